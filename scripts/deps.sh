@@ -1,0 +1,19 @@
+# Installs what the build needs on a Debian machine when it is missing.
+# Sourced by ./run and ./run-tests; $1 is "run" or "test".
+need_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Creelbox: installing missing build dependencies: ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq >&2 && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
+}
+
+case "${1:-run}" in
+  run) need_packages g++ cmake make pkg-config libncurses-dev ;;
+  test) need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+          libbenchmark-dev tmux clang libclang-rt-14-dev bsdextrautils ;;
+esac

@@ -1,0 +1,2 @@
+// Creelbox: the program's entry.
+int main() { return 0; }

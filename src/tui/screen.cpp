@@ -1,0 +1,38 @@
+// State of the screen layer shared by both backends: the cell copy, the
+// hardware cursor, the Insert toggle and the mouse callback.
+#include "screen.h"
+
+#include <array>
+
+namespace tui::screen {
+namespace {
+std::array<Cell, ROWS * COLS> cells{};
+int cursorRow = 1, cursorCol = 1;
+bool cursorShown = false;
+bool cursorBlock = false;
+bool insertToggle = false;
+MouseCallback mouseCallback = nullptr;
+}  // namespace
+
+Cell* Cells() { return cells.data(); }
+
+void SetCursor(int row, int col) {
+  cursorRow = row;
+  cursorCol = col;
+}
+void ShowCursor(bool shown) { cursorShown = shown; }
+void SetCursorBlock(bool block) { cursorBlock = block; }
+int CursorRow() { return cursorRow; }
+int CursorCol() { return cursorCol; }
+bool CursorShown() { return cursorShown; }
+bool CursorBlock() { return cursorBlock; }
+
+bool InsertToggle() { return insertToggle; }
+void SetInsertToggle(bool on) { insertToggle = on; }
+
+void SetMouseCallback(MouseCallback callback) { mouseCallback = callback; }
+void DeliverMouse(const MouseReport& report) {
+  if (mouseCallback) mouseCallback(report);
+}
+
+}  // namespace tui::screen

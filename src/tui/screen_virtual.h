@@ -1,0 +1,65 @@
+// Control of the virtual screen backend, for tests: script keys, mouse actions
+// and pauses; set the date; read the screen and the logs of bells, tones,
+// printer output and shell runs.
+//
+// Time only moves when the program waits or sleeps. When the script is used up
+// and the program keeps waiting (more than IdleLimitMs of virtual time with
+// nothing left to give), WaitInput throws screen::ScriptExhausted.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen.h"
+
+namespace tui::virt {
+
+// Clears the screen, the script, the logs and the clock; date 06-15-2024 10:30:00.
+void Reset();
+
+void SetDate(int month, int day, int year);
+void SetTime(int hour, int minute, int second);
+void SetMousePresent(bool present);
+void SetAdapterClass(int adapter);
+void SetIdleLimitMs(long ms);
+// Result of PrinterWrite from now on (0 ok, 1 fault, 2 paper, 3 other).
+void SetPrinterStatus(int status);
+
+// ---- script ----
+void Key(std::uint8_t ch, std::uint8_t shift = 0);  // a character key
+void ExtKey(std::uint8_t scan, std::uint8_t shift = 0);  // an extended key (0, scan)
+void Text(std::string_view cp437);  // one key per byte
+void Alt(char letter);  // Alt+letter/digit as the terminal reports it: (0, Alt scan), Alt held
+void AltTap();  // a lone Alt press and release
+void Mouse(screen::MouseAction action, screen::MouseButton button, int row, int col);
+void Click(int row, int col, screen::MouseButton button = screen::MouseButton::Left);  // press + release
+void Wait(int ms);  // let this much virtual time pass before the next scripted input
+std::size_t Pending();  // script items not yet consumed
+
+// Common extended scan codes.
+constexpr std::uint8_t F1 = 59, F2 = 60, F5 = 63, F10 = 68, F12 = 134;
+constexpr std::uint8_t HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79,
+                       DOWN = 80, PGDN = 81, INS = 82, DEL = 83, SHIFT_TAB = 15,
+                       CTRL_LEFT = 115, CTRL_RIGHT = 116, CTRL_END = 117, CTRL_PGDN = 118,
+                       CTRL_HOME = 119, CTRL_PGUP = 132;
+constexpr std::uint8_t ENTER = 13, ESC = 27, BACKSPACE = 8, TAB = 9;
+
+// ---- inspection ----
+// Row (1-based) of the screen as UTF-8, or a rectangle of it as lines.
+std::string RowText(int row);
+std::string RowText(int row, int col, int width);
+std::vector<std::string> Rect(int row, int col, int rows, int cols);
+std::string ScreenDump();  // all 25 rows, newline-separated
+std::uint8_t CharAt(int row, int col);
+std::uint8_t AttrAt(int row, int col);
+long NowMs();
+
+int Bells();
+struct ToneLog { int hz, ms; };
+const std::vector<ToneLog>& Tones();
+const std::string& PrinterOutput();
+const std::vector<std::string>& ShellRuns();  // banners of the shells run
+int Flushes();
+
+}  // namespace tui::virt

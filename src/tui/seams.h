@@ -1,0 +1,65 @@
+// Toolkit-internal joints between the modules: the event manager's zone tables
+// and translated key, and the calls it makes into the menu engines and the form
+// manager. Not for the application (it uses tui.h).
+//
+// The menu seam is implemented by menu_seam.cpp and the form seam by
+// form_seam.cpp (both do nothing) until the menu engines and the form manager
+// replace them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui::detail {
+
+// ---- the event manager's state, for the engines it feeds ----
+
+// A key as the event manager translated it.
+struct KeyInfo {
+  std::string key;         // one character, or a zero byte and the scan code; empty = none
+  std::uint8_t last = 0;   // the key's last character (the scan code of an extended key)
+  std::uint8_t shift = 0;  // shift state at the time of the key
+  char altLetter = 0;      // the Alt letter ("1".."0", "Q".."M", "-", "="), 0 = none
+  char hot[2] = {0, ' '};  // first two bytes, blank padded: the hot-key code
+};
+const KeyInfo& LastKeyInfo();
+KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift);
+
+enum class Zones { UserB, Stack, Menu, Form, UserA };
+void SetZone(Zones table, int index, int top, int left, int bottom, int right);
+void ClearZone(Zones table, int index);
+void ClearZoneTable(Zones table);
+// First entry containing the point (the stack table from the top level down),
+// with the point's offset from the rectangle's corner; -1 when none.
+int HitTest(Zones table, int row, int col, int& dRow, int& dCol);
+
+// Events that engines report back for GetEvent's queries.
+void SetLastChoice(int choice);
+void SetLastWindowEvent(int handle);
+void SetLastFormObject(int object);
+
+// ---- menu seam (pull200, pop200, pulevent, popevent) ----
+bool MenuBarEnabled();     // menu zones are hit-tested, Alt commands are sent
+bool MenuBarTakesInput();  // enabled, not modal, and only the pull-down (or nothing) above the bar
+bool MenuBarPulledDown();  // a pull-down is showing
+bool PopupMenuOnTop();     // the open pop-up menu is the top window
+bool PopupMenuBelowPulldown();
+int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
+int MenuBarKey(const KeyInfo& key);            // an event, or 0 / -1..-3 to go on
+int MenuBarPress(int zone, int dRow, int dCol);
+int MenuBarRelease(int zone, int dRow, int dCol);
+int PopupKey(const KeyInfo& key);
+int PopupPress(int zone, int dRow, int dCol);
+int PopupRelease(int zone, int dRow, int dCol);
+int PopupMenuWindow();           // handle of the open pop-up, 0 = none
+void PopupMenuClosed();          // CloseWindow took the pop-up's window away
+
+// ---- form seam (dem300, fevent) ----
+bool WindowHasForm(int handle);
+int FormKey(const KeyInfo& key);  // field editor; an empty key only shows cursor/highlight
+int FormPress(int object, int dRow, int dCol);
+int FormRelease(int object, int dRow, int dCol);
+void FormWindowClosed(int handle);  // CloseWindow deletes the window's objects
+
+}  // namespace tui::detail

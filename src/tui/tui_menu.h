@@ -1,0 +1,10 @@
+// Toolkit operations, menu group (included by tui.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+}  // namespace tui
