@@ -1,0 +1,48 @@
+// The application-wide state, created at start-up and alive until exit.
+// Commands receive the members they need; "open", "new", location selection
+// and the password command change their member in place.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Names the screen and help library.
+struct HelpContext {
+  int Mode = 2;
+  std::string FileName = "DBFV5.OVL";  // field of 12 characters
+  std::string Path;                    // field of 52 characters
+  std::string Extension = ".TPC";      // field of 4 characters
+};
+
+// One sort key over the trip record: byte offset, length, kind (0 text,
+// otherwise an unsigned little-endian number).
+struct SortKey {
+  int Offset = 0;
+  int Length = 0;
+  int Kind = 0;
+};
+
+struct AppState {
+  std::string CurrentFile;      // full path, up to 64 characters; empty = none chosen
+  std::string CurrentLocation;  // up to 54 characters; empty = none chosen
+  std::string TodayDate;        // mm-dd-yyyy, read once at start-up
+  std::string ModifyPassword = std::string(10, ' ');  // exactly 10, blank padded; blanks = no lock
+  std::string ResourceFile = "DBFV1.OVL";
+  std::string LocationFile = "DBFV2.OVL";
+  std::string PhoneFile = "DBFV3.OVL";
+  app::HelpContext HelpContext;
+  std::array<std::string, 31> DocumentFiles;  // slots 1..30
+  // From the table file: [season 1..6][latitude band 1..4], index 0 unused.
+  std::array<std::array<int, 5>, 7> BarWidthBySeason{};
+  std::array<int, 15> BarWidthByMoon{};
+  std::array<SortKey, 26> SortKeyTable{};  // keys 1..25
+  std::array<std::int16_t, 25> ConfigReserved{};
+  // 0 keep the main screen, 1 rebuild it, -1 the user asked to quit.
+  int ScreenRequest = 0;
+};
+
+}  // namespace app
