@@ -12,6 +12,8 @@ bool cursorShown = false;
 bool cursorBlock = false;
 bool insertToggle = false;
 MouseCallback mouseCallback = nullptr;
+int pointerRow = 1, pointerCol = 1;
+bool pointerShown = false;
 }  // namespace
 
 Cell* Cells() { return cells.data(); }
@@ -29,6 +31,15 @@ bool CursorBlock() { return cursorBlock; }
 
 bool InsertToggle() { return insertToggle; }
 void SetInsertToggle(bool on) { insertToggle = on; }
+
+void SetPointer(int row, int col, bool shown) {
+  pointerRow = row;
+  pointerCol = col;
+  pointerShown = shown;
+}
+int PointerRow() { return pointerRow; }
+int PointerCol() { return pointerCol; }
+bool PointerShown() { return pointerShown; }
 
 void SetMouseCallback(MouseCallback callback) { mouseCallback = callback; }
 void DeliverMouse(const MouseReport& report) {

@@ -82,6 +82,13 @@ bool CursorBlock();
 bool InsertToggle();
 void SetInsertToggle(bool on);
 
+// The mouse pointer: an attribute cursor (the cell's attribute XOR 0x77)
+// that the backend applies on output, so the cell copy itself stays clean.
+void SetPointer(int row, int col, bool shown);
+int PointerRow();
+int PointerCol();
+bool PointerShown();
+
 // Mouse reports are handed to this callback as they are decoded (the toolkit's
 // mouse layer keeps the press/release counts and draws its cursor).
 using MouseCallback = void (*)(const MouseReport&);
