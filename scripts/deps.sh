@@ -15,5 +15,5 @@ need_packages() {
 case "${1:-run}" in
   run) need_packages g++ cmake make pkg-config libncurses-dev ;;
   test) need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
-          libbenchmark-dev tmux clang libclang-rt-14-dev bsdextrautils ;;
+          libbenchmark-dev tmux clang libclang-rt-14-dev ncal ;;
 esac
