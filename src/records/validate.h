@@ -1,0 +1,37 @@
+// Range checks of a trip before it is written, shared by the data entry and
+// edit forms, and the pounds/ounces normalisation shared with the summary.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace records {
+
+// The values the range checks look at, as they stand in the record.
+struct TripValues {
+  std::int16_t WaterTemp = 0;
+  float WaterPh = 0;
+  std::int16_t AirTemp = 0;
+  float Barometer = 0;
+  std::int16_t Depth = 0;
+  std::int16_t FishCaught = 0;
+  std::int16_t NumberReleased = 0;
+};
+
+// Result of the checks: on failure the message to show (code page 437) and the
+// form field (5, 6, 8, 9, 13, 15 or 16) that gets the focus back.
+struct TripCheck {
+  bool ok = true;
+  int focusField = 0;
+  std::string message;
+};
+
+// Runs the seven checks in their fixed order; the first failure wins. A zero
+// value always passes, even for the barometer whose low bound is 28.5.
+TripCheck CheckTripValues(const TripValues& v);
+
+// Carries ounces above 15 into pounds and gives both parts one sign: a weight
+// is negative when either part is. (1, 20) -> (2, 4); (2, -3) -> (-2, -3).
+void NormaliseWeight(std::int16_t& lbs, std::int16_t& oz);
+
+}  // namespace records

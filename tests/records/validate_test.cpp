@@ -1,0 +1,111 @@
+#include "records/validate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using records::CheckTripValues;
+using records::NormaliseWeight;
+using records::TripValues;
+
+const std::string kWater = "Water Temp Not within Limits (0-99\xF8" "F)";
+const std::string kPh = "WaterPh Not within Limits (0-14)";
+const std::string kAir = "Air Temp not within Limits (0 - 115\xF8" "F)";
+const std::string kBaro = "Barometer not within Limits (28.5 - 31.5 in.)";
+const std::string kDepth = "Depth not within Limits (0 - 500 ft.)";
+const std::string kFish = "Fish Caught not within Limits (0 - 999)";
+
+struct Case {
+  const char* name;
+  TripValues values;
+  int focus;  // 0 = passes
+  std::string message;
+};
+
+TripValues With(void (*set)(TripValues&)) {
+  TripValues v;
+  set(v);
+  return v;
+}
+
+TEST(ValidateTrip, RangeTable) {
+  const Case cases[] = {
+      {"all zero passes (barometer 0 below 28.5)", {}, 0, ""},
+      {"water 99", With([](TripValues& v) { v.WaterTemp = 99; }), 0, ""},
+      {"water 100", With([](TripValues& v) { v.WaterTemp = 100; }), 5, kWater},
+      {"water -1", With([](TripValues& v) { v.WaterTemp = -1; }), 5, kWater},
+      {"ph 14", With([](TripValues& v) { v.WaterPh = 14.0f; }), 0, ""},
+      {"ph 14.1", With([](TripValues& v) { v.WaterPh = 14.1f; }), 6, kPh},
+      {"ph -0.5", With([](TripValues& v) { v.WaterPh = -0.5f; }), 6, kPh},
+      {"ph NaN", With([](TripValues& v) { v.WaterPh = std::nanf(""); }), 6, kPh},
+      {"air 115", With([](TripValues& v) { v.AirTemp = 115; }), 0, ""},
+      {"air 116", With([](TripValues& v) { v.AirTemp = 116; }), 8, kAir},
+      {"air -3", With([](TripValues& v) { v.AirTemp = -3; }), 8, kAir},
+      {"baro 28.5", With([](TripValues& v) { v.Barometer = 28.5f; }), 0, ""},
+      {"baro 31.5", With([](TripValues& v) { v.Barometer = 31.5f; }), 0, ""},
+      {"baro 28.4", With([](TripValues& v) { v.Barometer = 28.4f; }), 9, kBaro},
+      {"baro 31.6", With([](TripValues& v) { v.Barometer = 31.6f; }), 9, kBaro},
+      {"baro inf",
+       With([](TripValues& v) { v.Barometer = std::numeric_limits<float>::infinity(); }), 9,
+       kBaro},
+      {"depth 500", With([](TripValues& v) { v.Depth = 500; }), 0, ""},
+      {"depth 501", With([](TripValues& v) { v.Depth = 501; }), 13, kDepth},
+      {"depth -1", With([](TripValues& v) { v.Depth = -1; }), 13, kDepth},
+      {"fish 999", With([](TripValues& v) { v.FishCaught = 999; }), 0, ""},
+      {"fish 1000", With([](TripValues& v) { v.FishCaught = 1000; }), 15, kFish},
+      {"fish -2", With([](TripValues& v) { v.FishCaught = -2; }), 15, kFish},
+      {"released = caught",
+       With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 12; }), 0, ""},
+      {"released one more",
+       With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 13; }), 16,
+       "Number Released can not exceed fish caught (0 - 12)"},
+      {"released with none caught", With([](TripValues& v) { v.NumberReleased = 1; }), 16,
+       "Number Released can not exceed fish caught (0 - 0)"},
+      {"released negative",
+       With([](TripValues& v) { v.FishCaught = 5, v.NumberReleased = -1; }), 16,
+       "Number Released can not exceed fish caught (0 - 5)"},
+      {"released 0 with fish", With([](TripValues& v) { v.FishCaught = 5; }), 0, ""},
+      {"first failure wins: air before depth and fish",
+       With([](TripValues& v) { v.AirTemp = 200, v.Depth = 900, v.FishCaught = 5000; }), 8,
+       kAir},
+      {"first failure wins: water before ph",
+       With([](TripValues& v) { v.WaterTemp = 120, v.WaterPh = 20; }), 5, kWater},
+      {"first failure wins: baro before released",
+       With([](TripValues& v) { v.Barometer = 5, v.NumberReleased = 3; }), 9, kBaro},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = CheckTripValues(c.values);
+    EXPECT_EQ(r.ok, c.focus == 0);
+    EXPECT_EQ(r.focusField, c.focus);
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
+TEST(ValidateTrip, DegreeSignIsCodePage437) {
+  auto r = CheckTripValues(With([](TripValues& v) { v.WaterTemp = 100; }));
+  EXPECT_EQ(r.message.size(), 37u);
+  EXPECT_EQ(static_cast<unsigned char>(r.message[34]), 248);
+}
+
+TEST(NormaliseWeight, Examples) {
+  struct {
+    std::int16_t lbs, oz, wantLbs, wantOz;
+  } cases[] = {
+      {1, 20, 2, 4},    {0, -35, -2, -3},   {2, -3, -2, -3},  {0, 40, 2, 8},
+      {3, 40, 5, 8},    {-1, 5, -1, -5},    {0, 15, 0, 15},   {0, 16, 1, 0},
+      {0, 0, 0, 0},     {-4, -20, -5, -4},  {7, 0, 7, 0},     {0, -32768, -2048, 0},
+      {32767, 16, 32767, 0},
+  };
+  for (auto c : cases) {
+    std::int16_t lbs = c.lbs, oz = c.oz;
+    NormaliseWeight(lbs, oz);
+    EXPECT_EQ(lbs, c.wantLbs) << c.lbs << "," << c.oz;
+    EXPECT_EQ(oz, c.wantOz) << c.lbs << "," << c.oz;
+  }
+}
+
+}  // namespace
