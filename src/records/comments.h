@@ -1,0 +1,87 @@
+// The comments editor: a six-line word-wrapping box under the trip fields.
+// The comments are kept as one paragraph (words separated by single blanks)
+// and wrapped again whenever they are shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace records {
+
+// Key codes as ReadKeyCode gives them: a character code 0..255, or an
+// extended key's scan code * 256.
+constexpr int KEY_ESC = 27;
+constexpr int KEY_PGUP = 73 * 256;
+constexpr int KEY_PGDN = 81 * 256;
+constexpr int KEY_F1 = 59 * 256;
+constexpr int KEY_HOME = 71 * 256, KEY_UP = 72 * 256, KEY_LEFT = 75 * 256, KEY_RIGHT = 77 * 256,
+              KEY_END = 79 * 256, KEY_DOWN = 80 * 256, KEY_INSERT = 82 * 256,
+              KEY_DELETE = 83 * 256, KEY_CTRL_LEFT = 115 * 256, KEY_CTRL_RIGHT = 116 * 256;
+constexpr int KEY_BACKSPACE = 8, KEY_ENTER = 13, KEY_CTRL_Q = 17, KEY_CTRL_Y = 25;
+
+// Tracks the cursor through a re-wrap.
+constexpr char REFLOW_MARKER = '\xFF';
+
+// Help topic of the editor's keys.
+constexpr int COMMENTS_HELP_TOPIC = 74;
+
+// Splits one line of `width` characters off `text` at the last blank that
+// fits (a word longer than the line is cut); the line replaces `text`, blank
+// padded to `width`, and what follows goes to `rest` without trailing blanks.
+void WrapLine(std::string& text, std::string& rest, int width);
+
+// Inserts `ch` at (row, col) (1-based) of `lines`; when the line has no room
+// the lines from `row` down are wrapped again as one paragraph, text that no
+// longer fits after the last line being dropped. The cursor ends just after
+// the inserted character, or at the end of the last line when it was dropped.
+void InsertWithReflow(std::vector<std::string>& lines, char ch, int& row, int& col, int width,
+                      int lineCount);
+
+// True when InsertWithReflow at (row, col) would push text off the last line.
+bool InsertWouldDropText(const std::vector<std::string>& lines, int row, int col, int width,
+                         int lineCount);
+
+// The editor's state while it runs.
+struct TextBox {
+  int width = 74;
+  int count = 6;
+  std::vector<std::string> lines;  // `count` lines of exactly `width` characters
+  int row = 1;                     // 1..count
+  int col = 1;                     // 1..width + 1
+  bool insert = true;
+  bool ctrlQ = false;
+};
+
+// A stored text shown in a box: leading and trailing blanks removed, wrapped
+// into the lines; text beyond the last line is not shown.
+TextBox OpenTextBox(const std::string& text, int width, int count);
+// The box's text in stored form: single blanks between words, none around.
+std::string TextBoxText(const TextBox& box);
+
+// What a key asks of the screen besides redrawing the lines.
+enum class KeySound { None, Beep, ErrorTone };
+struct KeyResult {
+  KeySound sound = KeySound::None;
+  bool help = false;  // show the editor's key help
+  bool done = false;  // Esc, PgUp or PgDn ended editing
+};
+// Applies one key to the box.
+KeyResult EditKey(TextBox& box, int key);
+
+// Waits for a key and returns its code (see the KEY_ constants).
+int ReadKeyCode();
+
+// Shows `text` in the box from (top, left) to (bottom, right), screen
+// coordinates, whose frame the caller has drawn. mode -1 shows it and returns
+// at once (lastKey unchanged); mode 0 edits it until Esc, PgUp or PgDn, whose
+// code is left in lastKey. Returns the text in stored form.
+std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
+                        int& lastKey, int mode);
+
+// Shows (mode -1) or edits (mode 0) the Comments of a 770-byte trip record in
+// the comments box (screen rows 15 to 22, columns 2 to 79), and writes them
+// back in stored form, blank padded, in both modes.
+void CommentsBox(std::uint8_t* record, int mode, int& lastKey);
+
+}  // namespace records
