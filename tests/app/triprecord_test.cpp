@@ -1,0 +1,132 @@
+#include "app/triprecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tempdir.h"
+
+using app::TripField;
+using app::TripRecord;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+// A known trip written byte by byte at the offsets of the layout, without
+// going through the accessors.
+std::vector<unsigned char> KnownTripBytes() {
+  std::vector<unsigned char> b(770, 0);
+  auto text = [&](int off, const char* s) { std::memcpy(b.data() + off, s, std::strlen(s)); };
+  text(0, "06-15-2024");
+  text(10, "Lake Fork");                       // rest of Location left as zero bytes
+  b[172] = 0x44; b[173] = 0x00;                // WaterTemp 68
+  b[174] = 0x00; b[175] = 0x00; b[176] = 0xE0; b[177] = 0x40;  // WaterPh 7.0f
+  b[202] = 0x00; b[203] = 0x00; b[204] = 0xF0; b[205] = 0x41;  // Barometer 30.0f
+  b[280] = 0xE7; b[281] = 0x03;                // FishCaught 999
+  b[286] = 0x0F; b[287] = 0x00;                // LargestWeightOz 15
+  b[288 + 6] = 0x36; b[288 + 7] = 0x40;        // LargestSize 22.0
+  b[312] = 0xFE; b[313] = 0xFF;                // PenaltyPoints -2
+  text(314, "Topwater early");
+  std::memset(b.data() + 314 + 14, ' ', 456 - 14);
+  return b;
+}
+
+}  // namespace
+
+TEST(TripRecordLayout, FieldsAreContiguousAndFill770Bytes) {
+  int offset = 0;
+  for (const auto& f : app::TRIP_FIELDS) {
+    EXPECT_EQ(f.Offset, offset) << f.Name;
+    offset += f.Width;
+  }
+  EXPECT_EQ(offset, app::TRIP_RECORD_SIZE);
+  EXPECT_EQ(app::FieldInfo(TripField::Comments).Offset, 314);
+}
+
+TEST(TripRecordLayout, KnownRecordDecodesAndReEncodesToTheSameBytes) {
+  auto bytes = KnownTripBytes();
+  TripRecord rec;
+  std::memcpy(rec.data(), bytes.data(), bytes.size());
+
+  EXPECT_EQ(rec.TripDate(), "06-15-2024");
+  EXPECT_EQ(rec.Location(), "Lake Fork" + std::string(38, ' '));  // zero bytes read as blanks
+  EXPECT_EQ(rec.Trimmed(TripField::Location), "Lake Fork");
+  EXPECT_EQ(rec.Trimmed(TripField::Species), "");
+  EXPECT_EQ(rec.WaterTemp(), 68);
+  EXPECT_FLOAT_EQ(rec.WaterPh(), 7.0f);
+  EXPECT_FLOAT_EQ(rec.Barometer(), 30.0f);
+  EXPECT_EQ(rec.FishCaught(), 999);
+  EXPECT_EQ(rec.Int(TripField::LargestWeightOz), 15);
+  EXPECT_DOUBLE_EQ(rec.LargestSize(), 22.0);
+  EXPECT_EQ(rec.Int(TripField::PenaltyPoints), -2);
+  EXPECT_EQ(rec.Trimmed(TripField::Comments), "Topwater early");
+
+  // Writing the same values through the setters gives the same bytes.
+  TripRecord built;
+  built.SetTripDate("06-15-2024");
+  std::memcpy(built.data() + 10, "Lake Fork", 9);
+  built.SetInt(TripField::WaterTemp, 68);
+  built.SetSingle(TripField::WaterPh, 7.0f);
+  built.SetSingle(TripField::Barometer, 30.0f);
+  built.SetInt(TripField::FishCaught, 999);
+  built.SetInt(TripField::LargestWeightOz, 15);
+  built.SetDouble(TripField::LargestSize, 22.0);
+  built.SetInt(TripField::PenaltyPoints, -2);
+  built.SetComments("Topwater early");
+  EXPECT_EQ(std::vector<unsigned char>(built.Bytes.begin(), built.Bytes.end()), bytes);
+}
+
+TEST(TripRecordLayout, TextIsPaddedAndCutToItsField) {
+  TripRecord rec;
+  rec.SetText(TripField::Species, std::string(25, 'B'));
+  EXPECT_EQ(rec.Text(TripField::Species), std::string(20, 'B'));
+  EXPECT_EQ(rec.Bytes[280], 0);  // FishCaught after it untouched
+  rec.SetText(TripField::Species, "Bass");
+  EXPECT_EQ(rec.Text(TripField::Species), "Bass" + std::string(16, ' '));
+}
+
+TEST(TripRecordLayout, NewRecordIsZeroesWithBlankCommentsAndTodaysDate) {
+  TripRecord rec = app::NewTripRecord("12-20-2026");
+  EXPECT_EQ(rec.TripDate(), "12-20-2026");
+  EXPECT_EQ(rec.Comments(), std::string(456, ' '));
+  for (int i = 10; i < 314; ++i) ASSERT_EQ(rec.Bytes[std::size_t(i)], 0) << "offset " << i;
+}
+
+TEST(TripFile, PartialRecordAtTheEndIsNotCounted) {
+  TempDir tmp;
+  auto bytes = KnownTripBytes();
+  bytes.resize(1539, 0x5A);  // one record and 769 bytes of a second
+  WriteBytes("ONE.DBF", bytes);
+
+  EXPECT_EQ(app::TripRecordCount("ONE.DBF"), 1);
+  EXPECT_EQ(app::TripRecordCount("MISSING.DBF"), 0);
+  app::TripFile f;
+  ASSERT_TRUE(f.OpenReadOnly("ONE.DBF"));
+  EXPECT_EQ(f.Count(), 1);
+  TripRecord rec;
+  ASSERT_TRUE(f.Read(1, rec));
+  EXPECT_EQ(rec.FishCaught(), 999);
+  EXPECT_FALSE(f.Read(2, rec));
+  EXPECT_FALSE(f.Read(0, rec));
+}
+
+TEST(TripFile, AppendsAtCountPlusOneAndCreatesWhenAsked) {
+  TempDir tmp;
+  app::TripFile f;
+  EXPECT_FALSE(f.Open("NEW.DBF"));
+  ASSERT_TRUE(f.Open("NEW.DBF", /*create=*/true));
+  EXPECT_EQ(f.Count(), 0);
+  TripRecord a = app::NewTripRecord("01-02-2025"), b = app::NewTripRecord("03-04-2025");
+  EXPECT_FALSE(f.Write(2, a));  // no holes
+  ASSERT_TRUE(f.Write(1, a));
+  ASSERT_TRUE(f.Write(2, b));
+  ASSERT_TRUE(f.Write(1, b));
+  EXPECT_EQ(f.Count(), 2);
+  f.Close();
+  auto bytes = ReadBytes("NEW.DBF");
+  ASSERT_EQ(bytes.size(), 1540u);
+  EXPECT_EQ(std::string(bytes.begin() + 770, bytes.begin() + 780), "03-04-2025");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "03-04-2025");
+}
