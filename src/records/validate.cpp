@@ -40,6 +40,36 @@ TripCheck CheckTripValues(const TripValues& v) {
   return {};
 }
 
+TripValues ValuesOf(const app::TripRecord& rec) {
+  using app::TripField;
+  TripValues v;
+  v.WaterTemp = rec.Int(TripField::WaterTemp);
+  v.WaterPh = rec.Single(TripField::WaterPh);
+  v.AirTemp = rec.Int(TripField::AirTemp);
+  v.Barometer = rec.Single(TripField::Barometer);
+  v.Depth = rec.Int(TripField::Depth);
+  v.FishCaught = rec.Int(TripField::FishCaught);
+  v.NumberReleased = rec.Int(TripField::NumberReleased);
+  return v;
+}
+
+TripCheck CheckTrip(app::TripRecord& rec) {
+  using app::TripField;
+  const TripField pairs[4][2] = {
+      {TripField::LargestWeightLbs, TripField::LargestWeightOz},
+      {TripField::CatchWeightLbs, TripField::CatchWeightOz},
+      {TripField::BonusWeightLbs, TripField::BonusWeightOz},
+      {TripField::PenaltyWeightLbs, TripField::PenaltyWeightOz},
+  };
+  for (const auto& pair : pairs) {
+    std::int16_t lbs = rec.Int(pair[0]), oz = rec.Int(pair[1]);
+    NormaliseWeight(lbs, oz);
+    rec.SetInt(pair[0], lbs);
+    rec.SetInt(pair[1], oz);
+  }
+  return CheckTripValues(ValuesOf(rec));
+}
+
 void NormaliseWeight(std::int16_t& lbs, std::int16_t& oz) {
   // Work in int: |-32768| does not fit 16 bits.
   int c = std::abs(int(oz));

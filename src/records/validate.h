@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/triprecord.h"
+
 namespace records {
 
 // The values the range checks look at, as they stand in the record.
@@ -29,6 +31,17 @@ struct TripCheck {
 // Runs the seven checks in their fixed order; the first failure wins. A zero
 // value always passes, even for the barometer whose low bound is 28.5.
 TripCheck CheckTripValues(const TripValues& v);
+
+// The values of a record that the checks look at.
+TripValues ValuesOf(const app::TripRecord& rec);
+
+// Normalises the record's four weight pairs in place (largest fish, catch,
+// bonus, penalty) and then runs the checks on it.
+TripCheck CheckTrip(app::TripRecord& rec);
+
+// As CheckTrip, and on failure shows the message in a message box (with the
+// beep); `focusField` then names the form field to go back to.
+bool ValidateTrip(app::TripRecord& rec, int& focusField);
 
 // Carries ounces above 15 into pounds and gives both parts one sign: a weight
 // is negative when either part is. (1, 20) -> (2, 4); (2, -3) -> (-2, -3).

@@ -109,3 +109,44 @@ TEST(NormaliseWeight, Examples) {
 }
 
 }  // namespace
+
+namespace {
+
+using app::TripField;
+
+TEST(ValidateTrip, NormalisesTheFourWeightPairsInTheRecord) {
+  app::TripRecord rec = app::NewTripRecord("06-15-2024");
+  rec.SetInt(TripField::LargestWeightLbs, 3);
+  rec.SetInt(TripField::LargestWeightOz, 40);
+  rec.SetInt(TripField::CatchWeightLbs, 2);
+  rec.SetInt(TripField::CatchWeightOz, -3);
+  rec.SetInt(TripField::BonusWeightOz, 16);
+  rec.SetInt(TripField::PenaltyWeightLbs, -1);
+  rec.SetInt(TripField::PenaltyWeightOz, 35);
+  rec.SetInt(TripField::WaterTemp, 150);  // a failing check still normalises first
+  auto r = records::CheckTrip(rec);
+  EXPECT_EQ(r.focusField, 5);
+  EXPECT_EQ(rec.Int(TripField::LargestWeightLbs), 5);
+  EXPECT_EQ(rec.Int(TripField::LargestWeightOz), 8);
+  EXPECT_EQ(rec.Int(TripField::CatchWeightLbs), -2);
+  EXPECT_EQ(rec.Int(TripField::CatchWeightOz), -3);
+  EXPECT_EQ(rec.Int(TripField::BonusWeightLbs), 1);
+  EXPECT_EQ(rec.Int(TripField::BonusWeightOz), 0);
+  EXPECT_EQ(rec.Int(TripField::PenaltyWeightLbs), -3);
+  EXPECT_EQ(rec.Int(TripField::PenaltyWeightOz), -3);
+}
+
+TEST(ValidateTrip, ReadsTheCheckedFieldsFromTheRecord) {
+  app::TripRecord rec = app::NewTripRecord("06-15-2024");
+  EXPECT_TRUE(records::CheckTrip(rec).ok);
+  rec.SetSingle(TripField::Barometer, 29.92f);
+  rec.SetInt(TripField::FishCaught, 12);
+  rec.SetInt(TripField::NumberReleased, 13);
+  auto r = records::CheckTrip(rec);
+  EXPECT_EQ(r.focusField, 16);
+  EXPECT_EQ(r.message, "Number Released can not exceed fish caught (0 - 12)");
+  rec.SetSingle(TripField::WaterPh, 14.5f);
+  EXPECT_EQ(records::CheckTrip(rec).focusField, 6);
+}
+
+}  // namespace
