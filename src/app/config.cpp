@@ -1,0 +1,136 @@
+#include "app/config.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+
+#include "app/bytes.h"
+
+namespace app {
+namespace {
+
+constexpr int FILE_OFFSET = CONFIG_PASSWORD_WIDTH;
+constexpr int LOCATION_OFFSET = FILE_OFFSET + CONFIG_FILE_WIDTH;
+
+using Block = std::array<std::uint8_t, CONFIG_RECORD_SIZE>;
+
+Block BuildBlock(const std::string& password, const std::string& currentFile,
+                 const std::string& location) {
+  Block b{};
+  PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
+  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, currentFile);
+  PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  return b;
+}
+
+bool WriteAll(int fd, const std::uint8_t* p, std::size_t n, off_t offset) {
+  while (n > 0) {
+    ssize_t w = pwrite(fd, p, n, offset);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= std::size_t(w);
+    offset += w;
+  }
+  return true;
+}
+
+std::size_t ReadUpTo(int fd, std::uint8_t* p, std::size_t n, off_t offset) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd, p + got, n - got, offset + off_t(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += std::size_t(r);
+  }
+  return got;
+}
+
+// Opens the file for byte access, creating it, and writes the empty
+// configuration into a file of length 0. -1 when that fails.
+int OpenConfiguration() {
+  int fd = open(CONFIG_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    close(fd);
+    return -1;
+  }
+  if (st.st_size == 0) {
+    std::array<std::uint8_t, CONFIG_NEW_SIZE> empty{};
+    Block b = BuildBlock("", "", "");
+    std::copy(b.begin(), b.end(), empty.begin());
+    if (!WriteAll(fd, empty.data(), empty.size(), 0)) {
+      close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool ReadConfiguration(AppState& state) {
+  state.ModifyPassword = std::string(CONFIG_PASSWORD_WIDTH, ' ');
+  state.CurrentFile.clear();
+  state.CurrentLocation.clear();
+  state.ConfigReserved.fill(0);
+
+  int fd = OpenConfiguration();
+  if (fd < 0) return false;
+  // Bytes missing from a damaged short file read as blanks, words as zero.
+  Block b;
+  b.fill(' ');
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  ReadUpTo(fd, b.data(), b.size(), 0);
+  std::array<std::uint8_t, 2 * CONFIG_RESERVED_WORDS> words{};
+  ReadUpTo(fd, words.data(), words.size(), CONFIG_RECORD_SIZE);
+  close(fd);
+
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
+  password.resize(CONFIG_PASSWORD_WIDTH, ' ');
+  state.ModifyPassword = password;
+  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
+  for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
+    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+  return true;
+}
+
+bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+  int fd = OpenConfiguration();
+  if (fd < 0) return false;
+  Block b = BuildBlock(state.ModifyPassword, currentFile, state.CurrentLocation);
+  bool ok;
+  if (mode == SAVE_PASSWORD) {
+    ok = WriteAll(fd, b.data(), CONFIG_PASSWORD_WIDTH, 0);
+  } else {
+    std::array<std::uint8_t, CONFIG_FULL_SIZE> all{};
+    std::copy(b.begin(), b.end(), all.begin());
+    for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
+      PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i, state.ConfigReserved[std::size_t(i)]);
+    ok = WriteAll(fd, all.data(), all.size(), 0);
+  }
+  ok = fsync(fd) == 0 && ok;
+  return close(fd) == 0 && ok;
+}
+
+bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+  return WriteConfiguration(mode, currentFile, state);
+}
+
+std::string MasterPassword() {
+  const char* setting = std::getenv("CREELBOX_MASTER_PASSWORD");
+  std::string master = setting ? setting : "TROUTLINE";
+  if (master.empty()) return master;
+  master.resize(CONFIG_PASSWORD_WIDTH, ' ');
+  return master;
+}
+
+}  // namespace app

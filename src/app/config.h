@@ -1,0 +1,55 @@
+// The saved settings: "DBFV18.OVL" in the current directory, 178 bytes after
+// a full save (168 when newly made). Binary, no header:
+//
+//   offset  width  content
+//        0     10  ModifyPassword, blank padded, each byte XOR PASSWORD_MASK
+//       10     64  CurrentFile, blank padded (a longer path is cut)
+//       74     54  CurrentLocation, blank padded
+//      128     50  ConfigReserved: 25 int16 little-endian words, kept as read
+//
+// A new file holds ten scrambled blanks, 118 blanks and 40 zero bytes; the
+// reserved words past the end of a short file read as 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/appstate.h"
+
+namespace app {
+
+constexpr const char* CONFIG_FILE = "DBFV18.OVL";
+constexpr std::uint8_t PASSWORD_MASK = 0xA5;
+constexpr int CONFIG_RECORD_SIZE = 128;  // password, file and location
+constexpr int CONFIG_FULL_SIZE = 178;
+constexpr int CONFIG_NEW_SIZE = 168;
+constexpr int CONFIG_PASSWORD_WIDTH = 10;
+constexpr int CONFIG_FILE_WIDTH = 64;
+constexpr int CONFIG_LOCATION_WIDTH = 54;
+constexpr int CONFIG_RESERVED_WORDS = 25;
+
+constexpr int SAVE_FULL = 1;      // password, current file, location, reserved words
+constexpr int SAVE_PASSWORD = 2;  // the password field only
+
+// Reads the settings into ModifyPassword, CurrentFile, CurrentLocation and
+// ConfigReserved, creating the file with the empty configuration when it is
+// missing or empty. False (the state left with no settings) when the file
+// cannot be opened or made, e.g. in a read-only directory.
+bool ReadConfiguration(AppState& state);
+
+// Writes the settings without any window: mode SAVE_FULL writes the password,
+// currentFile, state.CurrentLocation and the reserved words; SAVE_PASSWORD
+// only bytes 0-9. False when the file cannot be written.
+bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state);
+
+// WriteConfiguration under the "Saving Configuration....." window, which stays
+// up for a second or until a key is pressed. A failed write is reported to the
+// user in a message box. Returns whether the settings were written.
+bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state);
+
+// The master password of the modify lock, 10 characters blank padded: the
+// setting CREELBOX_MASTER_PASSWORD, else the product's documented default.
+// Empty when the setting is set but empty (no master password).
+std::string MasterPassword();
+
+}  // namespace app

@@ -1,0 +1,155 @@
+#include "app/config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tempdir.h"
+
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+std::string Slice(const Bytes& b, int off, int len) {
+  return std::string(b.begin() + off, b.begin() + off + len);
+}
+
+std::string Unscramble(const Bytes& b) {
+  std::string s;
+  for (int i = 0; i < 10; ++i) s += char(b[std::size_t(i)] ^ app::PASSWORD_MASK);
+  return s;
+}
+
+}  // namespace
+
+TEST(Configuration, FirstReadCreatesTheEmpty168ByteFile) {
+  TempDir tmp;
+  app::AppState st;
+  st.CurrentFile = "stale";
+  ASSERT_TRUE(app::ReadConfiguration(st));
+  Bytes b = ReadBytes("DBFV18.OVL");
+  ASSERT_EQ(b.size(), 168u);
+  EXPECT_EQ(Unscramble(b), std::string(10, ' '));
+  EXPECT_NE(b[0], ' ');  // stored scrambled
+  EXPECT_EQ(Slice(b, 10, 118), std::string(118, ' '));
+  EXPECT_EQ(Slice(b, 128, 40), std::string(40, '\0'));
+  EXPECT_EQ(st.ModifyPassword, std::string(10, ' '));
+  EXPECT_EQ(st.CurrentFile, "");
+  EXPECT_EQ(st.CurrentLocation, "");
+  for (auto w : st.ConfigReserved) EXPECT_EQ(w, 0);
+}
+
+TEST(Configuration, FullSaveWritesEachFieldAtItsOffset) {
+  TempDir tmp;
+  app::AppState st;
+  st.ModifyPassword = "BASS      ";
+  st.CurrentLocation = "Lake Fork           TX";
+  for (int i = 0; i < 25; ++i) st.ConfigReserved[std::size_t(i)] = std::int16_t(i * 1000 - 3000);
+  std::string longPath = "/" + std::string(69, 'd');  // 70 characters
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, longPath, st));
+
+  Bytes b = ReadBytes("DBFV18.OVL");
+  ASSERT_EQ(b.size(), 178u);
+  EXPECT_EQ(Unscramble(b), "BASS      ");
+  EXPECT_EQ(Slice(b, 10, 64), longPath.substr(0, 64));
+  EXPECT_EQ(Slice(b, 74, 54), "Lake Fork           TX" + std::string(32, ' '));
+  EXPECT_EQ(b[128], 0x48);  // -3000 = 0xF448, little-endian
+  EXPECT_EQ(b[129], 0xF4);
+  EXPECT_EQ(b[176], 0x08);  // word 24: 21000 = 0x5208
+  EXPECT_EQ(b[177], 0x52);
+}
+
+TEST(Configuration, SaveThenRestartRestoresTheSettings) {
+  TempDir tmp;
+  app::AppState st;
+  ASSERT_TRUE(app::ReadConfiguration(st));
+  st.ModifyPassword = "TROUT     ";
+  st.CurrentLocation = "Lake Fork           TX          32.80         95.60";
+  st.ConfigReserved[3] = -7;
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/home/me/logs/BASS.DBF", st));
+
+  app::AppState again;
+  ASSERT_TRUE(app::ReadConfiguration(again));
+  EXPECT_EQ(again.ModifyPassword, "TROUT     ");
+  EXPECT_EQ(again.CurrentFile, "/home/me/logs/BASS.DBF");
+  EXPECT_EQ(again.CurrentLocation, st.CurrentLocation);
+  EXPECT_EQ(again.ConfigReserved, st.ConfigReserved);
+
+  // A full save writes the reserved words back as they were read.
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, again.CurrentFile, again));
+  Bytes b = ReadBytes("DBFV18.OVL");
+  EXPECT_EQ(b[134], 0xF9);
+  EXPECT_EQ(b[135], 0xFF);
+}
+
+TEST(Configuration, PasswordSaveChangesOnlyTheFirstTenBytes) {
+  TempDir tmp;
+  app::AppState st;
+  st.ModifyPassword = "OLD       ";
+  st.CurrentLocation = "Somewhere";
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/data/LAKE.DBF", st));
+  Bytes before = ReadBytes("DBFV18.OVL");
+
+  st.ModifyPassword = "NEWPASS   ";
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_PASSWORD, "/other/IGNORED.DBF", st));
+  Bytes after = ReadBytes("DBFV18.OVL");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(Unscramble(after), "NEWPASS   ");
+  EXPECT_EQ(Slice(after, 10, 168), Slice(before, 10, 168));
+
+  // On a new file the password save still leaves a complete empty configuration.
+  std::filesystem::remove("DBFV18.OVL");
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_PASSWORD, "", st));
+  Bytes fresh = ReadBytes("DBFV18.OVL");
+  ASSERT_EQ(fresh.size(), 168u);
+  EXPECT_EQ(Unscramble(fresh), "NEWPASS   ");
+}
+
+TEST(Configuration, ShortOrDamagedFilesReadWithoutSurprises) {
+  TempDir tmp;
+  app::AppState st;
+  // An empty file is filled in with the empty configuration.
+  WriteBytes("DBFV18.OVL", {});
+  ASSERT_TRUE(app::ReadConfiguration(st));
+  EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 168u);
+
+  // Zero bytes in the text fields read as blanks; a file cut inside the
+  // record gives blanks for the rest and no reserved words.
+  Bytes cut(40, 0);
+  for (int i = 0; i < 10; ++i) cut[std::size_t(i)] = ' ' ^ app::PASSWORD_MASK;
+  std::string path = "/tmp/X.DBF";
+  std::copy(path.begin(), path.end(), cut.begin() + 10);
+  WriteBytes("DBFV18.OVL", cut);
+  st.ConfigReserved.fill(5);
+  ASSERT_TRUE(app::ReadConfiguration(st));
+  EXPECT_EQ(st.CurrentFile, "/tmp/X.DBF");
+  EXPECT_EQ(st.CurrentLocation, "");
+  EXPECT_EQ(st.ModifyPassword, std::string(10, ' '));
+  for (auto w : st.ConfigReserved) EXPECT_EQ(w, 0);
+}
+
+TEST(Configuration, UnwritableDirectoryIsReportedNotIgnored) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  TempDir tmp;
+  std::filesystem::create_directory("ro");
+  std::filesystem::current_path("ro");
+  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  app::AppState st;
+  EXPECT_FALSE(app::ReadConfiguration(st));
+  EXPECT_EQ(st.CurrentFile, "");
+  EXPECT_FALSE(app::WriteConfiguration(app::SAVE_FULL, "/x/A.DBF", st));
+  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
+}
+
+TEST(Configuration, MasterPasswordComesFromTheSetting) {
+  unsetenv("CREELBOX_MASTER_PASSWORD");
+  EXPECT_EQ(app::MasterPassword(), "TROUTLINE ");
+  setenv("CREELBOX_MASTER_PASSWORD", "pike", 1);
+  EXPECT_EQ(app::MasterPassword(), "pike      ");
+  setenv("CREELBOX_MASTER_PASSWORD", "", 1);
+  EXPECT_EQ(app::MasterPassword(), "");
+  unsetenv("CREELBOX_MASTER_PASSWORD");
+}
