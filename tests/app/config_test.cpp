@@ -131,17 +131,14 @@ TEST(Configuration, ShortOrDamagedFilesReadWithoutSurprises) {
   for (auto w : st.ConfigReserved) EXPECT_EQ(w, 0);
 }
 
-TEST(Configuration, UnwritableDirectoryIsReportedNotIgnored) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST(Configuration, UnwritableFileIsReportedNotIgnored) {
   TempDir tmp;
-  std::filesystem::create_directory("ro");
-  std::filesystem::current_path("ro");
-  std::filesystem::permissions(".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::create_directory("DBFV18.OVL");  // cannot be opened for writing, even by root
   app::AppState st;
+  st.CurrentFile = "stale";
   EXPECT_FALSE(app::ReadConfiguration(st));
   EXPECT_EQ(st.CurrentFile, "");
   EXPECT_FALSE(app::WriteConfiguration(app::SAVE_FULL, "/x/A.DBF", st));
-  std::filesystem::permissions(".", std::filesystem::perms::owner_all);
 }
 
 TEST(Configuration, MasterPasswordComesFromTheSetting) {
