@@ -1,0 +1,236 @@
+// Terminal input decoding and terminal output encoding of the terminal backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tui/screen_keys.h"
+#include "tui/screen_term_output.h"
+
+namespace {
+
+using tui::keys::Decode;
+using tui::keys::Input;
+using tui::screen::Key;
+using tui::screen::MouseAction;
+using tui::screen::MouseButton;
+using tui::screen::MouseReport;
+constexpr std::uint8_t ALT = tui::screen::SHIFT_ALT;
+constexpr std::uint8_t CTRL = tui::screen::SHIFT_CTRL;
+constexpr std::uint8_t SHIFT = tui::screen::SHIFT_LEFT;
+
+Input K(std::uint8_t ch, std::uint8_t scan = 0, std::uint8_t shift = 0) {
+  Input in;
+  in.key = Key{ch, scan, shift};
+  return in;
+}
+Input X(std::uint8_t scan, std::uint8_t shift = 0) { return K(0, scan, shift); }
+Input M(MouseAction a, MouseButton b, int row, int col) {
+  Input in;
+  in.isMouse = true;
+  in.mouse = MouseReport{a, b, row, col};
+  return in;
+}
+
+std::string Show(const std::vector<Input>& v) {
+  std::string s;
+  for (const auto& in : v) {
+    if (in.isMouse)
+      s += "mouse(" + std::to_string(int(in.mouse.action)) + "," + std::to_string(int(in.mouse.button)) +
+           "," + std::to_string(in.mouse.row) + "," + std::to_string(in.mouse.col) + ") ";
+    else
+      s += "key(" + std::to_string(in.key.ch) + "," + std::to_string(in.key.scan) + "," +
+           std::to_string(in.key.shift) + ") ";
+  }
+  return s;
+}
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<Input> want;
+};
+
+// Complete input (the terminal has gone quiet): every form decodes fully.
+TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
+  const std::vector<Case> cases = {
+      {"printable", "aZ7 ", {K('a'), K('Z'), K('7'), K(' ')}},
+      {"enter tab", "\r\t", {K(13), K(9)}},
+      {"backspace DEL", "\x7f", {K(8)}},
+      {"backspace BS", "\x08", {K(8)}},
+      {"ctrl letters reach the program", "\x03\x11\x13\x1a", {K(3), K(17), K(19), K(26)}},
+      {"shift-tab", "\x1b[Z", {X(15, SHIFT)}},
+      // xterm
+      {"xterm arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {X(72), X(80), X(77), X(75)}},
+      {"xterm SS3 arrows", "\x1bOA\x1bOD", {X(72), X(75)}},
+      {"xterm home end", "\x1b[H\x1b[F\x1bOH\x1bOF", {X(71), X(79), X(71), X(79)}},
+      {"xterm ctrl arrows", "\x1b[1;5D\x1b[1;5C", {X(115, CTRL), X(116, CTRL)}},
+      {"xterm ctrl home end", "\x1b[1;5H\x1b[1;5F", {X(119, CTRL), X(117, CTRL)}},
+      {"xterm ctrl pgup pgdn", "\x1b[5;5~\x1b[6;5~", {X(132, CTRL), X(118, CTRL)}},
+      {"xterm editing keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {X(82), X(83), X(73), X(81)}},
+      {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {X(59), X(60), X(61), X(62)}},
+      {"xterm F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {X(63), X(64), X(65), X(66), X(67), X(68)}},
+      {"F11 F12", "\x1b[23~\x1b[24~", {X(133), X(134)}},
+      {"shift-F1 ctrl-F2 alt-F3", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R",
+       {X(84, SHIFT), X(95, CTRL), X(106, ALT)}},
+      {"shifted arrow keeps its code", "\x1b[1;2A", {X(72, SHIFT)}},
+      // tmux / screen
+      {"screen home end", "\x1b[1~\x1b[4~", {X(71), X(79)}},
+      {"tmux ctrl left", "\x1b[1;5D", {X(115, CTRL)}},
+      // Linux console
+      {"console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {X(59), X(60), X(61), X(62), X(63)}},
+      {"console home end", "\x1b[1~\x1b[4~", {X(71), X(79)}},
+      // rxvt
+      {"rxvt home end", "\x1b[7~\x1b[8~", {X(71), X(79)}},
+      {"rxvt ctrl arrows", "\x1bOd\x1bOc", {X(115, CTRL), X(116, CTRL)}},
+      {"rxvt ctrl home pgup", "\x1b[7^\x1b[5^", {X(119, CTRL), X(132, CTRL)}},
+      // Alt
+      {"alt letter by ESC prefix", "\x1bm\x1b" "F", {X(50, ALT), X(33, ALT)}},
+      {"alt digit minus equals", "\x1b" "1\x1b-\x1b=", {X(120, ALT), X(130, ALT), X(131, ALT)}},
+      {"alt by meta bit", "\xed", {X(50, ALT)}},
+      {"alt-O is not an SS3 key", "\x1bO", {X(24, ALT)}},
+      {"two escapes", "\x1b\x1b", {K(27), K(27)}},
+      {"ESC then a char with no Alt form", "\x1b!", {K(27), K('!')}},
+      {"lone ESC", "\x1b", {K(27)}},
+      {"unfinished sequence is Esc and its bytes", "\x1b[1;", {K(27), K('['), K('1'), K(';')}},
+      // UTF-8
+      {"utf-8 latin", "\xc3\xa9" "\xc3\xb1", {K(0x82), K(0xA4)}},
+      {"utf-8 box drawing", "\xe2\x95\x94" "\xe2\x96\x88", {K(0xC9), K(0xDB)}},
+      {"utf-8 with no CP437 form is dropped", "\xe2\x82\xac" "x", {K('x')}},
+      // mouse
+      {"sgr press release", "\x1b[<0;10;5M\x1b[<0;10;5m",
+       {M(MouseAction::Press, MouseButton::Left, 5, 10), M(MouseAction::Release, MouseButton::Left, 5, 10)}},
+      {"sgr right press", "\x1b[<2;1;1M", {M(MouseAction::Press, MouseButton::Right, 1, 1)}},
+      {"sgr drag", "\x1b[<32;12;7M", {M(MouseAction::Move, MouseButton::Left, 7, 12)}},
+      {"sgr motion no button", "\x1b[<35;40;20M", {M(MouseAction::Move, MouseButton::None, 20, 40)}},
+      {"sgr outside the screen is clamped", "\x1b[<0;120;40m",
+       {M(MouseAction::Release, MouseButton::Left, 25, 80)}},
+      {"sgr wheel ignored", "\x1b[<64;5;5M", {}},
+      {"x10 press", std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
+       {M(MouseAction::Press, MouseButton::Left, 3, 5)}},
+      {"unknown sequences are dropped", "\x1b[?1;2c\x1b[200~a", {K('a')}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Input> got;
+    std::size_t used = Decode(c.bytes, true, got);
+    EXPECT_EQ(used, c.bytes.size()) << c.name;
+    EXPECT_EQ(Show(got), Show(c.want)) << c.name;
+  }
+}
+
+// While the terminal may still be sending, an ESC or a partial sequence or a
+// partial UTF-8 character waits; the same bytes decode once complete.
+TEST(KeyDecoder, WaitsForTheRestOfASequence) {
+  const std::vector<std::string> partial = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[<0;10",
+                                            "\x1b[[", "\xe2\x95"};
+  for (const auto& p : partial) {
+    std::vector<Input> got;
+    EXPECT_EQ(Decode("a" + p, false, got), 1u) << Show(got);
+    EXPECT_EQ(Show(got), Show({K('a')}));
+  }
+  std::vector<Input> got;
+  std::size_t used = Decode("\x1b", false, got);
+  EXPECT_EQ(used, 0u);
+  used = Decode("\x1b", true, got);
+  EXPECT_EQ(used, 1u);
+  EXPECT_EQ(Show(got), Show({K(27)}));
+}
+
+TEST(KeyDecoder, TerminfoSequencesComeFirst) {
+  std::vector<tui::keys::ExtraSequence> extra = {{"\x1b[11^", Key{0, 94, CTRL}}, {"\x1bOx", Key{0, 72, 0}}};
+  std::vector<Input> got;
+  Decode("\x1b[11^\x1bOx", true, got, &extra);
+  EXPECT_EQ(Show(got), Show({X(94, CTRL), X(72)}));
+}
+
+using tui::screen::Cell;
+using tui::screen::COLS;
+using tui::screen::MakeCell;
+using tui::screen::ROWS;
+using namespace tui::term;
+
+struct Screen {
+  std::vector<Cell> cells = std::vector<Cell>(ROWS * COLS, MakeCell(' ', 0x07));
+  Frame F() const {
+    Frame f;
+    f.cells = cells.data();
+    return f;
+  }
+  Cell& At(int r, int c) { return cells[(r - 1) * COLS + c - 1]; }
+};
+
+TEST(OutputEncoder, SendsOnlyWhatChanged) {
+  Screen s;
+  TerminalState st;
+  OutputOptions opt;
+  std::string out;
+  EncodeFrame(s.F(), st, opt, out);
+  EXPECT_GT(out.size(), std::size_t(ROWS * COLS));  // first frame: everything
+
+  out.clear();
+  EncodeFrame(s.F(), st, opt, out);
+  EXPECT_EQ(out, "") << "no change, no bytes";
+
+  s.At(10, 20) = MakeCell(0xC9, 0x1E);  // ╔ yellow on blue
+  EncodeFrame(s.F(), st, opt, out);
+  EXPECT_EQ(out, "\x1b[10;20H\x1b[93;44m\xe2\x95\x94");
+
+  out.clear();
+  s.At(10, 22) = MakeCell('x', 0x1E);  // one unchanged cell between: rewritten? no, it is grey
+  EncodeFrame(s.F(), st, opt, out);
+  EXPECT_EQ(out, "\x1b[C" "x");
+
+  out.clear();
+  s.At(25, 80) = MakeCell(0xFF, 0x07);  // 255 shows as a blank
+  EncodeFrame(s.F(), st, opt, out);
+  EXPECT_EQ(out, "\x1b[25;80H\x1b[37;40m ");
+}
+
+TEST(OutputEncoder, PointerAndCursor) {
+  Screen s;
+  TerminalState st;
+  OutputOptions opt;
+  std::string out;
+  EncodeFrame(s.F(), st, opt, out);
+  out.clear();
+  Frame f = s.F();
+  f.pointerShown = true;
+  f.pointerRow = 2;
+  f.pointerCol = 3;
+  EncodeFrame(f, st, opt, out);
+  EXPECT_EQ(out, "\x1b[2;3H\x1b[30;47m ") << "attribute 0x07 XOR 0x77 = 0x70";
+
+  out.clear();
+  f.cursorShown = true;
+  f.cursorRow = 5;
+  f.cursorCol = 6;
+  f.cursorBlock = true;
+  EncodeFrame(f, st, opt, out);
+  EXPECT_EQ(out, "\x1b[1 q\x1b[5;6H\x1b[?25h");
+  out.clear();
+  EncodeFrame(f, st, opt, out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(OutputEncoder, ColourMapping) {
+  // DOS colour n -> ANSI [0,4,2,6,1,5,3,7][n]
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int n = 0; n < 16; ++n) {
+    int fg = n < 8 ? 30 + ansi[n] : 90 + ansi[n - 8];
+    int bg = 40 + ansi[n & 7];
+    EXPECT_EQ(Sgr((n & 7) << 4 | n, -1, ColourMode::Ansi16),
+              "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m")
+        << n;
+  }
+  EXPECT_EQ(Sgr(0x9F, -1, ColourMode::Ansi16), "\x1b[0;97;44;5m") << "bit 7 blinks";
+  EXPECT_EQ(Sgr(0x1F, 0x17, ColourMode::Ansi16), "\x1b[97m") << "only what differs";
+  EXPECT_EQ(Sgr(0x17, 0x97, ColourMode::Ansi16), "\x1b[25m");
+  EXPECT_EQ(Sgr(0x1E, -1, ColourMode::BoldBright), "\x1b[0;1;33;44m") << "Linux console: bold";
+  EXPECT_EQ(Sgr(0x16, 0x1E, ColourMode::BoldBright), "\x1b[22m");
+  EXPECT_EQ(Sgr(0x70, -1, ColourMode::Mono), "\x1b[0;7m");
+  EXPECT_EQ(Sgr(0x01, -1, ColourMode::Mono), "\x1b[0;4m");
+  EXPECT_EQ(Sgr(0x0F, -1, ColourMode::Mono), "\x1b[0;1m");
+}
+
+}  // namespace
