@@ -1,0 +1,96 @@
+// Module state shared by the menu modules (loadmenu, pull200, pop200,
+// dispitem, pulevent, popevent). Not for the application.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "menufile.h"
+#include "tui.h"
+
+namespace tui::detail {
+
+struct MenuTables {
+  std::array<menufile::Menu, MENU_SLOTS + 1> menus;  // slot 0 unused
+  int barCount = 0;
+  menufile::Colours colours;
+  std::uint16_t sectionItem = 0;  // the two-byte item of section 4
+};
+MenuTables& Menus();
+// LoadMenus on a file already read.
+int LoadMenusFrom(res::ByteView file, int resourceNo, int menuNo);
+const menufile::Item& MenuItemAt(int menu, int item);  // a blank item when out of range
+int ItemCount(int menu);
+int ItemWidth(int menu);  // clamped so that the menu window fits the screen
+
+// How a menu window is painted.
+struct ItemPaint {
+  Attr text, highlight, hot, separator, pointer;
+  int border;
+};
+ItemPaint PullDownPaint();
+ItemPaint PopupPaint();
+
+// Paints item `item` of `menu` on row `row` of the current window, a
+// borderless menu window whose frame is drawn into its first and last columns.
+void PaintMenuItem(int menu, int item, int row, const ItemPaint& paint, bool highlighted);
+// Draws the frame of a menu window of `rows` x `cols` into the current window.
+void PaintMenuFrame(int rows, int cols, const ItemPaint& paint);
+// Upper-cased hot letter of an item, 0 when none.
+char HotLetterOf(int menu, int item);
+
+// Opens a borderless menu window (the frame is drawn into it) with the given
+// default window flags in force, and returns its handle and creation serial.
+int OpenMenuWindow(int row, int col, int rows, int cols, Attr attr, int shadow, int flags,
+                   int& serial);
+// Closes it if that window is still the one opened.
+void CloseMenuWindow(int handle, int serial);
+
+// Runs `paint` with `handle` as the current window, then restores the
+// application's current window.
+template <typename F>
+void InWindow(int handle, F paint) {
+  int previous = CurrentWindow();
+  if (previous != handle) SelectWindow(handle);
+  paint();
+  if (previous != handle && previous != 0 && WindowOpen(previous)) SelectWindow(previous);
+}
+
+// Pop-up engine internals used by popevent.
+struct PopupState {
+  int window = 0, serial = 0;
+  int menu = 0;
+  int kind = 0;  // 1 vertical, 2 horizontal
+  int item = 0;
+  bool autoChoose = false;
+  int top = 0, left = 0;        // screen position of the window
+  std::vector<int> columns;     // horizontal: window column of each item (index = item)
+};
+PopupState& Popup();
+void PopupHighlight(int item);
+int PopupChoose();  // event 14 for the current item, 0 if it cannot be chosen
+int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
+
+// Menu-bar internals used by pulevent.
+struct BarState {
+  bool enabled = false;
+  bool create = false;  // every item selectable
+  int mode = 1;         // 1 idle, 2 title highlighted, 3 pull-down open
+  int menu = 1, item = 0;
+  int window = 0, serial = 0;
+  int titleCol[MENU_BAR_MAX + 1] = {};  // screen column of each title
+  bool hotShown = false;
+  bool altUsed = false;  // a letter was taken while Alt was held
+  bool chooseOnHot = false, stayOpen = false;
+  int pressOpenMenu = 0;  // the menu whose pull-down was open when the button went down
+};
+BarState& Bar();
+bool BarSelectable(int menu, int item);
+void BarMouseMove(int menu, int item);  // the "mmove" target: menu 0 = none
+int BarChoose();
+void BarReset();
+int BarTitleAt(int col);  // title under a column of row 1, 0 when none
+
+}  // namespace tui::detail

@@ -1,0 +1,69 @@
+// rescomp: compiles resource sources into a resource file.
+//
+//   rescomp -o DBFV1.OVL menus.txt colours.txt ...
+//
+// Every error is reported with its file and line; on any error nothing is
+// written, so a build never ships a half-made resource file.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "source.h"
+
+int main(int argc, char** argv) {
+  std::string output;
+  std::vector<std::string> inputs;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-o" && i + 1 < argc) {
+      output = argv[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::cerr << "rescomp: unknown option " << arg << "\n";
+      return 2;
+    } else {
+      inputs.push_back(arg);
+    }
+  }
+  if (output.empty() || inputs.empty()) {
+    std::cerr << "usage: rescomp -o OUTPUT SOURCE...\n";
+    return 2;
+  }
+
+  tui::res::ResourceImage image;
+  rescomp::Diagnostics diag;
+  for (const std::string& input : inputs) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::cerr << "rescomp: cannot read " << input << "\n";
+      return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    rescomp::CompileSource(input, text.str(), image, diag);
+  }
+  tui::res::Bytes bytes;
+  std::string error;
+  if (diag.errors.empty() && !tui::res::BuildResourceFile(image, bytes, error))
+    diag.errors.push_back(output + ": " + error);
+  if (!diag.errors.empty()) {
+    for (const std::string& e : diag.errors) std::cerr << e << "\n";
+    return 1;
+  }
+
+  std::string temp = output + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+      std::cerr << "rescomp: cannot write " << temp << "\n";
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), output.c_str()) != 0) {
+    std::cerr << "rescomp: cannot replace " << output << "\n";
+    std::remove(temp.c_str());
+    return 1;
+  }
+  return 0;
+}
