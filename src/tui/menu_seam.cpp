@@ -15,5 +15,6 @@ int PopupKey(const KeyInfo&) { return 0; }
 int PopupPress(int, int, int) { return 0; }
 int PopupRelease(int, int, int) { return 0; }
 int PopupMenuWindow() { return 0; }
+int PulldownMenuWindow() { return 0; }
 void PopupMenuClosed() {}
 }  // namespace tui::detail

@@ -33,6 +33,19 @@ void ClearZoneTable(Zones table);
 // First entry containing the point (the stack table from the top level down),
 // with the point's offset from the rectangle's corner; -1 when none.
 int HitTest(Zones table, int row, int col, int& dRow, int& dCol);
+// The same over entries first..last only (ascending; the stack table descending).
+int HitTestRange(Zones table, int first, int last, int row, int col, int& dRow, int& dCol);
+// Zone index and offset of the last press or release in user table A or B
+// (zone -1 when none).
+struct ZoneHit {
+  int zone = -1, dRow = 0, dCol = 0;
+};
+ZoneHit LastUserZone(Zones table, bool release);
+
+// For press handlers that track the pointer while the left button is held:
+// waits (without spinning) for the next mouse report; false once the button
+// is released or a key arrives. The pointer is then at MouseQuery(1, 3/4).
+bool WaitButtonHeld();
 
 // Events that engines report back for GetEvent's queries.
 void SetLastChoice(int choice);
@@ -53,6 +66,7 @@ int PopupKey(const KeyInfo& key);
 int PopupPress(int zone, int dRow, int dCol);
 int PopupRelease(int zone, int dRow, int dCol);
 int PopupMenuWindow();           // handle of the open pop-up, 0 = none
+int PulldownMenuWindow();        // handle of the open pull-down, 0 = none
 void PopupMenuClosed();          // CloseWindow took the pop-up's window away
 
 // ---- form seam (dem300, fevent) ----

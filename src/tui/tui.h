@@ -78,6 +78,13 @@ void PrintWithHotLetter(int row, int col, Attr attr, std::string_view text, Attr
 void PrintVertical(int row, int col, Attr attr, std::string_view text);
 void DrawBoxInWindow(int row, int col, int rows, int cols, Attr attr, int borderStyle);
 void PlaceCursor(int row, int col);
+// Blanks the current window's virtual screen in its text attribute and puts
+// its print cursor at row 1, column 1 (redrawn when on top).
+void ClearWindow();
+// The current window's print cursor: PrintText writes there in the cursor's
+// attribute and moves the cursor past the text.
+void SetPrintCursor(int row, int col, Attr attr);
+void PrintText(std::string_view text);
 void SetScreenEcho(int on);
 void FillScreen(int row, int col, int rows, int cols, Attr attr, std::uint8_t ch);
 void PrintScreen(int row, int col, Attr attr, std::string_view text);

@@ -1,0 +1,504 @@
+// The event poll: one pass of GetEvent reads the mouse and the keyboard, lets
+// the menu bar, the open pop-up, the current window's form and the window
+// frames react in a fixed order, and returns an event code. Also the hot-key
+// table, the mouse zone tables and the clock and date displays.
+//
+// Terminals report Alt only together with a key (ESC prefix or meta bit), so
+// an Alt+letter arrives as one key with Alt in its shift state; it is routed
+// as if Alt had been pressed, the key typed and Alt released. A lone Alt tap
+// is seen only where the screen layer can read the shift state (the Linux
+// console); everywhere F12 stands in for it.
+//
+// An idle program must not spin: when a pass finds nothing to do right after
+// an idle pass did the same, it first waits in the screen layer (until input,
+// the next clock second or 50 ms). The first idle pass still returns at once.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "seams.h"
+#include "wm_internal.h"
+
+namespace tui {
+namespace {
+
+struct Zone {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool used = false;
+};
+
+struct TimeDisplay {
+  int window = 0, row = 0, col = 0;
+  Attr attr = 0;
+  bool on = false;
+  std::string last;
+};
+
+struct EventState {
+  detail::KeyInfo lastKey;
+  int lastEvent = 0;
+  int lastWindow = 0;
+  int lastChoice = 0;
+  int lastHotKey = 0;
+  int lastFormObject = 0;
+  detail::ZoneHit pressA, releaseA, pressB, releaseB;
+  std::array<std::array<char, 2>, 128> hotKeys{};
+  std::array<bool, 128> hotKeyUsed{};
+  int highestHotKey = -1;
+  std::array<std::vector<Zone>, 5> zones;
+  TimeDisplay clock, date;
+  long timeoutTicks = 0;
+  bool popupZones = true, objectTracking = true, windowExtras = true;
+  bool modal = false;
+  bool idle = false;  // the last pass returned idle and nothing came since
+  int toolkitError = 0;
+  int helpTopic = 0;
+};
+EventState es;
+
+constexpr int ZONE_SIZES[5] = {128, 64, 40, 128, 64};  // B, stack, menu, form, A
+constexpr int MENU_BAR_LAST = 12;
+constexpr int POPUP_FIRST = 13;
+
+std::vector<Zone>& Table(detail::Zones t) { return es.zones[std::size_t(t)]; }
+
+bool Final(int e) { return e > 0; }
+
+// ---- hit testing in the order GetEvent uses ----
+
+enum Kind { NONE = 0, FORM = 1, MENUBAR = 2, WINDOW = 3, POPUP = 4, USER_A = 5, USER_B = 6 };
+struct Hit {
+  Kind kind = NONE;
+  int index = -1, dRow = 0, dCol = 0;
+};
+
+Hit Locate(int row, int col) {
+  using detail::Zones;
+  Hit h;
+  auto test = [&](Zones t, int first, int last, Kind kind) {
+    int i = detail::HitTestRange(t, first, last, row, col, h.dRow, h.dCol);
+    if (i < 0) return false;
+    h.kind = kind;
+    h.index = i;
+    return true;
+  };
+  bool bar = detail::MenuBarEnabled() && !es.modal;
+  bool popup = detail::PopupMenuWindow() != 0 && !detail::PopupMenuBelowPulldown();
+  if (bar && test(Zones::Menu, 0, MENU_BAR_LAST, MENUBAR)) return h;
+  if (popup && test(Zones::Menu, POPUP_FIRST, ZONE_SIZES[2] - 1, POPUP)) return h;
+  if (detail::WindowHasForm(CurrentWindow()) && test(Zones::Form, 0, ZONE_SIZES[3] - 1, FORM))
+    return h;
+  if (test(Zones::UserA, 0, ZONE_SIZES[4] - 1, USER_A)) return h;
+  if (test(Zones::UserB, 0, ZONE_SIZES[0] - 1, USER_B)) return h;
+  if (test(Zones::Stack, ZONE_SIZES[1] - 1, 0, WINDOW)) return h;
+  return Hit{};
+}
+
+int Press(const Hit& h) {
+  switch (h.kind) {
+    case FORM: return detail::FormPress(h.index, h.dRow, h.dCol);
+    case MENUBAR: return detail::MenuBarPress(h.index, h.dRow, h.dCol);
+    case WINDOW: return detail::WindowPress(WindowAtLevel(h.index), h.dRow, h.dCol);
+    case POPUP: return detail::PopupPress(h.index, h.dRow, h.dCol);
+    case USER_A: es.pressA = {h.index, h.dRow, h.dCol}; return 21;
+    case USER_B: es.pressB = {h.index, h.dRow, h.dCol}; return 22;
+    default: return 0;
+  }
+}
+
+int Release(const Hit& h) {
+  // A release away from the bar closes an open pull-down that is on top.
+  int pull = detail::PulldownMenuWindow();
+  if (pull != 0 && pull == detail::TopWindow() && h.kind != MENUBAR)
+    return detail::MenuBarRelease(-1, 0, 0);
+  switch (h.kind) {
+    case FORM: return detail::FormRelease(h.index, h.dRow, h.dCol);
+    case MENUBAR: return detail::MenuBarRelease(h.index, h.dRow, h.dCol);
+    case WINDOW: return detail::WindowRelease(WindowAtLevel(h.index), h.dRow, h.dCol);
+    case POPUP: return detail::PopupRelease(h.index, h.dRow, h.dCol);
+    case USER_A: es.releaseA = {h.index, h.dRow, h.dCol}; return 23;
+    case USER_B: es.releaseB = {h.index, h.dRow, h.dCol}; return 24;
+    default: return 0;
+  }
+}
+
+int ReleaseStage() {
+  screen::Sleep(25);
+  int row, col;
+  detail::WaitLeftRelease(row, col);
+  return Release(Locate(row, col));
+}
+
+int MouseStep() {
+  if (!detail::MouseActive()) return 0;
+  int row, col;
+  if (detail::TakeLeftPress(row, col)) {
+    screen::Sleep(25);
+    int e = Press(Locate(row, col));
+    if (Final(e)) return e;
+    e = ReleaseStage();
+    if (Final(e)) return e;
+  } else if (detail::LeftReleasePending()) {
+    // A press whose handler ended the last pass left its release for this one.
+    int e = ReleaseStage();
+    if (Final(e)) return e;
+  }
+  if (detail::TakeRightPress()) {
+    screen::Sleep(25);
+    return EV_RIGHT_BUTTON;
+  }
+  return 0;
+}
+
+// ---- keys ----
+
+bool IsHotKey(const detail::KeyInfo& k, int& id) {
+  for (int i = 0; i <= es.highestHotKey; ++i)
+    if (es.hotKeyUsed[std::size_t(i)] && es.hotKeys[std::size_t(i)][0] == k.hot[0] &&
+        es.hotKeys[std::size_t(i)][1] == k.hot[1]) {
+      id = i;
+      return true;
+    }
+  return false;
+}
+
+int Classify(const screen::Key& k) {
+  if (k.ch == 13) return EV_ENTER;
+  if (k.ch == 27) return EV_ESC;
+  if (k.ch != 0) return EV_KEY;
+  switch (k.scan) {
+    case 59: return EV_F1;
+    case 75: return EV_LEFT;
+    case 77: return EV_RIGHT;
+    case 72: return EV_UP;
+    case 80: return EV_DOWN;
+    case 73: return EV_PGUP;
+    case 81: return EV_PGDN;
+    case 71: return EV_HOME;
+    case 79: return EV_END;
+    case 82: return EV_INS;
+    case 83: return EV_DEL;
+    case 119: return EV_CTRL_HOME;
+    case 117: return EV_CTRL_END;
+    default: return EV_KEY;
+  }
+}
+
+// One key read while Alt is held: hot keys first, then an Alt letter for the
+// menu bar, then the form's field editor.
+int AltKey(const screen::Key& key, int& menuResult) {
+  es.lastKey = detail::TranslateKey(key.ch, key.scan, key.shift | screen::SHIFT_ALT);
+  int id;
+  if (IsHotKey(es.lastKey, id)) {
+    es.lastHotKey = id;
+    return EV_HOTKEY;
+  }
+  if (detail::MenuBarTakesInput() && es.lastKey.altLetter) {
+    menuResult = detail::MenuBarKey(es.lastKey);
+    if (Final(menuResult)) return menuResult;
+  }
+  if (detail::WindowHasForm(CurrentWindow())) {
+    int r = detail::FormKey(es.lastKey);
+    if (Final(r)) return r;
+  }
+  return 0;
+}
+
+// Alt held: Alt-pressed to the menu engine, the keys typed meanwhile, then
+// Alt-released (or reset when the last letter matched no title). `first` is
+// a key that arrived with Alt already in its shift state.
+int AltHold(const screen::Key* first) {
+  bool bar = detail::MenuBarEnabled();
+  if (bar) detail::MenuBarCommand("ap");
+  int menuResult = 0;
+  if (first) {
+    int e = AltKey(*first, menuResult);
+    if (Final(e)) return e;
+  }
+  while (screen::ShiftState() & screen::SHIFT_ALT) {
+    screen::Key k;
+    if (screen::ReadKey(k)) {
+      int e = AltKey(k, menuResult);
+      if (Final(e)) return e;
+      continue;
+    }
+    screen::WaitInput(20);
+  }
+  if (bar) detail::MenuBarCommand(menuResult == -1 ? "reset" : "ar");
+  return 0;
+}
+
+// Reads one key and routes it; false when no key was waiting.
+bool KeyStep(int& event) {
+  screen::Key k;
+  if (!screen::ReadKey(k)) return false;
+  if (k.shift & screen::SHIFT_ALT) {
+    event = AltHold(&k);
+    return true;
+  }
+  es.lastKey = detail::TranslateKey(k.ch, k.scan, k.shift);
+  int id;
+  if (IsHotKey(es.lastKey, id)) {
+    es.lastHotKey = id;
+    event = EV_HOTKEY;
+    return true;
+  }
+  if (k.ch == 0 && k.scan == 134 && detail::MenuBarEnabled()) {
+    // F12: a lone Alt tap for terminals that cannot report one.
+    detail::MenuBarCommand("ap");
+    detail::MenuBarCommand("ar");
+    event = 0;
+    return true;
+  }
+  if (detail::MenuBarPulledDown() && detail::MenuBarTakesInput()) {
+    int r = detail::MenuBarKey(es.lastKey);
+    event = Final(r) ? r : 0;
+  } else if (detail::PopupMenuOnTop()) {
+    int r = detail::PopupKey(es.lastKey);
+    event = Final(r) ? r : 0;
+  } else if (detail::WindowHasForm(CurrentWindow())) {
+    int r = detail::FormKey(es.lastKey);
+    event = Final(r) ? r : 0;
+  } else {
+    event = Classify(k);
+  }
+  return true;
+}
+
+// ---- clock and date ----
+
+void ShowTime(TimeDisplay& d, const std::string& text) {
+  if (!d.on || text == d.last) return;
+  d.last = text;
+  if (d.window == 0) {
+    PrintScreen(d.row, d.col, d.attr, text);
+    return;
+  }
+  if (!WindowOpen(d.window)) return;
+  int current = CurrentWindow();
+  SelectWindow(d.window);
+  PrintAt(d.row, d.col, d.attr, text);
+  detail::SetCurrentWindow(current);
+}
+
+void UpdateTimeDisplays() {
+  if (!es.clock.on && !es.date.on) return;
+  screen::LocalTime t = screen::Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  ShowTime(es.clock, buf);
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  ShowTime(es.date, buf);
+}
+
+int IdleWaitMs() {
+  long toSecond = 1000 - screen::NowMs() % 1000;
+  return int(std::clamp<long>(toSecond, 1, 50));
+}
+
+int Pass() {
+  es.lastKey = {};
+  es.lastEvent = 0;
+  if (es.idle) screen::WaitInput(IdleWaitMs());
+  long start = screen::Ticks();
+  for (;;) {
+    screen::KeyWaiting();  // lets the screen layer deliver pending mouse reports
+    if (detail::WindowHasForm(CurrentWindow())) detail::FormKey(detail::KeyInfo{});
+    int event = MouseStep();
+    if (Final(event)) return event;
+    if (screen::ShiftState() & screen::SHIFT_ALT) {
+      event = AltHold(nullptr);
+      if (Final(event)) return event;
+    }
+    if (KeyStep(event)) return event;
+    UpdateTimeDisplays();
+    long now = screen::Ticks();
+    if (start + es.timeoutTicks <= now) return EV_IDLE;
+    long leftMs = (start + es.timeoutTicks - now) * 10000 / 182 + 1;
+    screen::WaitInput(int(std::min<long>(leftMs, IdleWaitMs())));
+  }
+}
+
+}  // namespace
+
+// ---- seams for the engines ----
+namespace detail {
+
+const KeyInfo& LastKeyInfo() { return es.lastKey; }
+
+KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
+  static const char LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
+  static const std::uint8_t SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
+                                       16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
+                                       30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
+                                       45,  46,  47,  48,  49,  50,  130, 131};
+  KeyInfo k;
+  k.shift = shift;
+  if (ch != 0) {
+    k.key = std::string(1, char(ch));
+    k.last = ch;
+    k.hot[0] = char(ch);
+    k.hot[1] = ' ';
+    return k;
+  }
+  k.key = std::string(1, '\0') + char(scan);
+  k.last = scan;
+  k.hot[0] = 0;
+  k.hot[1] = char(scan);
+  // Only extended keys carry an Alt letter: a typed character that happens
+  // to equal an Alt scan code is still that character.
+  for (int i = 0; LETTERS[i]; ++i)
+    if (SCANS[i] == scan) k.altLetter = LETTERS[i];
+  return k;
+}
+
+void SetZone(Zones table, int index, int top, int left, int bottom, int right) {
+  auto& t = Table(table);
+  if (index < 0 || index >= int(t.size())) return;
+  t[std::size_t(index)] = {top, left, bottom, right, true};
+}
+
+void ClearZone(Zones table, int index) {
+  auto& t = Table(table);
+  if (index < 0 || index >= int(t.size())) return;
+  t[std::size_t(index)] = {};
+}
+
+void ClearZoneTable(Zones table) {
+  for (Zone& z : Table(table)) z = {};
+}
+
+int HitTestRange(Zones table, int first, int last, int row, int col, int& dRow, int& dCol) {
+  auto& t = Table(table);
+  int n = int(t.size());
+  int step = first <= last ? 1 : -1;
+  first = std::clamp(first, 0, n - 1);
+  last = std::clamp(last, 0, n - 1);
+  for (int i = first;; i += step) {
+    const Zone& z = t[std::size_t(i)];
+    if (z.used && row >= z.top && row <= z.bottom && col >= z.left && col <= z.right) {
+      dRow = row - z.top;
+      dCol = col - z.left;
+      return i;
+    }
+    if (i == last) break;
+  }
+  return -1;
+}
+
+int HitTest(Zones table, int row, int col, int& dRow, int& dCol) {
+  int n = int(Table(table).size());
+  if (table == Zones::Stack) return HitTestRange(table, n - 1, 0, row, col, dRow, dCol);
+  return HitTestRange(table, 0, n - 1, row, col, dRow, dCol);
+}
+
+ZoneHit LastUserZone(Zones table, bool release) {
+  if (table == Zones::UserA) return release ? es.releaseA : es.pressA;
+  if (table == Zones::UserB) return release ? es.releaseB : es.pressB;
+  return {};
+}
+
+void SetLastChoice(int choice) { es.lastChoice = choice; }
+void SetLastWindowEvent(int handle) { es.lastWindow = handle; }
+void SetLastFormObject(int object) { es.lastFormObject = object; }
+
+bool PopupZonesOption() { return es.popupZones; }
+bool ObjectTrackingOption() { return es.objectTracking; }
+bool WindowExtrasOption() { return es.windowExtras; }
+
+void ResetEvents() {
+  es = EventState{};
+  for (int t = 0; t < 5; ++t) es.zones[std::size_t(t)].assign(std::size_t(ZONE_SIZES[t]), Zone{});
+}
+
+}  // namespace detail
+
+// ---- the application's interface ----
+
+int ToolkitError() { return es.toolkitError; }
+void SetToolkitError(int code) { es.toolkitError = code; }
+int CurrentHelpTopic() { return es.helpTopic; }
+void SetCurrentHelpTopic(int topic) { es.helpTopic = topic; }
+
+int GetEvent(int query) {
+  switch (query) {
+    case 0: {
+      int e = Pass();
+      es.idle = e == EV_IDLE;
+      es.lastEvent = e;
+      return e;
+    }
+    case 2: case 3: case 4: case 5: return es.lastWindow;
+    case 6: case 7: case 8: {
+      const detail::WindowRecord* w = detail::Win(es.lastWindow);
+      return w && w->virtualRows > 0 ? w->vThumb : 0;
+    }
+    case 9: case 10: case 11: {
+      const detail::WindowRecord* w = detail::Win(es.lastWindow);
+      return w && w->virtualRows > 0 ? w->hThumb : 0;
+    }
+    case 12: case 13: {
+      const detail::WindowRecord* w = detail::Win(CurrentWindow());
+      return w && w->virtualRows > 0 ? w->currentObject : 0;
+    }
+    case 14: return es.lastChoice;
+    case 19: {
+      int id = es.lastHotKey;
+      es.lastHotKey = 0;
+      return id;
+    }
+    case 21: return es.pressA.zone;
+    case 23: return es.releaseA.zone;
+    case 22: return es.pressB.zone;
+    case 24: return es.releaseB.zone;
+    case 30: case 31: case 32: case 33: case 34: case 35: return es.lastFormObject;
+    default: return 0;
+  }
+}
+
+void RegisterHotKey(int id, std::string_view key) {
+  if (id < 0 || id > 127) return;  // outside the table
+  auto i = std::size_t(id);
+  if (key.empty()) {
+    es.hotKeyUsed[i] = false;
+    return;
+  }
+  es.hotKeys[i] = {key[0], key.size() > 1 ? key[1] : ' '};
+  es.hotKeyUsed[i] = true;
+  es.highestHotKey = std::max(es.highestHotKey, id);
+}
+
+void SetClockDisplay(int window, int row, int col, Attr attr, int on) {
+  es.clock = {window, row, col, attr, on != 0, {}};
+}
+
+void SetDateDisplay(int window, int row, int col, Attr attr, int on) {
+  es.date = {window, row, col, attr, on != 0, {}};
+}
+
+void SetEventTimeout(int ticks) { es.timeoutTicks = std::max(0, ticks); }
+
+void SetToolkitOptions(int popupZones, int objectTracking, int windowExtras) {
+  es.popupZones = popupZones != 0;
+  es.objectTracking = objectTracking != 0;
+  es.windowExtras = windowExtras != 0;
+}
+
+void DefineMouseZone(int zone, int row, int col, int height, int width) {
+  detail::SetZone(detail::Zones::UserB, zone, row, col, row + height - 1, col + width - 1);
+}
+
+void ClearMouseZones() { detail::ClearZoneTable(detail::Zones::UserB); }
+
+void Delay(int ms) {
+  if (ms > 0) screen::Sleep(ms);
+}
+
+std::string LastKey() { return es.lastKey.key; }
+std::uint8_t LastShiftState() { return es.lastKey.shift; }
+
+void SetModal(bool on) { es.modal = on; }
+bool Modal() { return es.modal; }
+
+}  // namespace tui
