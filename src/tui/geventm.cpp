@@ -52,8 +52,6 @@ struct EventState {
   bool popupZones = true, objectTracking = true, windowExtras = true;
   bool modal = false;
   bool idle = false;  // the last pass returned idle and nothing came since
-  int toolkitError = 0;
-  int helpTopic = 0;
 };
 EventState es;
 
@@ -415,11 +413,6 @@ void ResetEvents() {
 }  // namespace detail
 
 // ---- the application's interface ----
-
-int ToolkitError() { return es.toolkitError; }
-void SetToolkitError(int code) { es.toolkitError = code; }
-int CurrentHelpTopic() { return es.helpTopic; }
-void SetCurrentHelpTopic(int topic) { es.helpTopic = topic; }
 
 int GetEvent(int query) {
   switch (query) {
