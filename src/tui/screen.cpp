@@ -3,6 +3,10 @@
 #include "screen.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
+
+#include "tui.h"
 
 namespace tui::screen {
 namespace {
@@ -47,3 +51,12 @@ void DeliverMouse(const MouseReport& report) {
 }
 
 }  // namespace tui::screen
+
+namespace tui {
+std::string SystemDateText() {
+  screen::LocalTime t = screen::Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  return text;
+}
+}  // namespace tui

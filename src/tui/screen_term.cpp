@@ -177,7 +177,7 @@ void Send(const std::string& bytes) {
 }
 
 [[noreturn]] void FailStart(const std::string& message) {
-  std::fprintf(stderr, "creelbox: %s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", message.c_str());
   std::exit(1);
 }
 
@@ -320,7 +320,7 @@ bool Poll(int timeoutMs, bool readTerminal) {
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // End of input: the terminal was closed under us.
       Shutdown();
-      std::fprintf(stderr, "creelbox: the terminal was closed\n");
+      std::fprintf(stderr, "Creelbox: the terminal was closed.\n");
       std::exit(1);
     }
   }
@@ -384,9 +384,9 @@ void Init() {
   }
 
   clock_gettime(CLOCK_MONOTONIC, &tb.start);
-  if (tcgetattr(IN, &tb.saved) != 0) FailStart("cannot read the terminal's modes");
+  if (tcgetattr(IN, &tb.saved) != 0) FailStart("Creelbox cannot read the terminal's modes.");
   savedModes = tb.saved;
-  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) FailStart("cannot create a pipe");
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) FailStart("Creelbox cannot start: no pipe could be created.");
   BuildModeStrings(info);
   InstallHandlers();
   tb.initialised = true;

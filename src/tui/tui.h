@@ -20,6 +20,8 @@ void SetToolkitError(int code);
 // The help topic shown by F1; set by menus and form objects.
 int CurrentHelpTopic();
 void SetCurrentHelpTopic(int topic);
+// The system date as a date text, mm-dd-yyyy, from the local clock.
+std::string SystemDateText();
 
 // ---- screen primitives and window manager (vls300) ----
 

@@ -1,0 +1,124 @@
+// Start-up, the main screen and the main loop.
+#include "app/mainloop.h"
+
+#include <algorithm>
+
+#include "app/config.h"
+#include "app/dispatch.h"
+#include "app/tables.h"
+#include "tui/tui.h"
+
+namespace app {
+
+const char* const TITLE_LINE = "Creelbox -- The Professional Fishing Trip Log Database";
+
+namespace {
+
+constexpr tui::Attr BACKGROUND = 0x13;  // cyan on blue
+constexpr tui::Attr BOTTOM_ROW = 0x17;  // light grey on blue
+constexpr tui::Attr LABEL = 0x13;       // cyan on blue
+constexpr tui::Attr VALUE = 0x1E;       // yellow on blue
+constexpr tui::Attr TITLE = 0x1F;       // bright white on blue
+constexpr int STATUS_COL = 3;
+
+// The document each numbered slot of the documents menus shows.
+void FillDocumentFiles(AppState& state) {
+  const struct { int slot; const char* file; } docs[] = {
+      {1, "DBFV6.OVL"},   {2, "DBFV7.OVL"},   {3, "DBFV8.OVL"},   {4, "DBFV9.OVL"},
+      {8, "DBFV10.OVL"},  {10, "DBFV11.OVL"}, {11, "DBFV12.OVL"}, {21, "DBFV13.OVL"},
+      {23, "DBFV14.OVL"}, {25, "DBFV15.OVL"}, {27, "DBFV16.OVL"}, {29, "DBFV17.OVL"},
+  };
+  for (const auto& d : docs) state.DocumentFiles[std::size_t(d.slot)] = d.file;
+}
+
+// A label and its value on one status row, from column 3.
+int PrintStatus(int row, const char* label, const std::string& value) {
+  std::string text = label;
+  tui::PrintScreen(row, STATUS_COL, LABEL, text);
+  int col = STATUS_COL + int(text.size());
+  std::string shown = value.substr(0, std::size_t(std::max(0, 80 - col + 1)));
+  tui::PrintScreen(row, col, VALUE, shown);
+  return col + int(shown.size());
+}
+
+}  // namespace
+
+std::string LocationStatusText(const std::string& location) {
+  if (location.empty()) return "None Selected" + std::string(8, ' ');
+  std::string place = location.substr(0, 20);
+  while (!place.empty() && (place.back() == ' ' || place.back() == '\0')) place.pop_back();
+  std::string region = location.size() > 20 ? location.substr(20, 2) : std::string();
+  return place + ", " + region + std::string(22, ' ');
+}
+
+void StartUp(AppState& state) {
+  tui::InitWindowTables();
+  tui::SetToolkitCapacities(tui::ToolkitCapacities{});
+  LoadTables(state);
+  FillDocumentFiles(state);
+  state.TodayDate = tui::SystemDateText();
+  tui::InitWindowManager();
+  ReadConfiguration(state);
+  state.HelpContext = HelpContext{};
+  tui::UseVideoPageSave(1);
+  tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
+  tui::HideCursor();
+
+  // F2..F10 (ids 60..68, their scan codes) and Alt-M (id 50): the forms and
+  // the chart use them, the main loop ignores them.
+  for (int scan = 60; scan <= 68; ++scan) tui::RegisterHotKey(scan, std::string{'\0', char(scan)});
+  tui::RegisterHotKey(50, std::string{'\0', char(50)});
+}
+
+void BuildMainScreen(AppState&) {
+  tui::FillScreen(2, 1, 23, 80, BACKGROUND, 255);
+  tui::FillScreen(25, 1, 1, 80, BOTTOM_ROW, ' ');
+  tui::SetClockDisplay(0, 25, 71, 0x1F, 1);
+  tui::PrintScreen(25, 14, TITLE, TITLE_LINE);
+  tui::PrintScreen(25, 3, VALUE, "F1=Help");
+  int buttons = 0;
+  if (tui::MouseInit(buttons)) tui::ShowMouse();
+  tui::SetToolkitOptions(1, 1, 1);
+}
+
+void DrawStatusLines(const AppState& state) {
+  int end = PrintStatus(23, "Current File : ",
+                        state.CurrentFile.empty() ? std::string("None Loaded") : state.CurrentFile);
+  if (end <= 80) tui::FillScreen(23, end, 1, 80 - end + 1, VALUE, ' ');
+  PrintStatus(22, "    Location : ", LocationStatusText(state.CurrentLocation));
+  tui::HideCursor();
+}
+
+void CloseAllWindows() {
+  while (tui::StackDepth() > 0) tui::CloseTopWindow();
+}
+
+void RunMainLoop(AppState& state) {
+  for (;;) {
+    state.ScreenRequest = 0;
+    BuildMainScreen(state);
+    while (state.ScreenRequest == 0) {
+      DrawStatusLines(state);
+      switch (tui::GetEvent(0)) {
+        case tui::EV_MENU:
+          DispatchChoice(state);
+          break;
+        case tui::EV_ESC:
+          if (tui::StackDepth() > 0) CloseAllWindows();
+          else state.ScreenRequest = -1;
+          break;
+        case tui::EV_F1:
+          break;  // help on the highlighted menu item, once the help library is in
+        default:
+          break;  // hot keys, other keys and the mouse mean nothing here
+      }
+    }
+    if (state.ScreenRequest > 0) continue;
+    // Asked to quit. The confirmation dialog will decide here; until then
+    // the request stands.
+    CloseAllWindows();
+    return;
+  }
+}
+
+}  // namespace app

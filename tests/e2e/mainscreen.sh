@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real program in a real terminal (tmux, 80 x 25): the main screen
+# appears with its status lines and a running clock, Esc ends the program and
+# the shell gets its terminal back in normal mode.
+#   tests/e2e/mainscreen.sh path/to/creelbox
+set -u
+bin=$(realpath "$1")
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed: end-to-end check skipped"
+  exit 0
+fi
+
+dir=$(mktemp -d)
+sock="$dir/tmux.sock"
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+t() { tmux -S "$sock" "$@"; }
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  t capture-pane -p -t e2e 2>/dev/null
+  exit 1
+}
+screen_text() { t capture-pane -p -N -t e2e; }
+row() { screen_text | sed -n "${1}p"; }
+# Polls (every 0.1 s, up to $2 seconds) until the screen holds $1.
+wait_for() {
+  local i
+  for ((i = 0; i < ${2:-10} * 10; i++)); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
+  "env -i HOME=$dir PATH=$PATH TERM=tmux-256color PS1='READY\$ ' bash --norc --noprofile -i" ||
+  fail "cannot start tmux"
+t set -s escape-time 0
+wait_for 'READY$' 10 || fail "shell did not start"
+t send-keys -t e2e "$bin" Enter
+wait_for "F1=Help" 10 || fail "main screen did not appear"
+
+r25=$(row 25)
+[ "${r25:2:7}" = "F1=Help" ] || fail "row 25 column 3 is not F1=Help: '$r25'"
+title=${r25:13:54}
+[[ $title == *Creelbox*Professional*Fishing* ]] || fail "no product title at row 25 column 14: '$r25'"
+[ "$(row 23 | cut -c3-28)" = "Current File : None Loaded" ] || fail "row 23: '$(row 23)'"
+[ "$(row 22 | cut -c3-30)" = "    Location : None Selected" ] || fail "row 22: '$(row 22)'"
+for r in 2 12 21 24; do
+  [ "$(row $r)" = "$(printf '%80s' '')" ] || fail "row $r is not blank: '$(row $r)'"
+done
+# Rows 2-24 are cyan on blue, row 25 bright white on blue for the title.
+t capture-pane -p -e -t e2e | sed -n 2p | grep -q $'\e\\[[0-9;]*44' || fail "row 2 has no blue background"
+
+clock=$(row 25 | cut -c71-78)
+[[ $clock =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] || fail "no clock at row 25 column 71: '$clock'"
+changed=""
+for ((i = 0; i < 40; i++)); do
+  sleep 0.1
+  now=$(row 25 | cut -c71-78)
+  if [ "$now" != "$clock" ]; then changed=1; break; fi
+done
+[ -n "$changed" ] || fail "the clock did not change in 4 seconds ($clock)"
+
+t send-keys -t e2e Escape
+for ((i = 0; i < 50; i++)); do
+  [ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] && break
+  sleep 0.1
+done
+[ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] || fail "the program did not end on Esc"
+wait_for 'READY$' 5 || fail "no shell prompt after the program ended"
+screen_text | grep -qF "F1=Help" && fail "the main screen is still shown after exit"
+t send-keys -t e2e "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo -e ixon | tr '\\n' ,; echo" Enter
+wait_for "ixon,icanon,echo," 5 || fail "the terminal was not restored to normal mode"
+echo "PASS: main screen, status lines, clock and Esc in tmux"
