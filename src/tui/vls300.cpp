@@ -406,6 +406,8 @@ void ShowWindow(int handle) {
 
 void CloseWindow(int handle) {
   Open(handle);
+  int current = wm.current;
+  bool wasCurrent = current == handle;
   if (Rec(handle).stackLevel > 0) HideWindow(handle);
   detail::PoolRelease(handle);
   if (detail::PopupZonesOption() && detail::PopupMenuWindow() == handle) {
@@ -414,12 +416,14 @@ void CloseWindow(int handle) {
   }
   if (detail::ObjectTrackingOption()) detail::FormWindowClosed(handle);
   Rec(handle) = WindowRecord{};
-  if (wm.current == handle) {
+  if (wasCurrent) {
     // The next current window is the top one, passing over menus (0x0100)
     // to the next lower handle; a free handle ends the walk with none.
     int next = detail::TopWindow();
     while (next > 0 && InUse(next) && (Rec(next).flags & WF_NOTNEXT)) --next;
     wm.current = InUse(next) ? next : 0;
+  } else {
+    wm.current = InUse(current) ? current : 0;
   }
   SetModal(false);
 }

@@ -319,7 +319,9 @@ TEST_F(WindowTest, ClosingTheCurrentWindowPassesOverMenus) {
   EXPECT_EQ(CurrentWindow(), b);
   CloseWindow(b);  // the walk from the menu reaches a free handle: none
   EXPECT_EQ(CurrentWindow(), 0);
-  (void)a;
+  SelectWindow(menu);
+  CloseWindow(a);  // closing another window leaves the current one alone
+  EXPECT_EQ(CurrentWindow(), menu);
 }
 
 TEST_F(WindowTest, MoveResizeAndScrollRedrawInPlace) {
