@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "app/bytes.h"
+#include "tui/screen.h"
+#include "tui/tui.h"
 
 namespace app {
 namespace {
@@ -122,7 +124,22 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
 }
 
 bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state) {
-  return WriteConfiguration(mode, currentFile, state);
+  int window = tui::NewWindowHandle();
+  tui::DefineWindow(window, 5, 30, 0x4F, 2, 2, 0, tui::WF_CLOSE);
+  tui::PrintCentred(2, 0xCF, "Saving Configuration.....");
+  tui::DisplayWindow(window, 0, 0, 5, 30);
+  bool ok = WriteConfiguration(mode, currentFile, state);
+  // The window stays up a second so the user sees the save happen; a key
+  // (which is used up) takes it away sooner.
+  namespace screen = tui::screen;
+  long until = screen::NowMs() + 1000;
+  for (long left = 1000; left > 0; left = until - screen::NowMs()) {
+    screen::Key key;
+    if (screen::ReadKey(key)) break;
+    screen::WaitInput(int(left));
+  }
+  tui::CloseWindow(window);
+  return ok;
 }
 
 std::string MasterPassword() {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "support/screen_test.h"
 #include "tempdir.h"
+#include "tui/screen.h"
 
 using testing_support::ReadBytes;
 using testing_support::TempDir;
@@ -149,4 +151,46 @@ TEST(Configuration, MasterPasswordComesFromTheSetting) {
   setenv("CREELBOX_MASTER_PASSWORD", "", 1);
   EXPECT_EQ(app::MasterPassword(), "");
   unsetenv("CREELBOX_MASTER_PASSWORD");
+}
+
+class SavingConfiguration : public testing_support::ScreenTest {};
+
+TEST_F(SavingConfiguration, ShowsItsWindowForASecondOrUntilAKey) {
+  namespace virt = tui::virt;
+  TempDir tmp;
+  app::AppState st;
+  // Seen while the save waits: nothing scripted, so the wait runs its second.
+  long start = virt::NowMs();
+  ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, "/logs/A.DBF", st));
+  EXPECT_GE(virt::NowMs() - start, 1000);
+  EXPECT_LT(virt::NowMs() - start, 1200);
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 178u);
+
+  // A key cuts the wait short and is used up.
+  virt::Key('x');
+  start = virt::NowMs();
+  ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, "/logs/B.DBF", st));
+  EXPECT_LT(virt::NowMs() - start, 500);
+  EXPECT_EQ(virt::Pending(), 0u);
+}
+
+TEST_F(SavingConfiguration, WindowIsCentredRedWithBlinkingText) {
+  namespace virt = tui::virt;
+  TempDir tmp;
+  app::AppState st;
+  // Stop inside the wait to look at the window: the script's end comes
+  // before the second is up.
+  virt::SetIdleLimitMs(100);
+  EXPECT_THROW(app::SaveConfiguration(app::SAVE_FULL, "", st), tui::screen::ScriptExhausted);
+  // 5 x 30 with its frame, centred: rows 11-15, columns 26-55.
+  std::string middle = virt::RowText(13, 26, 30);
+  std::size_t at = middle.find("Saving Configuration.....");
+  ASSERT_NE(at, std::string::npos) << virt::ScreenDump();
+  int col = 26;
+  while (col < 56 && virt::CharAt(13, col) != 'S') ++col;
+  EXPECT_EQ(virt::AttrAt(13, col), 0xCF);
+  EXPECT_EQ(virt::AttrAt(12, 40), 0x4F);
+  EXPECT_EQ(virt::RowText(11, 26, 1), "\u2554");
+  EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 178u);
 }
