@@ -55,10 +55,19 @@ void SetLastFormObject(int object);
 // ---- menu seam (pull200, pop200, pulevent, popevent) ----
 bool MenuBarEnabled();     // menu zones are hit-tested, Alt commands are sent
 bool MenuBarTakesInput();  // enabled, not modal, and only the pull-down (or nothing) above the bar
-bool MenuBarPulledDown();  // a pull-down is showing
+// While true every key goes to MenuBarKey (after hot keys): a pull-down is
+// showing, or, at the menu engine's choice, a title is highlighted in
+// keyboard mode and wants Left/Right/Enter/Esc/letters too.
+bool MenuBarPulledDown();
 bool PopupMenuOnTop();     // the open pop-up menu is the top window
 bool PopupMenuBelowPulldown();
 int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
+// Alt routing, in this order: "ap" when Alt is seen held (or an Alt+key
+// arrives: terminals report Alt only with a key), then each key typed with
+// Alt (hot keys first; MenuBarKey when it has an Alt letter and the bar takes
+// input; then the form), then "ar" when Alt is released, or "reset" when the
+// last letter gave -1. A choice (14) from MenuBarKey ends the pass at once,
+// without "ar". F12 stands in for a lone Alt tap: "ap" then "ar".
 int MenuBarKey(const KeyInfo& key);            // an event, or 0 / -1..-3 to go on
 int MenuBarPress(int zone, int dRow, int dCol);
 int MenuBarRelease(int zone, int dRow, int dCol);

@@ -64,9 +64,9 @@ WindowRecord& Open(int handle) {
 // Size and position as DisplayWindow normalises them.
 void Normalise(WindowRecord& w, int row, int col, int height, int width) {
   height = std::max({height, (w.flags & WF_VSCROLL) ? 5 : 3, w.minRows});
-  height = std::min(height, w.virtualRows);
+  height = std::min({height, w.virtualRows, screen::ROWS});
   width = std::max({width, (w.flags & WF_HSCROLL) ? 5 : 3, w.minCols});
-  width = std::min(width, w.virtualCols);
+  width = std::min({width, w.virtualCols, screen::COLS});
   if (row < 1) row = screen::ROWS / 2 - height / 2 + 1;
   if (col < 1) col = screen::COLS / 2 - width / 2 + 1;
   if (row + height - 1 > screen::ROWS) row = screen::ROWS - height + 1;
@@ -305,6 +305,18 @@ void SetMinimumSize(int handle, int rows, int cols) {
   w.minCols = std::max(1, cols);
 }
 void SetCurrentWindow(int handle) { wm.current = InUse(handle) ? handle : 0; }
+void CopyScreenToWindow(int handle) {
+  if (!InUse(handle) || Rec(handle).stackLevel == 0) return;
+  const WindowRecord& w = Rec(handle);
+  screen::Cell* cells = WindowCells(handle);
+  int line = LineLength(w);
+  for (int row = 1; row <= w.virtualRows; ++row)
+    for (int col = 1; col <= line; ++col) {
+      int sr, sc;
+      if (ClientToScreen(w, row, col, sr, sc))
+        cells[(row - 1) * line + (col - 1)] = ScreenTarget()[(sr - 1) * screen::COLS + (sc - 1)];
+    }
+}
 int TopWindow() { return wm.depth > 0 ? wm.stack[std::size_t(wm.depth)].handle : 0; }
 }  // namespace detail
 

@@ -49,6 +49,10 @@ inline int ClientCols(const WindowRecord& w) { return Framed(w) ? w.width - 2 : 
 // Start of the handle's virtual screen in the pool (see the note above).
 screen::Cell* WindowCells(int handle);
 void SetMinimumSize(int handle, int rows, int cols);
+// Copies what the screen shows in a shown window's client area back into its
+// virtual screen at the viewport (a menu that painted the screen directly
+// keeps its window's contents in step this way).
+void CopyScreenToWindow(int handle);
 // The window on top of the stack, 0 when none.
 int TopWindow();
 

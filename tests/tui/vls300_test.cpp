@@ -490,3 +490,27 @@ TEST_F(WindowTest, ThirtyStackedWindowsFitTheSaveBuffer) {
   while (StackDepth() > 0) CloseTopWindow();
   EXPECT_EQ(base, Snapshot());
 }
+
+TEST_F(WindowTest, WindowsLargerThanTheScreenAreShownAtScreenSize) {
+  int h = NewWindowHandle();
+  DefineWindow(h, 60, 100, WHITE_ON_BLUE, 1, 2, 0, 0);
+  DisplayWindow(h, 1, 1, 60, 100);
+  WindowInfo w = GetWindowInfo(h);
+  EXPECT_EQ(w.height, 25);
+  EXPECT_EQ(w.width, 80);
+  EXPECT_EQ(virt::RowText(25, 1, 3), "└──");
+  CloseWindow(h);
+}
+
+TEST_F(WindowTest, ScreenContentsCanBeTakenBackIntoTheWindow) {
+  int h = NewWindowHandle();
+  DefineWindow(h, 5, 20, WHITE_ON_BLUE, 1, 0, 0, WF_NOFRAME);
+  DisplayWindow(h, 4, 4, 5, 20);
+  PrintScreen(5, 6, 0x4E, "painted");
+  detail::CopyScreenToWindow(h);
+  Show(3, 3, 8, 30);
+  CloseTopWindow();
+  RefreshWindow();
+  EXPECT_EQ(virt::RowText(5, 6, 7), "painted");
+  EXPECT_EQ(virt::AttrAt(5, 6), 0x4E);
+}
