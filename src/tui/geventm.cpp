@@ -52,6 +52,8 @@ struct EventState {
   bool popupZones = true, objectTracking = true, windowExtras = true;
   bool modal = false;
   bool idle = false;  // the last pass returned idle and nothing came since
+  screen::Key pushedBack;  // a key read while finishing an Alt hold
+  bool hasPushedBack = false;
 };
 EventState es;
 
@@ -217,6 +219,12 @@ int AltHold(const screen::Key* first) {
   while (screen::ShiftState() & screen::SHIFT_ALT) {
     screen::Key k;
     if (screen::ReadKey(k)) {
+      if (!(k.shift & screen::SHIFT_ALT)) {
+        // Typed after Alt went up: it belongs to the keyboard step.
+        es.pushedBack = k;
+        es.hasPushedBack = true;
+        break;
+      }
       int e = AltKey(k, menuResult);
       if (Final(e)) return e;
       continue;
@@ -230,7 +238,12 @@ int AltHold(const screen::Key* first) {
 // Reads one key and routes it; false when no key was waiting.
 bool KeyStep(int& event) {
   screen::Key k;
-  if (!screen::ReadKey(k)) return false;
+  if (es.hasPushedBack) {
+    k = es.pushedBack;
+    es.hasPushedBack = false;
+  } else if (!screen::ReadKey(k)) {
+    return false;
+  }
   if (k.shift & screen::SHIFT_ALT) {
     event = AltHold(&k);
     return true;

@@ -334,3 +334,12 @@ TEST_F(EventTest, ZoneHitTestsScanInOrder) {
   EXPECT_EQ(dr, 1);
   EXPECT_EQ(detail::HitTest(Zones::Stack, 2, 2, dr, dc), 1);
 }
+
+TEST_F(EventTest, KeyRightAfterAnAltTapIsAnOrdinaryKey) {
+  virt::AltTap();
+  virt::Key('a');
+  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(LastKey(), "a");
+  virt::ExtKey(134);  // F12 with no menu bar is just a key
+  EXPECT_EQ(NextEvent(), EV_KEY);
+}
