@@ -63,7 +63,10 @@ void StartUp(AppState& state) {
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
   tui::HideCursor();
+  RegisterHotKeys();
+}
 
+void RegisterHotKeys() {
   // F2..F10 (ids 60..68, their scan codes) and Alt-M (id 50): the forms and
   // the chart use them, the main loop ignores them.
   for (int scan = 60; scan <= 68; ++scan) tui::RegisterHotKey(scan, std::string{'\0', char(scan)});

@@ -15,6 +15,9 @@ extern const char* const TITLE_LINE;
 // and registers the hot keys.
 void StartUp(AppState& state);
 
+// F2..F10 as hot keys 60..68 and Alt-M as hot key 50.
+void RegisterHotKeys();
+
 // Rows 2-25 of the main screen (row 1 is the menu bar).
 void BuildMainScreen(AppState& state);
 

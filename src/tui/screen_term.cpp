@@ -35,6 +35,7 @@
 #include "screen_keys.h"
 #include "screen_term_info.h"
 #include "screen_term_output.h"
+#include "screen_term_printer.h"
 
 namespace tui::screen {
 namespace {
@@ -63,6 +64,7 @@ struct Backend {
   bool consoleShift = false;  // TIOCLINUX shift state readable
   bool consoleSound = false;  // KIOCSOUND works: the console is ours
   bool mouse = false;
+  bool mouseSeen = false;  // the terminal has reported a pointer position
   int adapter = 4;
   int escDelayMs = 40;
   long lastBeepMs = -100000;
@@ -293,6 +295,7 @@ void DecodePending() {
   for (const auto& in : inputs) {
     if (in.isMouse) {
       tb.mouseArrived = true;
+      tb.mouseSeen = true;
       DeliverMouse(in.mouse);
       continue;
     }
@@ -424,7 +427,9 @@ void Flush() {
   }
   term::Frame frame;
   frame.cells = Cells();
-  frame.pointerShown = PointerShown() && tb.mouse;
+  // Until the terminal reports the pointer, nobody knows where it is: no
+  // attribute cursor is drawn at a made-up place.
+  frame.pointerShown = PointerShown() && tb.mouseSeen;
   frame.pointerRow = PointerRow();
   frame.pointerCol = PointerCol();
   frame.cursorShown = CursorShown();
@@ -613,84 +618,10 @@ int RunShell(std::string_view banner) {
   return status;
 }
 
-namespace {
-
-int ErrnoResult(int err) {
-  if (err == ENOSPC || err == EDQUOT) return 2;
-  if (err == ENOENT || err == ENXIO || err == ENODEV || err == EIO || err == ENOTDIR) return 1;
-  return 3;
-}
-
-int WriteToDevice(const char* path, std::string_view text) {
-  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) return ErrnoResult(errno);
-  std::size_t done = 0;
-  int result = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result = ErrnoResult(errno);
-      break;
-    }
-    done += std::size_t(n);
-  }
-  if (close(fd) != 0 && result == 0) result = ErrnoResult(errno);
-  return result;
-}
-
-// One print job through the default queue: `lp` with the text on its input.
-int WriteToSpooler(std::string_view text) {
-  int p[2];
-  if (pipe2(p, O_CLOEXEC) != 0) return 3;
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(p[0]);
-    close(p[1]);
-    return 3;
-  }
-  if (pid == 0) {
-    DefaultSignalsForChild();
-    dup2(p[0], STDIN_FILENO);
-    // lp reports the job number; our screen is no place for it.
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-    }
-    char* const argv[] = {const_cast<char*>("lp"), nullptr};
-    execvp("lp", argv);
-    _exit(127);
-  }
-  close(p[0]);
-  std::size_t done = 0;
-  bool writeFailed = false;
-  while (done < text.size()) {
-    ssize_t n = write(p[1], text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      writeFailed = true;  // EPIPE: lp gave up; its status says why
-      break;
-    }
-    done += std::size_t(n);
-  }
-  close(p[1]);
-  int ws = 0;
-  while (waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(ws) && WEXITSTATUS(ws) == 0 && !writeFailed) return 0;
-  // 127: no lp at all; any other refusal is lp's "no destination" or a
-  // stopped scheduler: there is no printer to take the job.
-  if (WIFEXITED(ws)) return 1;
-  return 3;
-}
-
-}  // namespace
-
 int PrinterWrite(std::string_view text) {
   const char* device = std::getenv("CREELBOX_PRINTER");
-  if (device && *device) return WriteToDevice(device, text);
-  return WriteToSpooler(text);
+  if (device && *device) return term::PrintToDevice(device, text);
+  return term::PrintToSpooler(text);
 }
 
 [[noreturn]] void Fatal(const std::string& message) {

@@ -109,4 +109,18 @@ TEST_F(MainScreenTest, EscWithAWindowOpenClosesItFirst) {
   EXPECT_EQ(virt::Pending(), 1u) << "the second Esc ended the loop, the 'y' was never read";
 }
 
+TEST_F(MainScreenTest, HotKeysF2ToF10AndAltM) {
+  app::RegisterHotKeys();
+  for (int scan = 60; scan <= 68; ++scan) {
+    virt::ExtKey(std::uint8_t(scan));
+    EXPECT_EQ(tui::GetEvent(0), tui::EV_HOTKEY) << scan;
+    EXPECT_EQ(tui::GetEvent(tui::EV_HOTKEY), scan);
+  }
+  virt::Alt('m');
+  EXPECT_EQ(tui::GetEvent(0), tui::EV_HOTKEY);
+  EXPECT_EQ(tui::GetEvent(tui::EV_HOTKEY), 50);
+  virt::ExtKey(virt::F1);
+  EXPECT_EQ(tui::GetEvent(0), tui::EV_F1) << "F1 is not a hot key";
+}
+
 }  // namespace
