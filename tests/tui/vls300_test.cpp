@@ -514,3 +514,41 @@ TEST_F(WindowTest, ScreenContentsCanBeTakenBackIntoTheWindow) {
   EXPECT_EQ(virt::RowText(5, 6, 7), "painted");
   EXPECT_EQ(virt::AttrAt(5, 6), 0x4E);
 }
+
+TEST_F(WindowTest, ShadowsFallOnTheirSide) {
+  struct Case {
+    int shadow;
+    int shadedRow, shadedCol;  // a shaded cell beside the window at rows 5-9, columns 10-19
+    int clearRow, clearCol;    // the opposite corner of the saved rectangle stays as it was
+  } cases[] = {
+      {1, 10, 9, 4, 20},
+      {2, 10, 20, 4, 9},
+      {3, 4, 9, 10, 20},
+      {4, 4, 20, 10, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shadow);
+    int h = Show(5, 10, 5, 10, 1, c.shadow, 0, MakeAttr(14, 5));
+    EXPECT_EQ(virt::AttrAt(c.shadedRow, c.shadedCol), 0x05);
+    EXPECT_EQ(virt::AttrAt(c.clearRow, c.clearCol), 0x07);
+    CloseWindow(h);
+    EXPECT_EQ(virt::AttrAt(c.shadedRow, c.shadedCol), 0x07);
+  }
+}
+
+TEST_F(WindowTest, ButtonAreaDoesNotScroll) {
+  int h = NewWindowHandle();
+  DefineWindow(h, 30, 20, WHITE_ON_BLUE, 1, 0, 0, WF_BUTTONAREA);
+  for (int r = 1; r <= 30; ++r) PrintAt(r, 1, WHITE_ON_BLUE, "t" + std::to_string(r));
+  DisplayWindow(h, 2, 2, 8, 20);  // six client rows: four of text, two of buttons
+  EXPECT_EQ(virt::RowText(3, 3, 3), "t1 ");
+  EXPECT_EQ(virt::RowText(6, 3, 3), "t4 ");
+  EXPECT_EQ(virt::RowText(7, 3, 3), "   ");
+  ScrollWindowTo(h, 10, 1);
+  EXPECT_EQ(virt::RowText(3, 3, 3), "t10");
+  PrintAt(6, 2, WHITE_ON_BLUE, "< Ok >");  // the bottom client row, wherever the text is
+  EXPECT_EQ(virt::RowText(8, 4, 6), "< Ok >");
+  PlaceCursor(6, 4);
+  EXPECT_EQ(screen::CursorRow(), 8);
+  EXPECT_EQ(screen::CursorCol(), 6);
+}
