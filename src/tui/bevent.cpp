@@ -32,10 +32,14 @@ MouseState ms;
 
 int ButtonIndex(screen::MouseButton b) {
   switch (b) {
-    case screen::MouseButton::Left: return 0;
-    case screen::MouseButton::Right: return 1;
-    case screen::MouseButton::Middle: return 2;
-    default: return -1;
+    case screen::MouseButton::Left:
+      return 0;
+    case screen::MouseButton::Right:
+      return 1;
+    case screen::MouseButton::Middle:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -168,25 +172,34 @@ int MouseQuery(int button, int what) {
   if (i < 0) return -1;
   Button& b = ms.buttons[i];
   switch (what) {
-    case 0: return b.presses;
+    case 0:
+      return b.presses;
     case 1: {
       int n = b.presses;
       b.presses = 0;
       return n;
     }
-    case 2: return b.down ? 1 : 0;
-    case 3: return ms.row;
-    case 4: return ms.col;
-    case 5: return b.pressRow;
-    case 6: return b.pressCol;
-    case 7: return b.releaseRow;
-    case 8: return b.releaseCol;
+    case 2:
+      return b.down ? 1 : 0;
+    case 3:
+      return ms.row;
+    case 4:
+      return ms.col;
+    case 5:
+      return b.pressRow;
+    case 6:
+      return b.pressCol;
+    case 7:
+      return b.releaseRow;
+    case 8:
+      return b.releaseCol;
     case 9: {
       bool r = b.down && b.moved;
       b.moved = false;
       return r ? 1 : 0;
     }
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

@@ -51,7 +51,7 @@ struct EventState {
   long timeoutTicks = 0;
   bool popupZones = true, objectTracking = true, windowExtras = true;
   bool modal = false;
-  bool idle = false;  // the last pass returned idle and nothing came since
+  bool idle = false;       // the last pass returned idle and nothing came since
   screen::Key pushedBack;  // a key read while finishing an Alt hold
   bool hasPushedBack = false;
 };
@@ -97,13 +97,22 @@ Hit Locate(int row, int col) {
 
 int Press(const Hit& h) {
   switch (h.kind) {
-    case FORM: return detail::FormPress(h.index, h.dRow, h.dCol);
-    case MENUBAR: return detail::MenuBarPress(h.index, h.dRow, h.dCol);
-    case WINDOW: return detail::WindowPress(WindowAtLevel(h.index), h.dRow, h.dCol);
-    case POPUP: return detail::PopupPress(h.index, h.dRow, h.dCol);
-    case USER_A: es.pressA = {h.index, h.dRow, h.dCol}; return 21;
-    case USER_B: es.pressB = {h.index, h.dRow, h.dCol}; return 22;
-    default: return 0;
+    case FORM:
+      return detail::FormPress(h.index, h.dRow, h.dCol);
+    case MENUBAR:
+      return detail::MenuBarPress(h.index, h.dRow, h.dCol);
+    case WINDOW:
+      return detail::WindowPress(WindowAtLevel(h.index), h.dRow, h.dCol);
+    case POPUP:
+      return detail::PopupPress(h.index, h.dRow, h.dCol);
+    case USER_A:
+      es.pressA = {h.index, h.dRow, h.dCol};
+      return 21;
+    case USER_B:
+      es.pressB = {h.index, h.dRow, h.dCol};
+      return 22;
+    default:
+      return 0;
   }
 }
 
@@ -113,13 +122,22 @@ int Release(const Hit& h) {
   if (pull != 0 && pull == detail::TopWindow() && h.kind != MENUBAR)
     return detail::MenuBarRelease(-1, 0, 0);
   switch (h.kind) {
-    case FORM: return detail::FormRelease(h.index, h.dRow, h.dCol);
-    case MENUBAR: return detail::MenuBarRelease(h.index, h.dRow, h.dCol);
-    case WINDOW: return detail::WindowRelease(WindowAtLevel(h.index), h.dRow, h.dCol);
-    case POPUP: return detail::PopupRelease(h.index, h.dRow, h.dCol);
-    case USER_A: es.releaseA = {h.index, h.dRow, h.dCol}; return 23;
-    case USER_B: es.releaseB = {h.index, h.dRow, h.dCol}; return 24;
-    default: return 0;
+    case FORM:
+      return detail::FormRelease(h.index, h.dRow, h.dCol);
+    case MENUBAR:
+      return detail::MenuBarRelease(h.index, h.dRow, h.dCol);
+    case WINDOW:
+      return detail::WindowRelease(WindowAtLevel(h.index), h.dRow, h.dCol);
+    case POPUP:
+      return detail::PopupRelease(h.index, h.dRow, h.dCol);
+    case USER_A:
+      es.releaseA = {h.index, h.dRow, h.dCol};
+      return 23;
+    case USER_B:
+      es.releaseB = {h.index, h.dRow, h.dCol};
+      return 24;
+    default:
+      return 0;
   }
 }
 
@@ -168,20 +186,34 @@ int Classify(const screen::Key& k) {
   if (k.ch == 27) return EV_ESC;
   if (k.ch != 0) return EV_KEY;
   switch (k.scan) {
-    case 59: return EV_F1;
-    case 75: return EV_LEFT;
-    case 77: return EV_RIGHT;
-    case 72: return EV_UP;
-    case 80: return EV_DOWN;
-    case 73: return EV_PGUP;
-    case 81: return EV_PGDN;
-    case 71: return EV_HOME;
-    case 79: return EV_END;
-    case 82: return EV_INS;
-    case 83: return EV_DEL;
-    case 119: return EV_CTRL_HOME;
-    case 117: return EV_CTRL_END;
-    default: return EV_KEY;
+    case 59:
+      return EV_F1;
+    case 75:
+      return EV_LEFT;
+    case 77:
+      return EV_RIGHT;
+    case 72:
+      return EV_UP;
+    case 80:
+      return EV_DOWN;
+    case 73:
+      return EV_PGUP;
+    case 81:
+      return EV_PGDN;
+    case 71:
+      return EV_HOME;
+    case 79:
+      return EV_END;
+    case 82:
+      return EV_INS;
+    case 83:
+      return EV_DEL;
+    case 119:
+      return EV_CTRL_HOME;
+    case 117:
+      return EV_CTRL_END;
+    default:
+      return EV_KEY;
   }
 }
 
@@ -340,10 +372,9 @@ const KeyInfo& LastKeyInfo() { return es.lastKey; }
 
 KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
   static const char LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
-  static const std::uint8_t SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
-                                       16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
-                                       30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
-                                       45,  46,  47,  48,  49,  50,  130, 131};
+  static const std::uint8_t SCANS[] = {
+      120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 16, 17, 18, 19, 20, 21, 22, 23,  24,
+      25,  30,  31,  32,  33,  34,  35,  36,  37,  38,  44, 45, 46, 47, 48, 49, 50, 130, 131};
   KeyInfo k;
   k.shift = shift;
   if (ch != 0) {
@@ -435,31 +466,52 @@ int GetEvent(int query) {
       es.lastEvent = e;
       return e;
     }
-    case 2: case 3: case 4: case 5: return es.lastWindow;
-    case 6: case 7: case 8: {
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      return es.lastWindow;
+    case 6:
+    case 7:
+    case 8: {
       const detail::WindowRecord* w = detail::Win(es.lastWindow);
       return w && w->virtualRows > 0 ? w->vThumb : 0;
     }
-    case 9: case 10: case 11: {
+    case 9:
+    case 10:
+    case 11: {
       const detail::WindowRecord* w = detail::Win(es.lastWindow);
       return w && w->virtualRows > 0 ? w->hThumb : 0;
     }
-    case 12: case 13: {
+    case 12:
+    case 13: {
       const detail::WindowRecord* w = detail::Win(CurrentWindow());
       return w && w->virtualRows > 0 ? w->currentObject : 0;
     }
-    case 14: return es.lastChoice;
+    case 14:
+      return es.lastChoice;
     case 19: {
       int id = es.lastHotKey;
       es.lastHotKey = 0;
       return id;
     }
-    case 21: return es.pressA.zone;
-    case 23: return es.releaseA.zone;
-    case 22: return es.pressB.zone;
-    case 24: return es.releaseB.zone;
-    case 30: case 31: case 32: case 33: case 34: case 35: return es.lastFormObject;
-    default: return 0;
+    case 21:
+      return es.pressA.zone;
+    case 23:
+      return es.releaseA.zone;
+    case 22:
+      return es.pressB.zone;
+    case 24:
+      return es.releaseB.zone;
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+      return es.lastFormObject;
+    default:
+      return 0;
   }
 }
 

@@ -24,8 +24,8 @@ struct StackEntry {
   int borderStyle = 0, shadowPos = 0;
   // The saved screen rectangle (window plus shadow).
   int saveRow = 0, saveCol = 0, saveRows = 0, saveCols = 0;
-  int start = 0;        // cell index in the save buffer
-  int storedCells = 0;  // cells used there
+  int start = 0;                 // cell index in the save buffer
+  int storedCells = 0;           // cells used there
   int attrLen = 0, charLen = 0;  // coded stream lengths; both 0 when stored raw
 };
 
@@ -150,8 +150,7 @@ void PlayOpenEffect(const WindowRecord& w, int handle, const std::vector<screen:
 // Saves the screen under the window, draws it and puts it on the stack.
 void Push(int handle, bool withEffect) {
   WindowRecord& w = Rec(handle);
-  if (wm.depth >= wm.caps.stackLevels)
-    screen::Fatal("Too many windows on stack" + Num(wm.depth));
+  if (wm.depth >= wm.caps.stackLevels) screen::Fatal("Too many windows on stack" + Num(wm.depth));
   StackEntry e;
   e.handle = handle;
   e.top = w.top, e.left = w.left, e.height = w.height, e.width = w.width;
@@ -261,8 +260,10 @@ bool ClientToScreen(const WindowRecord& w, int row, int col, int& sr, int& sc) {
   int rows = detail::ClientRows(w), cols = detail::ClientCols(w);
   int off = detail::Framed(w) ? 1 : 0;
   int i = row - w.scrollRow, j = col - w.scrollCol;
-  if ((w.flags & WF_BUTTONAREA) && row > rows - 2 && row <= rows) i = row - 1;
-  else if ((w.flags & WF_BUTTONAREA) && i >= rows - 2) return false;
+  if ((w.flags & WF_BUTTONAREA) && row > rows - 2 && row <= rows)
+    i = row - 1;
+  else if ((w.flags & WF_BUTTONAREA) && i >= rows - 2)
+    return false;
   if (i < 0 || i >= rows || j < 0 || j >= cols) return false;
   sr = w.top + off + i;
   sc = w.left + off + j;
@@ -276,7 +277,8 @@ void WriteCell(int handle, int row, int col, unsigned char ch, Attr attr) {
   screen::Cell cell = screen::MakeCell(ch, attr);
   detail::WindowCells(handle)[(row - 1) * line + (col - 1)] = cell;
   int sr, sc;
-  if (wm.echo && w.stackLevel == wm.depth && w.stackLevel > 0 && ClientToScreen(w, row, col, sr, sc))
+  if (wm.echo && w.stackLevel == wm.depth && w.stackLevel > 0 &&
+      ClientToScreen(w, row, col, sr, sc))
     detail::PutScreenCell(sr, sc, cell);
 }
 
@@ -380,8 +382,7 @@ void DisplayWindow(int handle, int row, int col, int height, int width) {
   WindowRecord& w = Open(handle);
   wm.current = handle;
   if (w.stackLevel > 0 || !detail::WindowCells(handle)) return;
-  if (wm.depth >= wm.caps.stackLevels)
-    screen::Fatal("Too many windows on stack" + Num(wm.depth));
+  if (wm.depth >= wm.caps.stackLevels) screen::Fatal("Too many windows on stack" + Num(wm.depth));
   Normalise(w, row, col, height, width);
   Push(handle, true);
 }
@@ -401,8 +402,10 @@ void HideWindow(int handle) {
   WindowRecord& w = Open(handle);
   wm.current = handle;
   if (w.stackLevel <= 0) return;
-  if (w.stackLevel == wm.depth) Pop();
-  else Recompose(w.stackLevel, handle, 0, [] {});
+  if (w.stackLevel == wm.depth)
+    Pop();
+  else
+    Recompose(w.stackLevel, handle, 0, [] {});
 }
 
 void ShowWindow(int handle) {
@@ -465,8 +468,10 @@ void ResizeWindow(int handle, int height, int width) {
     r.scrollCol = std::clamp(r.scrollCol, 1, std::max(1, r.virtualCols - r.width + 1));
     RecomputeThumbs(r);
   };
-  if (w.stackLevel == 0) apply();
-  else Recompose(w.stackLevel, 0, 0, apply);
+  if (w.stackLevel == 0)
+    apply();
+  else
+    Recompose(w.stackLevel, 0, 0, apply);
 }
 
 void ScrollWindowTo(int handle, int row, int col) {

@@ -62,8 +62,8 @@ void PoolAllocate(int owner, int cells) {
   const VirtualSlot& prev = pool.slots[slot - 1];
   int start = prev.start + prev.size;
   if (cells < 0 || start + cells >= pool.capacity)
-    screen::Fatal("Out of virtual memory at Ptr:" + Num(slot) + "Loc:" + Num(start) + "Size:" +
-                  Num(cells));
+    screen::Fatal("Out of virtual memory at Ptr:" + Num(slot) + "Loc:" + Num(start) +
+                  "Size:" + Num(cells));
   pool.slots[slot] = {owner, start, cells};
   pool.offset[owner] = start * 2;
   pool.has[owner] = true;

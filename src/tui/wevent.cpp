@@ -10,8 +10,19 @@ namespace tui {
 namespace {
 
 enum class Part {
-  TopRight, UpArrow, DownArrow, BottomLeft, LeftArrow, LowerRight, RightArrow,
-  CloseBox, TopBorder, BottomTrack, LeftSide, RightTrack, Inside
+  TopRight,
+  UpArrow,
+  DownArrow,
+  BottomLeft,
+  LeftArrow,
+  LowerRight,
+  RightArrow,
+  CloseBox,
+  TopBorder,
+  BottomTrack,
+  LeftSide,
+  RightTrack,
+  Inside
 };
 
 // Where a point lies on a window of height h and width w (r, c from 0).
@@ -51,7 +62,8 @@ bool BelowMenu(const detail::WindowRecord& w) {
 struct Outline {
   std::vector<screen::Cell> under;
   Attr attr;
-  Outline(Attr a) : under(screen::Cells(), screen::Cells() + screen::ROWS * screen::COLS), attr(a) {}
+  Outline(Attr a)
+      : under(screen::Cells(), screen::Cells() + screen::ROWS * screen::COLS), attr(a) {}
   void Restore() { std::copy(under.begin(), under.end(), screen::Cells()); }
   void Draw(int top, int left, int height, int width) {
     Restore();
@@ -77,8 +89,10 @@ int DragMove(int handle, int pressRow, int pressCol) {
   Outline outline(w.textAttr);
   int top = w.top, left = w.left;
   auto follow = [&](int row, int col) {
-    top = std::clamp(w.top + row - pressRow, 1 + above, std::max(1 + above, screen::ROWS - w.height + 1 - below));
-    left = std::clamp(w.left + col - pressCol, 1 + ls, std::max(1 + ls, screen::COLS - w.width + 1 - rs));
+    top = std::clamp(w.top + row - pressRow, 1 + above,
+                     std::max(1 + above, screen::ROWS - w.height + 1 - below));
+    left = std::clamp(w.left + col - pressCol, 1 + ls,
+                      std::max(1 + ls, screen::COLS - w.width + 1 - rs));
     outline.Draw(top, left, w.height, w.width);
   };
   follow(pressRow, pressCol);
@@ -127,8 +141,12 @@ void AutoScroll(int handle, int row, int col) {
   detail::SetCurrentWindow(current);
 }
 
-int VerticalRange(const detail::WindowRecord& w) { return std::max(1, w.virtualRows - w.height + 1); }
-int HorizontalRange(const detail::WindowRecord& w) { return std::max(1, w.virtualCols - w.width + 1); }
+int VerticalRange(const detail::WindowRecord& w) {
+  return std::max(1, w.virtualRows - w.height + 1);
+}
+int HorizontalRange(const detail::WindowRecord& w) {
+  return std::max(1, w.virtualCols - w.width + 1);
+}
 
 }  // namespace
 
@@ -148,8 +166,8 @@ int WindowPress(int handle, int r, int c) {
     event = DragMove(handle, pressRow, pressCol);
   } else if (part == Part::LowerRight && (w.flags & WF_RESIZE)) {
     event = DragResize(handle, pressRow, pressCol);
-  } else if (w.flags & WF_VSCROLL && (part == Part::RightTrack || part == Part::UpArrow ||
-                                      part == Part::DownArrow)) {
+  } else if (w.flags & WF_VSCROLL &&
+             (part == Part::RightTrack || part == Part::UpArrow || part == Part::DownArrow)) {
     int track = std::max(1, w.height - 4);
     if (part == Part::RightTrack) {
       event = 6;
@@ -165,8 +183,8 @@ int WindowPress(int handle, int r, int c) {
         AutoScroll(handle, std::clamp(w.scrollRow + (event == 7 ? -1 : 1), 1, VerticalRange(w)),
                    w.scrollCol);
     }
-  } else if (w.flags & WF_HSCROLL && (part == Part::BottomTrack || part == Part::LeftArrow ||
-                                      part == Part::RightArrow)) {
+  } else if (w.flags & WF_HSCROLL &&
+             (part == Part::BottomTrack || part == Part::LeftArrow || part == Part::RightArrow)) {
     int track = std::max(1, w.width - 4);
     if (part == Part::BottomTrack) {
       event = 9;
@@ -194,8 +212,10 @@ int WindowRelease(int handle, int r, int c) {
   if (Modal() && handle != CurrentWindow()) return 0;
   Part part = Classify(r, c, w.height, w.width);
   if (part == Part::CloseBox && (w.flags & WF_CLOSEBOX)) {
-    if (w.flags & WF_CLOSE) CloseWindow(handle);
-    else HideWindow(handle);
+    if (w.flags & WF_CLOSE)
+      CloseWindow(handle);
+    else
+      HideWindow(handle);
     SetCurrentWindow(TopWindow());
     SetLastWindowEvent(handle);
     return EV_CLOSED;

@@ -44,8 +44,7 @@ TEST_F(EventTest, RepeatedIdlePollsWaitInsteadOfSpinning) {
   EXPECT_EQ(GetEvent(0), EV_IDLE);
   EXPECT_GT(virt::NowMs(), 0);
   // A loop that never gets input ends when the script is used up.
-  EXPECT_THROW(
-      for (int i = 0; i < 100000; ++i) GetEvent(0), screen::ScriptExhausted);
+  EXPECT_THROW(for (int i = 0; i < 100000; ++i) GetEvent(0), screen::ScriptExhausted);
 }
 
 TEST_F(EventTest, IdleWaitStillPicksUpInputArrivingLater) {
@@ -62,18 +61,32 @@ TEST_F(EventTest, KeysAreClassified) {
     std::uint8_t ch, scan;
     int event;
   } cases[] = {
-      {'x', 0, EV_KEY},         {13, 0, EV_ENTER},         {27, 0, EV_ESC},
-      {0, virt::F1, EV_F1},     {0, virt::LEFT, EV_LEFT},  {0, virt::RIGHT, EV_RIGHT},
-      {0, virt::UP, EV_UP},     {0, virt::DOWN, EV_DOWN},  {0, virt::PGUP, EV_PGUP},
-      {0, virt::PGDN, EV_PGDN}, {0, virt::HOME, EV_HOME},  {0, virt::END, EV_END},
-      {0, virt::INS, EV_INS},   {0, virt::DEL, EV_DEL},    {0, virt::CTRL_HOME, EV_CTRL_HOME},
-      {0, virt::CTRL_END, EV_CTRL_END}, {0, virt::F2, EV_KEY}, {0, virt::SHIFT_TAB, EV_KEY},
+      {'x', 0, EV_KEY},
+      {13, 0, EV_ENTER},
+      {27, 0, EV_ESC},
+      {0, virt::F1, EV_F1},
+      {0, virt::LEFT, EV_LEFT},
+      {0, virt::RIGHT, EV_RIGHT},
+      {0, virt::UP, EV_UP},
+      {0, virt::DOWN, EV_DOWN},
+      {0, virt::PGUP, EV_PGUP},
+      {0, virt::PGDN, EV_PGDN},
+      {0, virt::HOME, EV_HOME},
+      {0, virt::END, EV_END},
+      {0, virt::INS, EV_INS},
+      {0, virt::DEL, EV_DEL},
+      {0, virt::CTRL_HOME, EV_CTRL_HOME},
+      {0, virt::CTRL_END, EV_CTRL_END},
+      {0, virt::F2, EV_KEY},
+      {0, virt::SHIFT_TAB, EV_KEY},
       {9, 0, EV_KEY},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.ch) * 1000 + c.scan);
-    if (c.ch) virt::Key(c.ch);
-    else virt::ExtKey(c.scan);
+    if (c.ch)
+      virt::Key(c.ch);
+    else
+      virt::ExtKey(c.scan);
     EXPECT_EQ(GetEvent(0), c.event);
     std::string expected = c.ch ? std::string(1, char(c.ch)) : std::string(1, '\0') + char(c.scan);
     EXPECT_EQ(LastKey(), expected);
@@ -294,7 +307,7 @@ TEST_F(EventTest, ClockAndDateAreWrittenWhenTheyChange) {
   EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:00");
   EXPECT_EQ(virt::AttrAt(25, 71), MakeAttr(15, 1));
   EXPECT_EQ(CurrentWindow(), other);  // restored after writing the date
-  ShowWindow(h);  // the date went into its virtual screen
+  ShowWindow(h);                      // the date went into its virtual screen
   EXPECT_EQ(virt::RowText(3, 4, 10), "06-15-2024");
   virt::Wait(2100);
   virt::Key('k');

@@ -43,8 +43,8 @@ std::vector<screen::Cell> Snapshot() {
 void FillNoise() {
   for (int r = 1; r <= screen::ROWS; ++r)
     for (int c = 1; c <= screen::COLS; ++c)
-      screen::At(r, c) = screen::MakeCell(std::uint8_t('A' + (r * 7 + c * 3) % 26),
-                                          std::uint8_t((r + c) % 7 + 1));
+      screen::At(r, c) =
+          screen::MakeCell(std::uint8_t('A' + (r * 7 + c * 3) % 26), std::uint8_t((r + c) % 7 + 1));
 }
 
 }  // namespace
@@ -106,23 +106,22 @@ TEST_F(WindowTest, BorderStylesDrawTheirCharacters) {
     int style;
     const char *top, *middle, *bottom;
   } cases[] = {
-      {0, "     ", "     ", "     "},   {1, "┌───┐", "│   │", "└───┘"},
-      {2, "╔═══╗", "║   ║", "╚═══╝"},   {3, "╓───╖", "║   ║", "╙───╜"},
-      {4, "╒═══╕", "│   │", "╘═══╛"},   {5, "░░░░░", "░   ░", "░░░░░"},
-      {6, "▒▒▒▒▒", "▒   ▒", "▒▒▒▒▒"},   {7, "▓▓▓▓▓", "▓   ▓", "▓▓▓▓▓"},
-      {8, "█████", "█   █", "█████"},   {9, "▀▀▀▀▀", "     ", "     "},
-      {10, "▀▀▀▀▀", "     ", "▄▄▄▄▄"},  {11, "─────", "     ", "─────"},
-      {12, "═════", "     ", "═════"},  {13, "│   │", "│   │", "│   │"},
-      {14, "║   ║", "║   ║", "║   ║"},  {15, "◄───┐", "│   │", "└───┘"},
-      {16, "◄═══╗", "║   ║", "╚═══╝"},  {17, "■───■", "│   │", "■───■"},
-      {18, "█───█", "│   │", "█───█"},  {19, "┼───┼", "│   │", "┼───┼"},
+      {0, "     ", "     ", "     "},         {1, "┌───┐", "│   │", "└───┘"},
+      {2, "╔═══╗", "║   ║", "╚═══╝"},         {3, "╓───╖", "║   ║", "╙───╜"},
+      {4, "╒═══╕", "│   │", "╘═══╛"},         {5, "░░░░░", "░   ░", "░░░░░"},
+      {6, "▒▒▒▒▒", "▒   ▒", "▒▒▒▒▒"},         {7, "▓▓▓▓▓", "▓   ▓", "▓▓▓▓▓"},
+      {8, "█████", "█   █", "█████"},         {9, "▀▀▀▀▀", "     ", "     "},
+      {10, "▀▀▀▀▀", "     ", "▄▄▄▄▄"},        {11, "─────", "     ", "─────"},
+      {12, "═════", "     ", "═════"},        {13, "│   │", "│   │", "│   │"},
+      {14, "║   ║", "║   ║", "║   ║"},        {15, "◄───┐", "│   │", "└───┘"},
+      {16, "◄═══╗", "║   ║", "╚═══╝"},        {17, "■───■", "│   │", "■───■"},
+      {18, "█───█", "│   │", "█───█"},        {19, "┼───┼", "│   │", "┼───┼"},
       {256 + '*', "*****", "*   *", "*****"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
     int h = Show(5, 10, 3, 5, c.style);
-    EXPECT_EQ(Lines(virt::Rect(5, 10, 3, 5)),
-              Lines({c.top, c.middle, c.bottom}));
+    EXPECT_EQ(Lines(virt::Rect(5, 10, 3, 5)), Lines({c.top, c.middle, c.bottom}));
     CloseWindow(h);
   }
 }
@@ -134,7 +133,7 @@ TEST_F(WindowTest, ShadowKeepsCharactersInTheWindowBackgroundOnBlack) {
   EXPECT_EQ(virt::CharAt(9, 20), 'x');
   EXPECT_EQ(virt::AttrAt(9, 20), 0x03);  // right side
   EXPECT_EQ(virt::AttrAt(6, 20), 0x03);
-  EXPECT_EQ(virt::AttrAt(5, 20), 0x07);  // beside the top row: no shadow
+  EXPECT_EQ(virt::AttrAt(5, 20), 0x07);   // beside the top row: no shadow
   EXPECT_EQ(virt::AttrAt(10, 11), 0x03);  // bottom side
   EXPECT_EQ(virt::AttrAt(10, 10), 0x07);
   CloseWindow(h);
@@ -183,7 +182,7 @@ TEST_F(WindowTest, PrintAtWritesTheTopWindowAndClipsAtTheLineEnd) {
   EXPECT_EQ(virt::AttrAt(4, 13), 0x1E);
   EXPECT_EQ(virt::Flushes(), flushes);
   PrintAt(9, 1, 0x1E, "off the end");  // beyond the virtual rows: nothing
-  PrintCentred(2, 0x1E, "mid");         // 12 / 2 - 3 / 2 = column 5
+  PrintCentred(2, 0x1E, "mid");        // 12 / 2 - 3 / 2 = column 5
   EXPECT_EQ(virt::RowText(5, 5, 12), "│    mid   │");
   PrintWithHotLetter(3, 1, 0x1E, "Save", 0x1C, 'v');
   EXPECT_EQ(virt::AttrAt(6, 8), 0x1C);
