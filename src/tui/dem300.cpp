@@ -1,0 +1,1087 @@
+// The form manager: object values in and out of the bound record, drawing,
+// focus, and the field editor that the event manager hands every key to.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "form_internal.h"
+#include "screen.h"
+#include "seams.h"
+
+namespace tui {
+namespace form {
+
+FormState& State() {
+  static FormState state;
+  return state;
+}
+
+namespace {
+
+bool IsMaskChar(char m) { return std::strchr("Aa9#NLX", m) != nullptr && m != '\0'; }
+bool IsLetter(std::uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 165);
+}
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+// Little-endian access to the bound record.
+std::int64_t ReadLE(const std::uint8_t* p, int n) {
+  std::uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  if (n < 8 && (v & (std::uint64_t(1) << (n * 8 - 1)))) v |= ~std::uint64_t(0) << (n * 8);
+  return std::int64_t(v);
+}
+void WriteLE(std::uint8_t* p, int n, std::uint64_t v) {
+  for (int i = 0; i < n; ++i, v >>= 8) p[i] = std::uint8_t(v & 0xFF);
+}
+
+// A number as a "#####.##" picture prints it: right-aligned in the width,
+// rounded half away from zero to the decimals, a leading minus for negatives.
+// A number too wide for the field shows as asterisks rather than a wrong
+// value.
+std::string FormatPicture(double v, int width, int decimals) {
+  if (width <= 0) return "";
+  std::string out;
+  if (!std::isfinite(v)) return std::string(width, '*');
+  {
+    double scale = std::pow(10.0, decimals);
+    double r = std::round(v * scale) / scale;
+    if (r == 0) r = 0;  // no "-0"
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
+    out = buf;
+  }
+  if (int(out.size()) > width) return std::string(width, '*');
+  return std::string(width - out.size(), ' ') + out;
+}
+
+// What a typed number reads as: blanks ignored, the leading number taken,
+// anything unreadable 0.
+double ParseNumber(const std::string& text) {
+  std::string s;
+  for (char c : text)
+    if (c != ' ' && c != '\0') s += c;
+  if (s.empty()) return 0;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+std::int64_t RoundClamped(double v, std::int64_t lo, std::int64_t hi) {
+  if (std::isnan(v)) return 0;
+  double r = std::round(v);
+  if (r < double(lo)) return lo;
+  if (r > double(hi)) return hi;
+  return std::int64_t(r);
+}
+
+void ProperCase(std::string& s) {
+  bool start = true;
+  for (char& c : s) {
+    if (c == ' ') {
+      start = true;
+      continue;
+    }
+    c = start ? Upper(c) : Lower(c);
+    start = false;
+  }
+}
+
+void Recase(std::string& s, int type) {
+  if (type == TYPE_PROPER) ProperCase(s);
+  if (type == TYPE_UPPER)
+    for (char& c : s) c = Upper(c);
+  if (type == TYPE_LOWER)
+    for (char& c : s) c = Lower(c);
+}
+
+// The mask's literal characters in their places.
+void ForceLiterals(std::string& s, const std::string& mask) {
+  for (std::size_t i = 0; i < mask.size() && i < s.size(); ++i)
+    if (!IsMaskChar(mask[i])) s[i] = mask[i];
+}
+
+bool IsFieldLike(const FormObject& o) { return o.kind == OBJ_FIELD || o.kind == OBJ_KEYTHROUGH; }
+bool IsButtonKind(int kind) {
+  return kind == OBJ_BUTTON || kind == OBJ_FRAMEDBUTTON || kind == OBJ_BARBUTTON;
+}
+bool IsTabStopKind(int kind) {
+  return kind == OBJ_FIELD || kind == OBJ_BUTTON || kind == OBJ_CHECKBOX || kind == OBJ_RADIO ||
+         kind == OBJ_KEYTHROUGH || kind == OBJ_FRAMEDBUTTON || kind == OBJ_LISTBOX ||
+         kind == OBJ_BARBUTTON;
+}
+bool IsTabStop(const FormObject& o) { return o.focus > 0 && IsTabStopKind(o.kind); }
+
+Attr WindowAttr(int window) { return GetWindowInfo(window).textAttr; }
+Attr NormalAttr(const FormObject& o) { return o.attr ? Attr(o.attr) : WindowAttr(o.window); }
+Attr FocusAttr(const FormObject& o) { return o.focusAttr ? Attr(o.focusAttr) : NormalAttr(o); }
+
+// The value of a field or key-through object as its text.
+std::string ReadText(const FormObject& o) {
+  std::string mask = MaskOf(o);
+  const int width = int(mask.size());
+  if (o.kind == OBJ_FIELD && !IsValidType(o.dataType)) screen::Fatal("TYPE Error");
+  FormWindow& fw = WindowState(o.window);
+  if (!ValueFits(o)) {
+    std::string blank(width, ' ');
+    ForceLiterals(blank, mask);
+    return blank;
+  }
+  const std::uint8_t* p = fw.record + o.offset;
+  const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
+  switch (type) {
+    case TYPE_INT16: return FormatPicture(double(ReadLE(p, 2)), width, o.decimals);
+    case TYPE_INT32: return FormatPicture(double(ReadLE(p, 4)), width, o.decimals);
+    case TYPE_SINGLE: {
+      float f;
+      std::memcpy(&f, p, 4);  // the record and the machine are both little-endian
+      return FormatPicture(f, width, o.decimals);
+    }
+    case TYPE_DOUBLE: {
+      double d;
+      std::memcpy(&d, p, 8);
+      return FormatPicture(d, width, o.decimals);
+    }
+    default: break;
+  }
+  std::string s(width, ' ');
+  for (int i = 0; i < width && i < o.size; ++i) s[i] = p[i] ? char(p[i]) : ' ';
+  Recase(s, type);
+  if (type >= FIRST_MASK) ForceLiterals(s, mask);
+  return s;
+}
+
+void WriteText(const FormObject& o, std::string text) {
+  if (o.kind == OBJ_FIELD && !IsValidType(o.dataType)) screen::Fatal("TYPE Error");
+  if (!ValueFits(o)) return;
+  std::uint8_t* p = WindowState(o.window).record + o.offset;
+  const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
+  switch (type) {
+    case TYPE_INT16:
+      WriteLE(p, 2, std::uint64_t(RoundClamped(ParseNumber(text), INT16_MIN, INT16_MAX)));
+      return;
+    case TYPE_INT32:
+      WriteLE(p, 4, std::uint64_t(RoundClamped(ParseNumber(text), INT32_MIN, INT32_MAX)));
+      return;
+    case TYPE_SINGLE: {
+      double v = ParseNumber(text);
+      float f = float(std::clamp(v, -double(std::numeric_limits<float>::max()),
+                                 double(std::numeric_limits<float>::max())));
+      std::memcpy(p, &f, 4);
+      return;
+    }
+    case TYPE_DOUBLE: {
+      double d = ParseNumber(text);
+      std::memcpy(p, &d, 8);
+      return;
+    }
+    default: break;
+  }
+  Recase(text, type);
+  for (int i = 0; i < o.size; ++i) p[i] = i < int(text.size()) ? std::uint8_t(text[i]) : ' ';
+}
+
+// ---- the edit line ----
+
+std::vector<int> EditablePositions(const std::string& mask) {
+  std::vector<int> pos;
+  for (int i = 0; i < int(mask.size()); ++i)
+    if (IsMaskChar(mask[i])) pos.push_back(i);
+  return pos;
+}
+
+bool Accepts(char m, std::uint8_t c, char& stored) {
+  stored = char(c);
+  if (c == ' ') return true;
+  switch (m) {
+    case 'A': stored = Upper(char(c)); return IsLetter(c);
+    case 'a': stored = Lower(char(c)); return IsLetter(c);
+    case '9': return IsDigit(c);
+    case '#': return IsDigit(c) || c == '-' || c == '.';
+    case 'N': return IsLetter(c) || IsDigit(c);
+    case 'L': return std::strchr("TtFfYyNn", c) != nullptr;
+    case 'X': return true;
+    default: return false;
+  }
+}
+
+FormObject* EditObject() {
+  FormState& s = State();
+  if (!s.editObject) return nullptr;
+  return Find(s.editWindow, s.editObject);
+}
+
+void LoadEdit(const FormObject& o) {
+  FormState& s = State();
+  s.editWindow = o.window;
+  s.editObject = o.number;
+  s.editSerial = GetWindowInfo(o.window).serial;
+  if (IsFieldLike(o)) {
+    s.mask = MaskOf(o);
+    s.edit = ReadText(o);
+  } else {
+    s.mask.clear();
+    s.edit.clear();
+  }
+  s.undo = s.edit;
+  auto pos = EditablePositions(s.mask);
+  s.cursor = pos.empty() ? 0 : pos.front();
+}
+
+void SetChanged(FormObject& o) { o.changed = 1; }
+
+// Places the cursor for the current object: fields at the edit position, in
+// a block in overwrite mode and an underline in insert mode; buttons on their
+// label; the other kinds hide it.
+void PlaceObjectCursor(const FormObject& o) {
+  FormState& s = State();
+  if (o.kind == OBJ_FIELD) {
+    PlaceCursor(o.row, o.col + s.cursor);
+    ShowCursorShape(!screen::InsertToggle());
+  } else if (o.kind == OBJ_BUTTON || o.kind == OBJ_BARBUTTON) {
+    PlaceCursor(o.row, o.col + 2);
+    ShowCursorShape(false);
+  } else if (o.kind == OBJ_FRAMEDBUTTON) {
+    PlaceCursor(o.row + 1, o.col + 2);
+    ShowCursorShape(false);
+  } else {
+    HideCursor();
+  }
+}
+
+}  // namespace
+
+// ---- shared helpers ----
+
+FormObject* Find(int window, int number) {
+  for (auto& o : State().table)
+    if (o.number && o.window == window && o.number == number) return &o;
+  return nullptr;
+}
+
+std::vector<FormObject*> ObjectsOf(int window) {
+  std::vector<FormObject*> out;
+  for (auto& o : State().table)
+    if (o.number && o.window == window) out.push_back(&o);
+  std::sort(out.begin(), out.end(),
+            [](const FormObject* a, const FormObject* b) { return a->number < b->number; });
+  return out;
+}
+
+int ObjectCount(int window) { return int(ObjectsOf(window).size()); }
+
+FormWindow& WindowState(int window) { return State().windows[window]; }
+
+bool IsValidType(int type) {
+  return (type >= 1 && type <= 9) || (type >= FIRST_MASK && type <= LAST_MASK);
+}
+
+std::string MaskOf(const FormObject& o) {
+  const int width = std::clamp(o.width, 0, EDIT_MAX);
+  if (o.kind != OBJ_FIELD) return std::string(width, 'X');
+  const int t = o.dataType;
+  if (t >= FIRST_MASK && t <= LAST_MASK) {
+    const std::string& m = State().masks[t];
+    return m.empty() ? std::string(width, 'X') : m.substr(0, EDIT_MAX);
+  }
+  if (t >= TYPE_NUMTEXT && t <= TYPE_DOUBLE) {
+    std::string m(width, '#');
+    if (o.decimals > 0 && o.decimals < width) m[width - o.decimals - 1] = '.';
+    return m;
+  }
+  return std::string(width, 'X');
+}
+
+int ValueSize(const FormObject& o) {
+  if (o.kind == OBJ_KEYTHROUGH) return o.width;
+  if (o.kind != OBJ_FIELD) return 2;
+  switch (o.dataType) {
+    case TYPE_INT16: return 2;
+    case TYPE_INT32: return 4;
+    case TYPE_SINGLE: return 4;
+    case TYPE_DOUBLE: return 8;
+    default: break;
+  }
+  if (o.dataType >= FIRST_MASK && o.dataType <= LAST_MASK) return int(MaskOf(o).size());
+  return o.width;
+}
+
+bool ValueFits(const FormObject& o) {
+  FormWindow& fw = WindowState(o.window);
+  if (!fw.record || o.offset < 0 || o.size < ValueSize(o)) return false;
+  return std::size_t(o.offset) + std::size_t(ValueSize(o)) <= fw.recordSize;
+}
+
+// The objects of kinds 2..8 in one non-zero group share the value kept at the
+// first member's place.
+static const FormObject& ValueHolder(const FormObject& o) {
+  if (o.group != 0 && o.kind >= OBJ_BUTTON && o.kind <= OBJ_FRAMEDBUTTON) {
+    for (FormObject* m : ObjectsOf(o.window))
+      if (m->group == o.group && m->kind >= OBJ_BUTTON && m->kind <= OBJ_FRAMEDBUTTON) return *m;
+  }
+  return o;
+}
+
+int GroupValue(const FormObject& o) {
+  const FormObject& h = ValueHolder(o);
+  FormWindow& fw = WindowState(h.window);
+  if (!fw.record || h.offset < 0 || std::size_t(h.offset) + 2 > fw.recordSize) return 0;
+  return int(ReadLE(fw.record + h.offset, 2));
+}
+
+void SetGroupValue(const FormObject& o, int value) {
+  const FormObject& h = ValueHolder(o);
+  FormWindow& fw = WindowState(h.window);
+  if (!fw.record || h.offset < 0 || std::size_t(h.offset) + 2 > fw.recordSize) return;
+  WriteLE(fw.record + h.offset, 2, std::uint64_t(std::int64_t(std::int16_t(value))));
+}
+
+void MarkDirty(int window) { WindowState(window).dirty = true; }
+
+void DeleteObjectsOf(int window) {
+  FormState& s = State();
+  for (auto& o : s.table)
+    if (o.number && o.window == window) {
+      if (s.zoneWindow == window) detail::ClearZone(detail::Zones::Form, o.number);
+      o = FormObject{};
+    }
+  if (s.editWindow == window) s.editObject = 0;
+  WindowState(window).currentObject = 0;
+  MarkDirty(window);
+}
+
+int NextFreeOffset(int window) {
+  int next = 0;
+  for (FormObject* o : ObjectsOf(window)) next = std::max(next, o->offset + o->size);
+  return next;
+}
+
+Rect ScreenRect(const FormObject& o) {
+  WindowInfo w = GetWindowInfo(o.window);
+  const int inset = (w.flags & WF_NOFRAME) ? 0 : 1;
+  const int top = w.top + inset + o.row - 1 - (w.scrollRow - 1);
+  const int left = w.left + inset + o.col - 1 - (w.scrollCol - 1);
+  int rows = 1, cols = std::max(o.width, 1);
+  if (o.kind == OBJ_FIELD) cols = std::max(int(MaskOf(o).size()), 1);
+  if (o.kind == OBJ_VSCROLL) rows = std::max(o.width, 1), cols = 1;
+  if (o.kind == OBJ_FRAMEDBUTTON) rows = 3;
+  if (o.kind == OBJ_LISTBOX) rows = std::max(o.width, 1), cols = std::max(o.decimals, 1);
+  return {top, left, top + rows - 1, left + cols - 1};
+}
+
+int ListVisibleLines(const FormObject& o) { return std::max(o.width - 2, 1); }
+
+static int ListCount(const FormObject& o) {
+  int list = std::clamp(o.group, 1, 5);
+  return int(State().lists[list].size());
+}
+
+// Selects a line of a list box (clamped to the list), scrolling it into view.
+void ListSelect(FormObject& o, int line) {
+  const int count = ListCount(o);
+  line = count == 0 ? 0 : std::clamp(line, 1, count);
+  SetGroupValue(o, line);
+  const int visible = ListVisibleLines(o);
+  int first = std::max(o.firstLine, 1);
+  if (line >= 1 && line < first) first = line;
+  if (line >= first + visible) first = line - visible + 1;
+  first = std::clamp(first, 1, std::max(count - visible + 1, 1));
+  o.firstLine = first;
+  DrawObject(o);
+}
+
+// ---- drawing ----
+
+void DrawObject(const FormObject& o) {
+  if (o.focus < 0 || o.window != CurrentWindow()) return;
+  FormState& s = State();
+  const FormWindow& fw = WindowState(o.window);
+  const bool focused = fw.currentObject == o.number;
+  const Attr a = NormalAttr(o), fa = FocusAttr(o);
+  const std::string label = Trimmed(o.label);
+  auto hotIndex = [&](const std::string& text, int from) -> int {
+    if (o.hot == ' ' || o.hot == '\0') return -1;
+    for (int i = from; i < int(text.size()); ++i)
+      if (Upper(text[i]) == Upper(o.hot)) return i;
+    return -1;
+  };
+  switch (o.kind) {
+    case OBJ_FIELD:
+    case OBJ_KEYTHROUGH: {
+      bool editing = s.editWindow == o.window && s.editObject == o.number;
+      PrintAt(o.row, o.col, focused ? fa : a, editing ? s.edit : ReadText(o));
+      break;
+    }
+    case OBJ_BUTTON:
+    case OBJ_BARBUTTON: {
+      const bool bar = o.kind == OBJ_BARBUTTON;
+      std::string text = (bar ? std::string("\xDE ") : std::string("< ")) + label +
+                         (bar ? std::string(" \xDD") : std::string(" >"));
+      const int v = GroupValue(o);
+      if ((v != 0 && v == -o.buttonValue) || s.pressedObject == o.number) {
+        PrintAt(o.row, o.col, Attr((a >> 4) & 0x07), text);
+      } else if (focused) {
+        PrintAt(o.row, o.col, fa, text);
+      } else {
+        PrintAt(o.row, o.col, a, text);
+        if (v != 0 && v == o.buttonValue) {
+          PrintAt(o.row, o.col, fa, text.substr(0, 1));
+          PrintAt(o.row, o.col + int(text.size()) - 1, fa, text.substr(text.size() - 1));
+        }
+        int h = hotIndex(text, 2);
+        if (h >= 0) PrintAt(o.row, o.col + h, fa, text.substr(h, 1));
+      }
+      break;
+    }
+    case OBJ_FRAMEDBUTTON: {
+      const int v = GroupValue(o);
+      const int width = int(label.size()) + 4;
+      const bool pressed = (v != 0 && v == -o.buttonValue) || s.pressedObject == o.number;
+      const Attr use = pressed ? Attr((a >> 4) & 0x07) : focused ? fa : a;
+      DrawBoxInWindow(o.row, o.col, 3, width, use, (v != 0 && v == o.buttonValue) ? 2 : 1);
+      PrintAt(o.row + 1, o.col + 1, use, " " + label + " ");
+      int h = hotIndex(label, 0);
+      if (h >= 0 && !focused && !pressed) PrintAt(o.row + 1, o.col + 2 + h, fa, label.substr(h, 1));
+      break;
+    }
+    case OBJ_CHECKBOX:
+    case OBJ_RADIO: {
+      const int v = GroupValue(o);
+      std::string text;
+      if (o.kind == OBJ_CHECKBOX)
+        text = std::string("[") + (v ? 'X' : ' ') + "]" + label;
+      else
+        text = std::string("(") + (v == o.buttonValue ? '\x07' : ' ') + ")" + label;
+      PrintAt(o.row, o.col, focused ? fa : a, text);
+      int h = hotIndex(text, 3);
+      if (h >= 0 && !focused) PrintAt(o.row, o.col + h, fa, text.substr(h, 1));
+      break;
+    }
+    case OBJ_VSCROLL:
+    case OBJ_HSCROLL: {
+      const int len = std::max(o.width, 3);
+      const int thumb = std::clamp(GroupValue(o), 0, len - 3);
+      for (int i = 0; i < len; ++i) {
+        char ch = '\xB0';
+        if (i == 0) ch = o.kind == OBJ_VSCROLL ? '\x18' : '\x1B';
+        else if (i == len - 1) ch = o.kind == OBJ_VSCROLL ? '\x19' : '\x1A';
+        else if (i - 1 == thumb) ch = '\xB2';
+        if (o.kind == OBJ_VSCROLL)
+          PrintAt(o.row + i, o.col, a, std::string(1, ch));
+        else
+          PrintAt(o.row, o.col + i, a, std::string(1, ch));
+      }
+      break;
+    }
+    case OBJ_LISTBOX: {
+      const int rows = std::max(o.width, 3), cols = std::max(o.decimals, 3);
+      DrawBoxInWindow(o.row, o.col, rows, cols, a, 1);
+      const auto& list = State().lists[std::clamp(o.group, 1, 5)];
+      const int selected = GroupValue(o);
+      const int visible = rows - 2, first = std::max(o.firstLine, 1);
+      for (int i = 0; i < visible; ++i) {
+        const int line = first + i;
+        std::string text = line <= int(list.size()) ? list[line - 1] : std::string();
+        text.resize(cols - 2, ' ');
+        PrintAt(o.row + 1 + i, o.col + 1, line == selected ? fa : a, text);
+      }
+      const int count = int(list.size());
+      if (count > visible && visible > 1) {
+        const int at = std::max(selected, first) - 1;
+        const int thumb = std::clamp(at * (visible - 1) / std::max(count - 1, 1), 0, visible - 1);
+        PrintAt(o.row + 1 + thumb, o.col + cols - 1, a, "\xB2");
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void DrawGroup(const FormObject& o) {
+  if (o.group == 0 || o.kind < OBJ_BUTTON || o.kind > OBJ_FRAMEDBUTTON) {
+    DrawObject(o);
+    return;
+  }
+  for (FormObject* m : ObjectsOf(o.window))
+    if (m->group == o.group && m->kind >= OBJ_BUTTON && m->kind <= OBJ_FRAMEDBUTTON) DrawObject(*m);
+}
+
+// Stores the edit line into the record when it changed.
+void Commit() {
+  FormState& s = State();
+  FormObject* o = EditObject();
+  if (!o || !IsFieldLike(*o) || o->kind == OBJ_KEYTHROUGH) return;
+  if (!o->changed) return;
+  WriteText(*o, s.edit);
+  o->changed = 0;
+  s.edit = ReadText(*o);  // numbers come back in their picture
+  s.undo = s.edit;
+}
+
+void Focus(int window, int number) {
+  FormObject* target = Find(window, number);
+  if (!target) return;
+  FormWindow& fw = WindowState(window);
+  FormState& s = State();
+  if (s.editWindow == window) Commit();
+  FormObject* old = Find(window, fw.currentObject);
+  fw.currentObject = number;
+  LoadEdit(*target);
+  if (target->helpTopic) SetCurrentHelpTopic(target->helpTopic);
+  if (old && old != target) DrawObject(*old);
+  DrawObject(*target);
+  PlaceObjectCursor(*target);
+}
+
+// Presses a button, toggles a check box or chooses a radio button; the
+// edited field is stored first, since the application acts on the record.
+int Activate(FormObject& o) {
+  Commit();
+  if (IsButtonKind(o.kind)) {
+    SetGroupValue(o, -o.buttonValue);
+    DrawGroup(o);
+    detail::SetLastFormObject(o.number);
+    return EV_BUTTON;
+  }
+  if (o.kind == OBJ_CHECKBOX) {
+    SetGroupValue(o, GroupValue(o) ? 0 : 1);
+    DrawObject(o);
+    detail::SetLastFormObject(o.number);
+    return EV_BUTTON;
+  }
+  if (o.kind == OBJ_RADIO) {
+    SetGroupValue(o, o.buttonValue);
+    DrawGroup(o);
+    detail::SetLastFormObject(o.number);
+    return EV_BUTTON;
+  }
+  return 1;
+}
+
+// Prepares the current window's form for input: after another window was
+// current, or objects were added, the zones, tab stops and button values are
+// rebuilt. Then the current object is shown with the focus and the cursor.
+void EnsureEntered() {
+  FormState& s = State();
+  const int window = CurrentWindow();
+  if (window <= 0 || ObjectCount(window) == 0) return;
+  WindowInfo info = GetWindowInfo(window);
+  FormWindow& fw = WindowState(window);
+  auto objects = ObjectsOf(window);
+  const bool moved = info.top != s.zoneTop || info.left != s.zoneLeft;
+  if (fw.dirty || s.zoneWindow != window || s.zoneSerial != info.serial || moved) {
+    // The field of the window left behind keeps what was typed.
+    if (s.editWindow != window && s.editObject) Commit();
+    detail::ClearZoneTable(detail::Zones::Form);
+    std::map<int, int> counters;
+    for (FormObject* o : objects) {
+      if (o->group != 0 && o->kind >= OBJ_BUTTON && o->kind <= OBJ_FRAMEDBUTTON)
+        o->buttonValue = ++counters[o->group];
+      else
+        o->buttonValue = 1;
+      if (o->focus >= 0 && o->number <= MAX_OBJECT_NO - 1) {
+        Rect r = ScreenRect(*o);
+        detail::SetZone(detail::Zones::Form, o->number, r.top, r.left, r.bottom, r.right);
+      }
+    }
+    s.zoneWindow = window;
+    s.zoneSerial = info.serial;
+    s.zoneTop = info.top;
+    s.zoneLeft = info.left;
+    const bool fresh = fw.dirty || s.editWindow != window || s.editSerial != info.serial;
+    fw.dirty = false;
+    FormObject* cur = Find(window, fw.currentObject);
+    if (!cur) {
+      for (FormObject* o : objects)
+        if (IsTabStop(*o)) {
+          cur = o;
+          break;
+        }
+      if (!cur) cur = objects.front();
+      fw.currentObject = cur->number;
+    }
+    if (fresh || s.editObject != cur->number) LoadEdit(*cur);
+  }
+  FormObject* cur = Find(window, fw.currentObject);
+  if (!cur) return;
+  if (s.editWindow != window || s.editObject != cur->number) LoadEdit(*cur);
+  DrawObject(*cur);
+  PlaceObjectCursor(*cur);
+}
+
+}  // namespace form
+
+using namespace form;
+
+namespace {
+
+// The next tab stop after (dir > 0) or before (dir < 0) the current object, in
+// object-number order, wrapping.
+int NextTabStop(int window, int from, int dir) {
+  std::vector<int> stops;
+  for (FormObject* o : ObjectsOf(window))
+    if (o->focus > 0 && (o->kind == OBJ_FIELD || o->kind == OBJ_BUTTON || o->kind == OBJ_CHECKBOX ||
+                         o->kind == OBJ_RADIO || o->kind == OBJ_KEYTHROUGH ||
+                         o->kind == OBJ_FRAMEDBUTTON || o->kind == OBJ_LISTBOX ||
+                         o->kind == OBJ_BARBUTTON))
+      stops.push_back(o->number);
+  if (stops.empty()) return 0;
+  if (dir > 0) {
+    for (int n : stops)
+      if (n > from) return n;
+    return stops.front();
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+    if (*it < from) return *it;
+  return stops.back();
+}
+
+std::vector<FormObject*> TabStops(int window) {
+  std::vector<FormObject*> out;
+  for (FormObject* o : ObjectsOf(window))
+    if (NextTabStop(window, o->number - 1, 1) == o->number && o->focus > 0) out.push_back(o);
+  return out;
+}
+
+// The nearest tab stop in the same column above / below, or on the same row
+// to the left / right; 0 when there is none.
+int Neighbour(int window, const FormObject& cur, int dRow, int dCol) {
+  int best = 0, bestDist = 1 << 30;
+  for (FormObject* o : TabStops(window)) {
+    if (o->number == cur.number) continue;
+    int dist;
+    if (dRow != 0) {
+      if (o->col != cur.col) continue;
+      dist = (o->row - cur.row) * dRow;
+    } else {
+      if (o->row != cur.row) continue;
+      dist = (o->col - cur.col) * dCol;
+    }
+    if (dist > 0 && dist < bestDist) bestDist = dist, best = o->number;
+  }
+  return best;
+}
+
+int MoveFocus(int window, int to) {
+  if (to <= 0) return 1;
+  Focus(window, to);
+  return EV_FOCUS;
+}
+
+int ClassifyExtended(std::uint8_t scan) {
+  switch (scan) {
+    case 75: return EV_LEFT;
+    case 77: return EV_RIGHT;
+    case 72: return EV_UP;
+    case 80: return EV_DOWN;
+    case 73: return EV_PGUP;
+    case 81: return EV_PGDN;
+    case 71: return EV_HOME;
+    case 79: return EV_END;
+    case 82: return EV_INS;
+    case 83: return EV_DEL;
+    case 119: return EV_CTRL_HOME;
+    case 117: return EV_CTRL_END;
+    case 59: return EV_F1;
+    default: return 1;
+  }
+}
+
+// Typing a character into the edit line under its mask.
+int TypeChar(FormObject& o, std::uint8_t ch) {
+  FormState& s = State();
+  auto pos = EditablePositions(s.mask);
+  if (pos.empty()) return 1;
+  auto it = std::find(pos.begin(), pos.end(), s.cursor);
+  if (it == pos.end()) return 1;
+  char stored;
+  if (!Accepts(s.mask[s.cursor], ch, stored)) return 1;
+  if (!o.changed && s.cursor == pos.front()) {
+    std::string blank(s.mask.size(), ' ');
+    ForceLiterals(blank, s.mask);
+    s.edit = blank;
+  }
+  // A point typed before the mask's decimal point puts the whole part typed
+  // so far in front of it, right-aligned, and moves on to the decimals.
+  const auto point = s.mask.find('.');
+  if (ch == '.' && o.dataType >= TYPE_NUMTEXT && o.dataType <= TYPE_DOUBLE &&
+      point != std::string::npos && s.cursor < int(point)) {
+    std::string whole;
+    for (int p : pos)
+      if (p < int(point) && s.edit[p] != ' ') whole += s.edit[p];
+    std::vector<int> before, after;
+    for (int p : pos) (p < int(point) ? before : after).push_back(p);
+    for (int p : before) s.edit[p] = ' ';
+    for (int p : after) s.edit[p] = ' ';
+    whole = whole.substr(whole.size() > before.size() ? whole.size() - before.size() : 0);
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      s.edit[before[before.size() - whole.size() + i]] = whole[i];
+    if (!after.empty()) s.cursor = after.front();
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  const std::size_t k = std::size_t(it - pos.begin());
+  if (screen::InsertToggle()) {
+    for (std::size_t j = pos.size() - 1; j > k; --j) s.edit[pos[j]] = s.edit[pos[j - 1]];
+  }
+  s.edit[s.cursor] = stored;
+  if (o.dataType >= TYPE_PROPER && o.dataType <= TYPE_LOWER) Recase(s.edit, o.dataType);
+  if (k + 1 < pos.size()) s.cursor = pos[k + 1];
+  SetChanged(o);
+  DrawObject(o);
+  return 1;
+}
+
+int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
+  FormState& s = State();
+  auto pos = EditablePositions(s.mask);
+  auto at = std::find(pos.begin(), pos.end(), s.cursor);
+  const int k = at == pos.end() ? 0 : int(at - pos.begin());
+  const bool custom = o.dataType >= FIRST_MASK;
+  if (!ext && ch == 8) {  // Backspace
+    if (pos.empty()) return 1;
+    if (k > 0) {
+      s.cursor = pos[k - 1];
+      if (!custom) {
+        for (std::size_t j = std::size_t(k - 1); j + 1 < pos.size(); ++j)
+          s.edit[pos[j]] = s.edit[pos[j + 1]];
+        s.edit[pos.back()] = ' ';
+        SetChanged(o);
+      }
+    } else if (!custom) {
+      int filled = 0;
+      for (int p : pos) filled += s.edit[p] != ' ';
+      if (filled == 1) {
+        for (int p : pos) s.edit[p] = ' ';
+        SetChanged(o);
+      }
+    }
+    DrawObject(o);
+    return 1;
+  }
+  if (ext && scan == 83) {  // Del
+    if (o.dataType > TYPE_MASK_LOGICAL || pos.empty()) return 1;
+    for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j) s.edit[pos[j]] = s.edit[pos[j + 1]];
+    s.edit[pos.back()] = ' ';
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  if (!ext && ch == 21) {  // Ctrl-U
+    s.edit = s.undo;
+    o.changed = 0;
+    s.cursor = pos.empty() ? 0 : pos.front();
+    DrawObject(o);
+    return 1;
+  }
+  if (!ext && ch == 25) {  // Ctrl-Y
+    std::string blank(s.mask.size(), ' ');
+    ForceLiterals(blank, s.mask);
+    s.edit = blank;
+    s.cursor = pos.empty() ? 0 : pos.front();
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  return 0;  // not a field key: the common keys follow
+}
+
+}  // namespace
+
+// ---- operations ----
+
+void InitForms() {
+  FormState& s = State();
+  s = FormState{};
+  s.masks[11] = "L";
+  s.masks[12] = "99-99-9999";
+  s.masks[13] = "99:99";
+  s.masks[14] = "999-9999";
+  s.masks[15] = "999-99-9999";
+  s.masks[16] = "9999-9999-9999-9999";
+  s.masks[17] = "99999-9999";
+}
+
+void SetFormMask(int number, std::string_view mask) {
+  if (number < FIRST_MASK || number > LAST_MASK) return;
+  State().masks[number] = std::string(mask.substr(0, EDIT_MAX));
+}
+
+std::string FormMask(int number) {
+  if (number < FIRST_MASK || number > LAST_MASK) return "";
+  return State().masks[number];
+}
+
+void BindFormBuffer(int window, std::uint8_t* record, std::size_t size) {
+  FormWindow& fw = WindowState(window);
+  fw.record = record;
+  fw.recordSize = record ? size : 0;
+  bool fits = true;
+  for (FormObject* o : ObjectsOf(window))
+    if (o->kind != OBJ_VSCROLL && o->kind != OBJ_HSCROLL && !ValueFits(*o)) fits = false;
+  SetToolkitError(fits ? 0 : 63);
+  FormState& s = State();
+  if (s.editWindow == window) s.editObject = 0;  // read afresh from the new record
+  MarkDirty(window);
+}
+
+void SetFormList(int listNo, std::vector<std::string> lines) {
+  if (listNo < 1 || listNo > 5) return;
+  State().lists[listNo] = std::move(lines);
+}
+
+const std::vector<std::string>& FormList(int listNo) {
+  return State().lists[std::clamp(listNo, 1, 5)];
+}
+
+void RefreshForm() {
+  const int window = CurrentWindow();
+  if (window <= 0) return;
+  FormState& s = State();
+  FormWindow& fw = WindowState(window);
+  for (FormObject* o : ObjectsOf(window)) o->changed = 0;
+  if (FormObject* cur = Find(window, fw.currentObject)) LoadEdit(*cur);
+  else if (s.editWindow == window) s.editObject = 0;
+  for (FormObject* o : ObjectsOf(window)) DrawObject(*o);
+}
+
+void GoToField(int objectNo) {
+  const int window = CurrentWindow();
+  if (window <= 0 || !Find(window, objectNo)) return;
+  EnsureEntered();
+  Focus(window, objectNo);
+}
+
+void SetFieldValueStep(int objectNo, int mode) {
+  const int window = CurrentWindow();
+  FormObject* o = Find(window, objectNo);
+  if (!o || o->group == 0 || o->kind < OBJ_BUTTON || o->kind > OBJ_FRAMEDBUTTON) return;
+  EnsureEntered();
+  SetGroupValue(*o, mode == 1 ? o->buttonValue : mode == 2 ? -o->buttonValue : 0);
+  DrawGroup(*o);
+}
+
+void SetEnterEndsForm(bool on) {
+  const int window = CurrentWindow();
+  if (window > 0) WindowState(window).enterEnds = on;
+}
+
+int CurrentFormObject() {
+  const int window = CurrentWindow();
+  if (window <= 0 || ObjectCount(window) == 0) return 0;
+  return WindowState(window).currentObject;
+}
+
+// ---- the form seam: the event manager's calls ----
+
+namespace detail {
+
+bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
+
+int FormObjectCount(int handle) { return ObjectCount(handle); }
+int FormCurrentObject(int handle) {
+  return ObjectCount(handle) ? WindowState(handle).currentObject : 0;
+}
+
+void FormWindowClosed(int handle) {
+  FormState& s = State();
+  DeleteObjectsOf(handle);
+  s.windows.erase(handle);
+  if (s.zoneWindow == handle) {
+    ClearZoneTable(Zones::Form);
+    s.zoneWindow = 0;
+    s.zoneSerial = -1;
+  }
+  if (s.editWindow == handle) s.editWindow = s.editObject = 0;
+}
+
+namespace {
+int FieldEditorKey(const KeyInfo& key);
+}
+
+int FormKey(const KeyInfo& key) {
+  FormState& s = State();
+  if (key.key.empty() && s.pressedObject) {
+    // A press whose release did not reach the button: it is up again.
+    FormObject* p = Find(CurrentWindow(), s.pressedObject);
+    s.pressedObject = 0;
+    if (p) DrawObject(*p);
+  }
+  EnsureEntered();
+  const int window = CurrentWindow();
+  if (key.key.empty() || window <= 0) return 0;
+  const int result = FieldEditorKey(key);
+  if (FormObject* cur = Find(CurrentWindow(), WindowState(CurrentWindow()).currentObject))
+    PlaceObjectCursor(*cur);
+  return result;
+}
+
+namespace {
+int FieldEditorKey(const KeyInfo& key) {
+  const int window = CurrentWindow();
+  FormWindow& fw = WindowState(window);
+  FormObject* cur = Find(window, fw.currentObject);
+  if (!cur) return 1;
+  FormObject& o = *cur;
+  const bool ext = key.key.size() >= 2 && key.key[0] == '\0';
+  const std::uint8_t ch = ext ? 0 : std::uint8_t(key.key[0]);
+  const std::uint8_t scan = ext ? std::uint8_t(key.key[1]) : 0;
+  const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
+
+  if (o.kind == OBJ_FIELD && !altHeld) {
+    if (int r = FieldKey(o, ext, ch, scan)) return r;
+  }
+  if (!ext && ch == 27) return EV_ESC;
+  if ((!ext && ch == 9) || (ext && scan == 15)) {
+    Commit();
+    MoveFocus(window, NextTabStop(window, o.number, (!ext && ch == 9) ? 1 : -1));
+    return EV_FOCUS;
+  }
+  if (!ext && ch == 13) {
+    if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)
+      return Activate(o);
+    if (o.kind == OBJ_FIELD) {
+      Commit();
+      if (fw.enterEnds) return EV_ENTER;
+      MoveFocus(window, NextTabStop(window, o.number, 1));
+      return EV_FOCUS;
+    }
+    return EV_ENTER;
+  }
+  if (ext && scan == 59) return EV_F1;
+  if (ext && (scan == 72 || scan == 80)) {  // Up / Down
+    const int dir = scan == 72 ? -1 : 1;
+    if (o.kind == OBJ_RADIO) {
+      std::vector<FormObject*> members;
+      for (FormObject* m : ObjectsOf(window))
+        if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
+      if (o.group == 0 || members.empty()) return 1;
+      int v = GroupValue(o), n = int(members.size());
+      v = v < 1 ? (dir > 0 ? 1 : n) : ((v - 1 + dir + n) % n) + 1;
+      FormObject* chosen = members[v - 1];
+      SetGroupValue(o, chosen->buttonValue);
+      DrawGroup(o);
+      Focus(window, chosen->number);
+      detail::SetLastFormObject(chosen->number);
+      return EV_BUTTON;
+    }
+    if (o.kind == OBJ_LISTBOX) {
+      ListSelect(o, GroupValue(o) + dir);
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    if (o.kind == OBJ_KEYTHROUGH) return 1;
+    Commit();
+    int to = Neighbour(window, o, dir, 0);
+    if (!to) to = NextTabStop(window, o.number, dir);
+    MoveFocus(window, to);
+    return EV_FOCUS;
+  }
+  if (ext && (scan == 115 || scan == 116)) {  // Ctrl-Left / Ctrl-Right
+    Commit();
+    int to = Neighbour(window, o, 0, scan == 115 ? -1 : 1);
+    return to ? MoveFocus(window, to) : 1;
+  }
+  if (ext && (scan == 75 || scan == 77)) {  // Left / Right
+    if (o.kind == OBJ_FIELD) {
+      auto pos = EditablePositions(State().mask);
+      auto at = std::find(pos.begin(), pos.end(), State().cursor);
+      if (at != pos.end()) {
+        if (scan == 75 && at != pos.begin()) State().cursor = *(at - 1);
+        if (scan == 77 && at + 1 != pos.end()) State().cursor = *(at + 1);
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    if (o.kind == OBJ_RADIO) {
+      KeyInfo k = key;
+      k.key = std::string("\0", 1) + char(scan == 75 ? 72 : 80);
+      return FieldEditorKey(k);
+    }
+    return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+  }
+  if (ext && (scan == 71 || scan == 79)) {  // Home / End
+    if (o.kind == OBJ_FIELD) {
+      FormState& s = State();
+      auto pos = EditablePositions(s.mask);
+      if (!pos.empty()) {
+        if (scan == 71) {
+          s.cursor = pos.front();
+        } else {
+          int after = 0;
+          for (int i = 0; i < int(pos.size()); ++i)
+            if (s.edit[pos[i]] != ' ') after = i + 1;
+          s.cursor = pos[std::min(after, int(pos.size()) - 1)];
+        }
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    if (o.kind == OBJ_LISTBOX) {
+      ListSelect(o, scan == 71 ? 1 : int(FormList(o.group).size()));
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+  }
+  if (ext && (scan == 119 || scan == 117)) {  // Ctrl-Home / Ctrl-End
+    Commit();
+    auto stops = TabStops(window);
+    if (stops.empty()) return 1;
+    return MoveFocus(window, (scan == 119 ? stops.front() : stops.back())->number);
+  }
+  if (ext && (scan == 73 || scan == 81)) {  // PgUp / PgDn
+    if (o.kind == OBJ_LISTBOX) {
+      const int page = ListVisibleLines(o);
+      ListSelect(o, std::max(GroupValue(o), 1) + (scan == 73 ? -page : page));
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    // The application saves or changes the record on these: what was typed
+    // into the field must be in it.
+    Commit();
+    return scan == 73 ? EV_PGUP : EV_PGDN;
+  }
+  if (ext && scan == 82) {  // Ins flips the keyboard's Insert toggle
+    screen::SetInsertToggle(!screen::InsertToggle());
+    PlaceObjectCursor(o);
+    return o.kind == OBJ_FIELD ? 1 : EV_INS;
+  }
+  if (!ext && ch == ' ' && o.kind != OBJ_FIELD) {
+    if (o.kind == OBJ_KEYTHROUGH) return 1;
+    return Activate(o);
+  }
+  // Hot letters: Alt+letter anywhere, a plain letter on anything but a field.
+  char letter = 0;
+  if (altHeld) letter = key.altLetter;
+  else if (!ext && o.kind != OBJ_FIELD && o.kind != OBJ_KEYTHROUGH && IsLetter(ch)) letter = char(ch);
+  if (letter) {
+    for (FormObject* m : ObjectsOf(window)) {
+      if (m->focus < 0 || m->hot == ' ' || Upper(m->hot) != Upper(letter)) continue;
+      if (m->focus > 0) Focus(window, m->number);
+      if (m->kind == OBJ_FIELD || m->kind == OBJ_LISTBOX || m->kind == OBJ_KEYTHROUGH)
+        return EV_FOCUS;
+      return Activate(*m);
+    }
+    return 1;
+  }
+  if (o.kind == OBJ_FIELD && !ext && ch >= 32 && ch != 127 && ch != 255) return TypeChar(o, ch);
+  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+  return 1;
+}
+}  // namespace
+
+}  // namespace detail
+}  // namespace tui

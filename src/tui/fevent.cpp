@@ -1,0 +1,103 @@
+// The mouse on form objects: the event manager hit-tests the form-object
+// zones of the current window and calls these with the object number and the
+// offset of the pointer inside the object's rectangle.
+#include <algorithm>
+
+#include "form_internal.h"
+#include "seams.h"
+
+namespace tui {
+using namespace form;
+
+namespace detail {
+
+int FormPress(int object, int dRow, int dCol) {
+  EnsureEntered();
+  FormState& s = State();
+  const int window = CurrentWindow();
+  FormObject* o = Find(window, object);
+  s.pressedObject = 0;
+  if (!o || o->focus < 0) return 0;
+  s.pressedObject = object;
+  if (o->focus > 0 && WindowState(window).currentObject != object) {
+    Commit();
+    Focus(window, object);
+  }
+  switch (o->kind) {
+    case OBJ_BUTTON:
+    case OBJ_FRAMEDBUTTON:
+    case OBJ_BARBUTTON:
+      // Shown pressed until the release decides; the record changes only
+      // when the button is released on it.
+      Commit();
+      DrawObject(*o);
+      return -1;
+    case OBJ_LISTBOX: {
+      const int line = std::max(o->firstLine, 1) + dRow - 1;
+      s.pressOnSelected = dRow >= 1 && dRow <= ListVisibleLines(*o) && line == GroupValue(*o);
+      if (dRow >= 1 && dRow <= ListVisibleLines(*o) && line <= int(FormList(o->group).size()))
+        ListSelect(*o, line);
+      return -1;
+    }
+    case OBJ_FIELD: {
+      // The cursor goes where the field was clicked (on an editable place).
+      std::string mask = MaskOf(*o);
+      int col = std::clamp(dCol, 0, std::max(int(mask.size()) - 1, 0));
+      while (col > 0 && col < int(mask.size()) && std::string("Aa9#NLX").find(mask[col]) == std::string::npos)
+        --col;
+      if (s.editWindow == window && s.editObject == object) s.cursor = col;
+      EnsureEntered();
+      return -1;
+    }
+    default: return -1;
+  }
+  (void)dCol;
+}
+
+int FormRelease(int object, int dRow, int dCol) {
+  FormState& s = State();
+  const int window = CurrentWindow();
+  const int pressed = s.pressedObject;
+  s.pressedObject = 0;
+  FormObject* o = Find(window, object);
+  FormObject* p = Find(window, pressed);
+  // A button pressed and released elsewhere is not pressed after all.
+  if (p && p != o) {
+    DrawObject(*p);
+    return -1;
+  }
+  if (!o || o->focus < 0 || pressed != object) return 0;
+  switch (o->kind) {
+    case OBJ_BUTTON:
+    case OBJ_FRAMEDBUTTON:
+    case OBJ_BARBUTTON:
+    case OBJ_CHECKBOX:
+    case OBJ_RADIO:
+      return Activate(*o);
+    case OBJ_VSCROLL:
+    case OBJ_HSCROLL: {
+      const int at = o->kind == OBJ_VSCROLL ? dRow : dCol;
+      const int len = std::max(o->width, 3);
+      const bool vertical = o->kind == OBJ_VSCROLL;
+      SetLastFormObject(object);
+      if (at <= 0) return vertical ? EV_VUP : EV_HLEFT;
+      if (at >= len - 1) return vertical ? EV_VDOWN : EV_HRIGHT;
+      SetGroupValue(*o, at - 1);
+      DrawObject(*o);
+      return vertical ? EV_VTRACK : EV_HTRACK;
+    }
+    case OBJ_LISTBOX: {
+      const int line = std::max(o->firstLine, 1) + dRow - 1;
+      if (dRow < 1 || dRow > ListVisibleLines(*o) || line > int(FormList(o->group).size()))
+        return -1;
+      SetLastFormObject(object);
+      if (s.pressOnSelected && line == GroupValue(*o)) return EV_LISTCHOOSE;
+      ListSelect(*o, line);
+      return EV_LISTMOVE;
+    }
+    default: return -1;
+  }
+}
+
+}  // namespace detail
+}  // namespace tui

@@ -1,0 +1,110 @@
+// The form manager's module state, shared by its four modules: dem300 (values,
+// drawing, keys), createb (objects made in code), loadform (objects read from
+// the resource file) and fevent (the mouse on objects).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tui.h"
+
+namespace tui::form {
+
+// One object, as the 55-byte unit of the form file holds it.
+struct FormObject {
+  std::string label;  // up to 20 characters, trailing blanks removed
+  char hot = ' ';
+  int row = 0, col = 0, width = 0, decimals = 0;
+  int attr = 0, focusAttr = 0, helpTopic = 0, group = 0;
+  int kind = 0, dataType = 0, firstLine = 0;
+  int number = 0;  // 0 = slot free
+  int window = 0;
+  int focus = 1;   // > 0 tab stop, 0 shown but skipped, < 0 not shown
+  int changed = 0;
+  int offset = 0, size = 0;
+  int buttonValue = 0;  // its number within its group, 1, 2, 3 in object order
+};
+
+constexpr int TABLE_SIZE = 32;
+constexpr int MAX_OBJECT_NO = 127;
+constexpr int EDIT_MAX = 132;
+constexpr std::size_t FILE_OBJECT_BYTES = 55;
+
+// What the form manager keeps per window.
+struct FormWindow {
+  std::uint8_t* record = nullptr;
+  std::size_t recordSize = 0;
+  int currentObject = 0;
+  bool enterEnds = false;
+  bool dirty = true;   // objects added or removed: renumber and re-register
+};
+
+struct FormState {
+  std::array<FormObject, TABLE_SIZE> table{};
+  std::map<int, FormWindow> windows;
+  std::array<std::string, LAST_MASK + 1> masks{};
+  std::array<std::vector<std::string>, 6> lists{};
+  // The field being edited.
+  int editWindow = 0, editObject = 0, editSerial = -1;
+  std::string edit;   // the edit line, as wide as the field
+  std::string undo;   // the value it had when it got the focus
+  std::string mask;
+  int cursor = 0;
+  // The window the zones were registered for, and where it stood.
+  int zoneWindow = 0, zoneSerial = -1, zoneTop = -1, zoneLeft = -1;
+  // Mouse: the object pressed and, for a list box, whether its line was
+  // already the selected one.
+  int pressedObject = 0;
+  bool pressOnSelected = false;
+};
+FormState& State();
+
+FormObject* Find(int window, int number);
+std::vector<FormObject*> ObjectsOf(int window);  // in object-number order
+int ObjectCount(int window);
+FormWindow& WindowState(int window);
+
+// The bytes an object's value takes, by kind, type and width.
+int ValueSize(const FormObject& o);
+// Whether its value lies inside the window's bound record.
+bool ValueFits(const FormObject& o);
+// The edit mask of an input field (also gives its width).
+std::string MaskOf(const FormObject& o);
+// Reading and writing the 16-bit value that a button group, check box, list
+// box or scroll bar keeps.
+int GroupValue(const FormObject& o);
+void SetGroupValue(const FormObject& o, int value);
+bool IsValidType(int type);
+
+void DeleteObjectsOf(int window);
+void MarkDirty(int window);
+// Adds an object to the table for the current window (the fatal checks of
+// object creation); returns it.
+FormObject& AddObject(const FormObject& o);
+// Next free record byte of the window's objects.
+int NextFreeOffset(int window);
+
+// Drawing and focus, for the mouse handler and the dialogs.
+void DrawObject(const FormObject& o);
+void DrawGroup(const FormObject& o);
+void Focus(int window, int number);
+int Activate(FormObject& o);
+void Commit();
+void EnsureEntered();
+int ListVisibleLines(const FormObject& o);
+void ListSelect(FormObject& o, int line);
+
+// Reads the objects of a form resource (the object count, then 55-byte
+// records). False when the bytes do not hold a usable form: too short for the
+// count, an unknown kind or data type, a repeated or impossible object number,
+// an impossible place or size.
+bool ParseFormObjects(const std::uint8_t* data, std::size_t size, std::vector<FormObject>& out);
+
+// Screen rectangle of an object (for its mouse zone).
+struct Rect { int top, left, bottom, right; };
+Rect ScreenRect(const FormObject& o);
+
+}  // namespace tui::form
