@@ -10,14 +10,10 @@
 #include "form_internal.h"
 #include "screen.h"
 #include "seams.h"
+#include "wm_internal.h"
 
 namespace tui {
 namespace form {
-
-FormState& State() {
-  static FormState state;
-  return state;
-}
 
 namespace {
 
@@ -283,40 +279,6 @@ int ObjectCount(int window) { return int(ObjectsOf(window).size()); }
 
 FormWindow& WindowState(int window) { return State().windows[window]; }
 
-bool IsValidType(int type) {
-  return (type >= 1 && type <= 9) || (type >= FIRST_MASK && type <= LAST_MASK);
-}
-
-std::string MaskOf(const FormObject& o) {
-  const int width = std::clamp(o.width, 0, EDIT_MAX);
-  if (o.kind != OBJ_FIELD) return std::string(width, 'X');
-  const int t = o.dataType;
-  if (t >= FIRST_MASK && t <= LAST_MASK) {
-    const std::string& m = State().masks[t];
-    return m.empty() ? std::string(width, 'X') : m.substr(0, EDIT_MAX);
-  }
-  if (t >= TYPE_NUMTEXT && t <= TYPE_DOUBLE) {
-    std::string m(width, '#');
-    if (o.decimals > 0 && o.decimals < width) m[width - o.decimals - 1] = '.';
-    return m;
-  }
-  return std::string(width, 'X');
-}
-
-int ValueSize(const FormObject& o) {
-  if (o.kind == OBJ_KEYTHROUGH) return o.width;
-  if (o.kind != OBJ_FIELD) return 2;
-  switch (o.dataType) {
-    case TYPE_INT16: return 2;
-    case TYPE_INT32: return 4;
-    case TYPE_SINGLE: return 4;
-    case TYPE_DOUBLE: return 8;
-    default: break;
-  }
-  if (o.dataType >= FIRST_MASK && o.dataType <= LAST_MASK) return int(MaskOf(o).size());
-  return o.width;
-}
-
 bool ValueFits(const FormObject& o) {
   FormWindow& fw = WindowState(o.window);
   if (!fw.record || o.offset < 0 || o.size < ValueSize(o)) return false;
@@ -347,7 +309,19 @@ void SetGroupValue(const FormObject& o, int value) {
   WriteLE(fw.record + h.offset, 2, std::uint64_t(std::int64_t(std::int16_t(value))));
 }
 
-void MarkDirty(int window) { WindowState(window).dirty = true; }
+// The window record shows the object count and current object too
+// (GetWindowInfo, GetEvent 12 and 13).
+void SyncWindowRecord(int window) {
+  if (detail::WindowRecord* w = detail::Win(window); w && w->virtualRows > 0) {
+    w->objectCount = ObjectCount(window);
+    w->currentObject = w->objectCount ? WindowState(window).currentObject : 0;
+  }
+}
+
+void MarkDirty(int window) {
+  WindowState(window).dirty = true;
+  SyncWindowRecord(window);
+}
 
 void DeleteObjectsOf(int window) {
   FormState& s = State();
@@ -537,6 +511,7 @@ void Focus(int window, int number) {
   if (s.editWindow == window) Commit();
   FormObject* old = Find(window, fw.currentObject);
   fw.currentObject = number;
+  SyncWindowRecord(window);
   LoadEdit(*target);
   if (target->helpTopic) SetCurrentHelpTopic(target->helpTopic);
   if (old && old != target) DrawObject(*old);
@@ -611,6 +586,7 @@ void EnsureEntered() {
       if (!cur) cur = objects.front();
       fw.currentObject = cur->number;
     }
+    SyncWindowRecord(window);
     if (fresh || s.editObject != cur->number) LoadEdit(*cur);
   }
   FormObject* cur = Find(window, fw.currentObject);
@@ -714,14 +690,14 @@ int TypeChar(FormObject& o, std::uint8_t ch) {
   }
   // A point typed before the mask's decimal point puts the whole part typed
   // so far in front of it, right-aligned, and moves on to the decimals.
-  const auto point = s.mask.find('.');
+  const int point = int(std::find(s.mask.begin(), s.mask.end(), '.') - s.mask.begin());
   if (ch == '.' && o.dataType >= TYPE_NUMTEXT && o.dataType <= TYPE_DOUBLE &&
-      point != std::string::npos && s.cursor < int(point)) {
+      point < int(s.mask.size()) && s.cursor < point) {
     std::string whole;
     for (int p : pos)
-      if (p < int(point) && s.edit[p] != ' ') whole += s.edit[p];
+      if (p < point && s.edit[p] != ' ') whole += s.edit[p];
     std::vector<int> before, after;
-    for (int p : pos) (p < int(point) ? before : after).push_back(p);
+    for (int p : pos) (p < point ? before : after).push_back(p);
     for (int p : before) s.edit[p] = ' ';
     for (int p : after) s.edit[p] = ' ';
     whole = whole.substr(whole.size() > before.size() ? whole.size() - before.size() : 0);
@@ -890,10 +866,6 @@ namespace detail {
 
 bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
 
-int FormObjectCount(int handle) { return ObjectCount(handle); }
-int FormCurrentObject(int handle) {
-  return ObjectCount(handle) ? WindowState(handle).currentObject : 0;
-}
 
 void FormWindowClosed(int handle) {
   FormState& s = State();

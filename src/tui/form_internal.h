@@ -81,6 +81,7 @@ bool IsValidType(int type);
 
 void DeleteObjectsOf(int window);
 void MarkDirty(int window);
+void SyncWindowRecord(int window);
 // Adds an object to the table for the current window (the fatal checks of
 // object creation); returns it.
 FormObject& AddObject(const FormObject& o);
@@ -102,6 +103,9 @@ void ListSelect(FormObject& o, int line);
 // count, an unknown kind or data type, a repeated or impossible object number,
 // an impossible place or size.
 bool ParseFormObjects(const std::uint8_t* data, std::size_t size, std::vector<FormObject>& out);
+// The body of a form resource (after the skipped word) for those objects; the
+// owner window and changed flag are written as 0.
+std::vector<std::uint8_t> EncodeFormObjects(const std::vector<FormObject>& objects);
 
 // Screen rectangle of an object (for its mouse zone).
 struct Rect { int top, left, bottom, right; };

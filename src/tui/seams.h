@@ -84,8 +84,5 @@ int FormKey(const KeyInfo& key);  // field editor; an empty key only shows curso
 int FormPress(int object, int dRow, int dCol);
 int FormRelease(int object, int dRow, int dCol);
 void FormWindowClosed(int handle);  // CloseWindow deletes the window's objects
-// The window's object count and current object (WindowInfo, GetEvent 12/13).
-int FormObjectCount(int handle);
-int FormCurrentObject(int handle);
 
 }  // namespace tui::detail

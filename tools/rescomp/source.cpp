@@ -12,6 +12,7 @@ const std::vector<SourceKind>& SourceKinds() {
       {"menubar", CompileMenuBar},
       {"popup", CompilePopup},
       {"colours", CompileColours},
+      {"form", CompileForm},
   };
   return kinds;
 }

@@ -3,7 +3,7 @@
 // A source file is a sequence of blocks. A block starts at a line whose first
 // word is a block keyword and runs to the next such line; each block makes one
 // resource. The keywords are those of the source kinds below (menu_source.cpp:
-// "menubar", "popup", "colours"). A new kind of resource is one more entry in
+// "menubar", "popup", "colours"; form_source.cpp: "form"). A new kind of resource is one more entry in
 // SourceKinds() and one more source file here.
 //
 // Lines are split into words at blanks; "..." is one word (with \" \\ and \xNN
@@ -52,6 +52,7 @@ const std::vector<SourceKind>& SourceKinds();
 void CompileMenuBar(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
 void CompilePopup(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
 void CompileColours(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
+void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
 
 // Splits a source into lines of words and the lines into blocks, and hands
 // every block to its kind. Errors are collected with file and line.
