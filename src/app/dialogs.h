@@ -1,0 +1,43 @@
+// Small dialogs and helpers that every command shares: the one-button
+// message box, titles on a centred window's border, a key reader, the help
+// shortcut, labelled values, the progress frame, closing every window, the
+// quit confirmation with the program's shutdown, and the shell escape.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tui/tui.h"
+
+namespace app {
+
+// The standard beep that goes with the application's error messages.
+void Beep();
+
+// Writes text on the top border (flags bit 0 clear) or the bottom border
+// (bit 0 set) of a window `rows` high centred on the 25-row screen; with
+// bit 1 set the text stands in cyan-on-blue "[ ]" brackets. Column 0 centres
+// it (column 1 when it is too long). `columns` is accepted for the callers'
+// sake and not used. Returns flags & 2.
+int WindowTitle(int rows, int columns, int flags, int column, tui::Attr attr,
+                std::string_view text);
+
+// Waits for a key: a character code 1..255, or minus the scan code of an
+// extended key (-59 F1, -72 Up, -81 PgDn). Mouse actions are not seen.
+int WaitKey();
+
+// In the current window: the label in cyan on blue ending two columns before
+// `column`, the value in yellow on blue at `column`.
+void PrintLabelValue(int row, int column, std::string_view label, std::string_view value);
+
+// In the current window: "Reading File, Please Wait . . ." two rows above
+// `row`, and the 0%..100% scale of 32 cells on rows row..row + 2, for a
+// progress bar drawn over the scale's middle row.
+void DrawProgressFrame(int row);
+
+// Runs the user's shell ($SHELL, else /bin/sh) at a cleared bright-white-on-
+// black screen with the terminal restored, until the user types exit, EXIT or
+// Ctrl-D. The caller rebuilds its screen afterwards.
+void ShellToDos();
+
+}  // namespace app
