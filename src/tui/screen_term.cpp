@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,7 @@ struct Backend {
   int escDelayMs = 40;
   long lastBeepMs = -100000;
   long lastToneEndMs = -100000;
-  timespec start{};
+  std::chrono::steady_clock::time_point start;  // the monotonic clock at start-up
   int traceFd = -1;
 };
 Backend tb;
@@ -161,9 +162,8 @@ void InstallHandlers() {
 }
 
 long MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - tb.start.tv_sec) * 1000L + (now.tv_nsec - tb.start.tv_nsec) / 1000000L;
+  using namespace std::chrono;
+  return long(duration_cast<milliseconds>(steady_clock::now() - tb.start).count());
 }
 
 void Trace(std::size_t bytes) {
@@ -386,7 +386,7 @@ void Init() {
     tb.consoleSound = ioctl(OUT, KIOCSOUND, 0) == 0;
   }
 
-  clock_gettime(CLOCK_MONOTONIC, &tb.start);
+  tb.start = std::chrono::steady_clock::now();
   if (tcgetattr(IN, &tb.saved) != 0) FailStart("Creelbox cannot read the terminal's modes.");
   savedModes = tb.saved;
   if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) FailStart("Creelbox cannot start: no pipe could be created.");
