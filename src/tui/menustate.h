@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menufile.h"
+#include "seams.h"
 #include "tui.h"
 
 namespace tui::detail {
@@ -28,7 +29,7 @@ int ItemWidth(int menu);  // clamped so that the menu window fits the screen
 // How a menu window is painted.
 struct ItemPaint {
   Attr text, highlight, hot, separator, pointer;
-  int border;
+  int border, shadow;
 };
 ItemPaint PullDownPaint();
 ItemPaint PopupPaint();
@@ -36,6 +37,8 @@ ItemPaint PopupPaint();
 // Paints item `item` of `menu` on row `row` of the current window, a
 // borderless menu window whose frame is drawn into its first and last columns.
 void PaintMenuItem(int menu, int item, int row, const ItemPaint& paint, bool highlighted);
+// Prints text with the first occurrence of its hot letter (any case) in hotAttr.
+void PaintHotText(int row, int col, const std::string& text, char hot, Attr attr, Attr hotAttr);
 // Draws the frame of a menu window of `rows` x `cols` into the current window.
 void PaintMenuFrame(int rows, int cols, const ItemPaint& paint);
 // Upper-cased hot letter of an item, 0 when none.
@@ -72,6 +75,8 @@ PopupState& Popup();
 void PopupHighlight(int item);
 int PopupChoose();  // event 14 for the current item, 0 if it cannot be chosen
 int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
+int PopupKeyEngine(const KeyInfo& key);
+void PopupForgotten();  // its window is gone: forget it and clear its zones
 
 // Menu-bar internals used by pulevent.
 struct BarState {
@@ -92,5 +97,7 @@ void BarMouseMove(int menu, int item);  // the "mmove" target: menu 0 = none
 int BarChoose();
 void BarReset();
 int BarTitleAt(int col);  // title under a column of row 1, 0 when none
+int BarKey(const KeyInfo& key);
+int BarCommand(std::string_view command, int& choice);
 
 }  // namespace tui::detail

@@ -1,0 +1,65 @@
+// The event manager's joint to the open pop-up menu: its keys and the mouse on
+// its items.
+#include "menustate.h"
+#include "screen.h"
+#include "seams.h"
+
+namespace tui::detail {
+
+namespace {
+
+constexpr int LIST_ZONE = 33;
+constexpr int FIRST_ITEM_ZONE = 21, LAST_ITEM_ZONE = 32;
+
+int ItemOfZone(int zone, int dRow) {
+  PopupState& p = Popup();
+  if (p.kind == 1 && zone == LIST_ZONE) return dRow + 1;
+  if (p.kind == 2 && zone >= FIRST_ITEM_ZONE && zone <= LAST_ITEM_ZONE)
+    return zone - FIRST_ITEM_ZONE + 1;
+  return 0;
+}
+
+bool Selectable(int item) {
+  PopupState& p = Popup();
+  return item >= 1 && item <= ItemCount(p.menu) &&
+         menufile::Selectable(MenuItemAt(p.menu, item).Kind);
+}
+
+}  // namespace
+
+int PopupMenuWindow() { return Popup().window; }
+
+bool PopupMenuOnTop() {
+  int handle = Popup().window;
+  int depth = StackDepth();
+  return handle && depth > 0 && WindowAtLevel(depth) == handle;
+}
+
+bool PopupMenuBelowPulldown() { return Popup().window && Bar().window; }
+
+void PopupMenuClosed() { PopupForgotten(); }
+
+int PopupKey(const KeyInfo& key) { return PopupKeyEngine(key); }
+
+int PopupPress(int zone, int dRow, int) {
+  if (!Popup().window) return 0;
+  int item = ItemOfZone(zone, dRow);
+  if (Selectable(item)) PopupHighlight(item);
+  Delay(10);
+  while (MouseQuery(1, 2) != 0 && !screen::KeyWaiting()) {
+    item = PopupItemAt(MouseQuery(1, 3), MouseQuery(1, 4));
+    if (Selectable(item)) PopupHighlight(item);
+    screen::WaitInput(10);
+  }
+  return -2;
+}
+
+int PopupRelease(int zone, int dRow, int) {
+  if (!Popup().window) return 0;
+  int item = ItemOfZone(zone, dRow);
+  if (!Selectable(item)) return -2;  // a release elsewhere leaves the pop-up open
+  PopupHighlight(item);
+  return PopupChoose();
+}
+
+}  // namespace tui::detail
