@@ -1,7 +1,6 @@
 // The event manager's joint to the open pop-up menu: its keys and the mouse on
 // its items.
 #include "menustate.h"
-#include "screen.h"
 #include "seams.h"
 
 namespace tui::detail {
@@ -46,10 +45,9 @@ int PopupPress(int zone, int dRow, int) {
   int item = ItemOfZone(zone, dRow);
   if (Selectable(item)) PopupHighlight(item);
   Delay(10);
-  while (MouseQuery(1, 2) != 0 && !screen::KeyWaiting()) {
+  while (WaitButtonHeld()) {
     item = PopupItemAt(MouseQuery(1, 3), MouseQuery(1, 4));
     if (Selectable(item)) PopupHighlight(item);
-    screen::WaitInput(10);
   }
   return -2;
 }

@@ -1,7 +1,6 @@
 // The event manager's joint to the menu bar: which keys and clicks the bar
 // takes, and the mouse on the bar and its pull-down (press, drag, release).
 #include "menustate.h"
-#include "screen.h"
 #include "seams.h"
 
 namespace tui::detail {
@@ -39,6 +38,8 @@ void TargetAt(int row, int col, int& menu, int& item) {
 }  // namespace
 
 bool MenuBarEnabled() { return Bar().enabled; }
+
+int PulldownMenuWindow() { return Bar().window; }
 
 bool MenuBarTakesInput() {
   BarState& bar = Bar();
@@ -79,10 +80,9 @@ int MenuBarPress(int zone, int dRow, int dCol) {
   // While the button is held the highlight follows the pointer over titles
   // and items.
   Delay(10);
-  while (MouseQuery(1, 2) != 0 && !screen::KeyWaiting()) {
+  while (WaitButtonHeld()) {
     TargetAt(MouseQuery(1, 3), MouseQuery(1, 4), menu, item);
     BarMouseMove(menu, item);
-    screen::WaitInput(10);
   }
   return -2;
 }
