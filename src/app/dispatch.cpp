@@ -1,10 +1,137 @@
-// Menu choices: none has a command yet, so a choice is taken and dropped.
+// Menu choices and the commands they run.
+//
+// Each command is called here with the members of the state it needs. A case
+// whose command is not written yet names the call it will make; wiring in a
+// command is replacing that note with the call.
 #include "app/dispatch.h"
 
+#include "app/config.h"
+#include "app/mainloop.h"
+#include "app/resources.h"
 #include "tui/tui.h"
 
 namespace app {
 
-void DispatchChoice(AppState&) { tui::GetEvent(tui::EV_MENU); }
+namespace {
+
+// The documents pop-up is kept in menu slot 12, loaded from single-menu
+// resource 2 with the colours of block 1.
+constexpr int DOCUMENTS_MENU_SLOT = 12;
+constexpr int DOCUMENTS_MENU_RESOURCE = 2;
+constexpr int MENU_COLOURS_RESOURCE = 1;
+constexpr int HELP_INDEX_TOPIC = 40;
+
+// Document slot shown by each item of the documents pop-up.
+int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
+
+void ShowDocument(AppState& state, int slot) {
+  (void)slot;  // DocumentViewer(state, slot) once the viewer exists.
+  state.ScreenRequest = 1;
+}
+
+}  // namespace
+
+void RunChoice(AppState& state, int choice) {
+  int menu = choice / 100;
+  int item = choice % 100;
+  switch (choice) {
+    case 101:  // data entry form: CurrentFile, TodayDate as the first trip date
+      break;
+    case 102:  // edit / modify form: CurrentFile, CurrentLocation
+      break;
+    case 104:  // open an existing trip log: OpenDataFile changes CurrentFile in place
+      break;
+    case 105:  // new trip log: SelectNewDataFile changes CurrentFile in place
+      break;
+    case 107:
+      SaveConfiguration(1, state.CurrentFile, state);
+      break;
+    case 108:  // modify password: changes and saves ModifyPassword
+      break;
+    case 110:
+      ShowDocument(state, 2);
+      break;
+    case 201:  // file summary: CurrentFile
+      break;
+    case 202:  // QuickFileView: CurrentFile
+      break;
+    case 204:  // SortTripFile, interactive: CurrentFile
+      break;
+    case 301:  // print the file summary: CurrentFile, item 1
+    case 302:  // print all records: CurrentFile, item 2
+      break;
+    case 304:  // print the summaries of files picked one after another with
+               // OpenDataFile on a local name, until it comes back empty;
+               // CurrentFile is not touched
+      break;
+    case 306:  // blank score sheet
+      break;
+    case 307:  // eject the printer page: item 7
+      break;
+    case 401:  // calendar screen: a copy of TodayDate
+      break;
+    case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
+      break;
+    case 503:  // choose the location: LocationFile; sets CurrentLocation
+      break;
+    case 701:
+      ShowDocument(state, 1);
+      break;
+    case 703:
+    case 704:
+    case 708:
+    case 710:
+    case 711:
+      ShowDocument(state, item);
+      break;
+    case 705:
+      RunDocumentsMenu(state);
+      state.ScreenRequest = 1;
+      break;
+    case 707:  // help index: ShowHelp(HELP_INDEX_TOPIC, HelpContext), then RunHelp
+      (void)HELP_INDEX_TOPIC;
+      break;
+    case 801:
+      state.ScreenRequest = -1;
+      break;
+    case 802:  // ShellToDos
+      state.ScreenRequest = 1;
+      break;
+    default:
+      if (menu == 6 && item >= 1) {
+        // PhoneDirectory(state.PhoneFile, item)
+      }
+      break;
+  }
+}
+
+void DispatchChoice(AppState& state) {
+  tui::DisableMenuBar();
+  int choice = tui::GetEvent(tui::EV_MENU);
+  CloseAllWindows();  // whatever the menus left open
+  RunChoice(state, choice);
+  tui::EnableMenuBar();
+}
+
+void RunDocumentsMenu(AppState& state) {
+  std::string file = FindResource(state.ResourceFile);
+  tui::LoadMenus(file, DOCUMENTS_MENU_RESOURCE, DOCUMENTS_MENU_SLOT);
+  tui::LoadMenuColours(file, MENU_COLOURS_RESOURCE);
+  // Without its items (a damaged resource file) there is nothing to offer.
+  if (tui::MenuItemCount(DOCUMENTS_MENU_SLOT) == 0) return;
+  tui::OpenPopupMenu(DOCUMENTS_MENU_SLOT, 0, 0, 1, 2, tui::WF_CLOSE);
+  for (;;) {
+    tui::HideCursor();
+    int event = tui::GetEvent(0);
+    if (event == tui::EV_MENU) {
+      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::EV_MENU)));
+    } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
+      break;
+    } else if (event == tui::EV_F1) {
+      // ShowHelpTopic(tui::CurrentHelpTopic())
+    }
+  }
+  tui::ClosePopupMenu();
+}
 
 }  // namespace app

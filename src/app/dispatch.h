@@ -6,7 +6,14 @@
 namespace app {
 
 // Fetches the pending choice code from the event manager and runs its
-// command; may set state.ScreenRequest.
+// command with the menu bar disabled; may set state.ScreenRequest.
 void DispatchChoice(AppState& state);
+
+// Runs the command of one choice code. A code without a command does nothing.
+void RunChoice(AppState& state, int choice);
+
+// The pop-up menu of further guides (choice 705): items 1, 3, 5, 7 and 9 show
+// documents 21, 23, 25, 27 and 29.
+void RunDocumentsMenu(AppState& state);
 
 }  // namespace app

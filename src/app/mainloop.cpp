@@ -5,6 +5,7 @@
 
 #include "app/config.h"
 #include "app/dispatch.h"
+#include "app/resources.h"
 #include "app/tables.h"
 #include "tui/tui.h"
 
@@ -62,6 +63,11 @@ void StartUp(AppState& state) {
   state.HelpContext = HelpContext{};
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
+  // The menu bar and its colours; a missing or damaged resource file leaves
+  // the bar without menus rather than stopping the program.
+  std::string resources = FindResource(state.ResourceFile);
+  tui::LoadMenus(resources, 1, 0);
+  tui::LoadMenuColours(resources, 1);
   tui::HideCursor();
   RegisterHotKeys();
 }
@@ -82,6 +88,7 @@ void BuildMainScreen(AppState&) {
   int buttons = 0;
   if (tui::MouseInit(buttons)) tui::ShowMouse();
   tui::SetToolkitOptions(1, 1, 1);
+  tui::EnableMenuBar();
 }
 
 void DrawStatusLines(const AppState& state) {
@@ -116,6 +123,7 @@ void RunMainLoop(AppState& state) {
           break;  // hot keys, other keys and the mouse mean nothing here
       }
     }
+    tui::DisableMenuBar();
     if (state.ScreenRequest > 0) continue;
     // Asked to quit. The confirmation dialog will decide here; until then
     // the request stands.

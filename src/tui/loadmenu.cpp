@@ -15,6 +15,13 @@ const menufile::Item blankItem{};
 
 MenuTables& Menus() { return tables; }
 
+void ResetMenuState() {
+  tables = MenuTables{};
+  Bar() = BarState{};
+  Popup() = PopupState{};
+  helpTopic = 0;
+}
+
 int ItemCount(int menu) {
   if (menu < 1 || menu > MENU_SLOTS) return 0;
   return int(tables.menus[menu].Items.size()) - 1;

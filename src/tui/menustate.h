@@ -20,6 +20,9 @@ struct MenuTables {
   std::uint16_t sectionItem = 0;  // the two-byte item of section 4
 };
 MenuTables& Menus();
+// Forgets every menu, the bar's and the pop-up's state (for tests that start
+// the toolkit afresh).
+void ResetMenuState();
 // LoadMenus on a file already read.
 int LoadMenusFrom(res::ByteView file, int resourceNo, int menuNo);
 const menufile::Item& MenuItemAt(int menu, int item);  // a blank item when out of range

@@ -1,0 +1,144 @@
+// The shipped menus and the dispatch of their choices.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/dispatch.h"
+#include "support/screen_test.h"
+#include "tui/menustate.h"
+
+namespace {
+
+using namespace tui;
+
+// Every choice code that runs a command.
+const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 201, 202, 204,
+                                     301, 302, 304, 306, 307, 401, 501, 503, 601, 602,
+                                     604, 605, 701, 703, 704, 705, 707, 708, 710, 711,
+                                     801, 802};
+// Codes between them that must never be chosen.
+const std::vector<int> EXCLUDED = {103, 106, 109, 203, 303, 305, 502, 702, 706, 709};
+
+class ShippedMenus : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    detail::ResetMenuState();
+    file = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
+    ASSERT_EQ(LoadMenus(file, 1, 0), 0);
+    ASSERT_EQ(LoadMenuColours(file, 1), 0);
+  }
+  std::string file;
+};
+
+TEST_F(ShippedMenus, EveryDispatchedCodeIsChosenByItsHotLetters) {
+  EnableMenuBar();
+  for (int code : DISPATCHED) {
+    SCOPED_TRACE(code);
+    int menu = code / 100, item = code % 100;
+    ASSERT_LE(menu, MenuBarCount());
+    ASSERT_TRUE(MenuItemSelectable(menu, item));
+    virt::Alt(GetMenuEntry(menu, 0).HotLetter);
+    virt::Text(std::string(1, GetMenuEntry(menu, item).HotLetter));
+    virt::Key(virt::ENTER);
+    int choice = 0;
+    while (virt::Pending() > 0)
+      if (GetEvent(0) == EV_MENU) choice = GetEvent(EV_MENU);
+    EXPECT_EQ(choice, code);
+  }
+}
+
+TEST_F(ShippedMenus, OnlyDispatchedCodesCanBeChosen) {
+  std::set<int> dispatched(DISPATCHED.begin(), DISPATCHED.end());
+  for (int code : EXCLUDED) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(MenuItemSelectable(code / 100, code % 100));
+    std::uint8_t kind = GetMenuEntry(code / 100, code % 100).Kind;
+    EXPECT_TRUE(kind == '}' || kind == 0x80 || kind == '~' || kind < 0x80);
+  }
+  for (int menu = 1; menu <= MenuBarCount(); ++menu) {
+    EXPECT_GT(MenuItemCount(menu), 0) << menu;
+    for (int item = 1; item <= MenuItemCount(menu); ++item) {
+      if (!MenuItemSelectable(menu, item)) continue;
+      EXPECT_TRUE(dispatched.count(menu * 100 + item)) << menu * 100 + item << " runs nothing";
+    }
+  }
+}
+
+TEST_F(ShippedMenus, HotLettersAreUniqueAndTopicsFollowTheCodes) {
+  std::set<char> titles;
+  for (int menu = 1; menu <= MenuBarCount(); ++menu) {
+    MenuEntry title = GetMenuEntry(menu, 0);
+    EXPECT_TRUE(titles.insert(char(std::toupper(title.HotLetter))).second) << title.Text;
+    EXPECT_NE(std::toupper(title.HotLetter), 'M') << "Alt-M is a hot key of the forms";
+    EXPECT_EQ(title.HelpTopic, 1000 + menu * 100);
+    std::set<char> items;
+    for (int item = 1; item <= MenuItemCount(menu); ++item) {
+      if (!MenuItemSelectable(menu, item)) continue;
+      MenuEntry e = GetMenuEntry(menu, item);
+      EXPECT_TRUE(items.insert(char(std::toupper(e.HotLetter))).second) << e.Text;
+      EXPECT_EQ(e.HelpTopic, 1000 + menu * 100 + item) << e.Text;
+    }
+  }
+}
+
+TEST_F(ShippedMenus, DocumentsPopupOffersItemsOneThreeFiveSevenNine) {
+  ASSERT_EQ(LoadMenus(file, 2, 12), 0);
+  for (int item = 1; item <= MenuItemCount(12); ++item)
+    EXPECT_EQ(MenuItemSelectable(12, item), item % 2 == 1) << item;
+  EXPECT_EQ(MenuItemCount(12), 9);
+}
+
+class Dispatch : public ShippedMenus {
+ protected:
+  app::AppState state;
+};
+
+TEST_F(Dispatch, ScreenRequestsOfTheTable) {
+  struct Case {
+    int choice;
+    int request;
+  };
+  for (Case c : {Case{801, -1}, Case{802, 1}, Case{110, 1}, Case{701, 1}, Case{703, 1},
+                 Case{711, 1}, Case{101, 0}, Case{601, 0}, Case{103, 0}, Case{502, 0},
+                 Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
+    SCOPED_TRACE(c.choice);
+    state.ScreenRequest = 0;
+    app::RunChoice(state, c.choice);
+    EXPECT_EQ(state.ScreenRequest, c.request);
+  }
+}
+
+TEST_F(Dispatch, ChoiceFromTheBarIsRunWithTheBarDisabledAndEnabledAfter) {
+  EnableMenuBar();
+  virt::Alt('X');
+  virt::Text("q");
+  virt::Key(virt::ENTER);
+  int event = 0;
+  while (virt::Pending() > 0 && event != EV_MENU) event = GetEvent(0);
+  ASSERT_EQ(event, EV_MENU);
+  app::DispatchChoice(state);
+  EXPECT_EQ(state.ScreenRequest, -1);
+  EXPECT_TRUE(detail::Bar().enabled);
+  EXPECT_EQ(StackDepth(), 0);
+}
+
+TEST_F(Dispatch, DocumentsMenuOpensAndEscReturns) {
+  virt::Key(virt::ESC);
+  app::RunChoice(state, 705);
+  EXPECT_EQ(state.ScreenRequest, 1);
+  EXPECT_EQ(StackDepth(), 0);  // the pop-up is closed again
+  EXPECT_EQ(detail::PopupMenuWindow(), 0);
+}
+
+TEST_F(Dispatch, DocumentsMenuTakesChoicesUntilEsc) {
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ENTER);  // item 3
+  virt::Text("n");         // Night fishing, chosen at once
+  virt::Key(virt::ESC);
+  app::RunDocumentsMenu(state);
+  EXPECT_EQ(virt::Pending(), 0u);
+  EXPECT_EQ(StackDepth(), 0);
+}
+
+}  // namespace
