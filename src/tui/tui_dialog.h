@@ -25,6 +25,12 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
                std::string_view caption2 = {}, std::string_view hot2 = {},
                std::string_view caption3 = {}, std::string_view hot3 = {});
 
+// What the dialogs' Help buttons show: the application hands over its own
+// help display (ShowHelpTopic); without one, Help does nothing.
+using HelpHook = void (*)(int topic);
+void SetDialogHelp(HelpHook hook);
+void ShowDialogHelp(int topic);
+
 // ---- file picker (popdir) ----
 
 // Lets the user type or choose a file. `mask` holds a directory and a name

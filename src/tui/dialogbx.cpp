@@ -1,0 +1,74 @@
+// The message box: a message and one to three buttons, modal.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "tui.h"
+
+namespace tui {
+
+namespace {
+HelpHook helpHook = nullptr;
+}  // namespace
+
+void SetDialogHelp(HelpHook hook) { helpHook = hook; }
+void ShowDialogHelp(int topic) {
+  if (helpHook) helpHook(topic);
+}
+
+int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view message,
+               std::string_view caption1, std::string_view hot1, std::string_view caption2,
+               std::string_view hot2, std::string_view caption3, std::string_view hot3) {
+  std::array<std::string, 3> captions{std::string(caption1), std::string(caption2),
+                                      std::string(caption3)};
+  std::array<std::string, 3> hots{std::string(hot1), std::string(hot2), std::string(hot3)};
+  if (captions[0].empty()) {
+    captions = {"OK", "", ""};
+    hots = {"O", "", ""};
+  }
+  if (captions[1].empty()) captions[2].clear();
+  const int n = captions[2].empty() ? (captions[1].empty() ? 1 : 2) : 3;
+  int s = 0;
+  for (int i = 0; i < n; ++i) s += int(captions[i].size());
+  // The box fits the screen: a longer message is cut.
+  std::string text(message.substr(0, 76));
+  const int width = std::min(std::max(2 + s + 4 * n, int(text.size()) + 4), 80);
+
+  const bool wasModal = Modal();
+  OpenWindow(row, col, 7, width, textAttr, 1, 1, 0);
+  const int window = CurrentWindow();
+  std::array<std::uint8_t, 2> record{};
+  BindFormBuffer(window, record);
+  SetModal(true);
+  PrintCentred(2, textAttr, text);
+  PrintCentred(4, textAttr, std::string(std::size_t(width - 2), '\xC4'));
+  const int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
+  int at = gap;
+  for (int i = 0; i < n; ++i) {
+    char hot = hots[i].empty() ? (captions[i].empty() ? ' ' : captions[i][0]) : hots[i][0];
+    CreateButton(i + 1, 5, std::max(at, 1), textAttr, focusAttr, captions[i], hot, 0, 1);
+    at += gap + int(captions[i].size()) + 4;
+  }
+  GoToField(1);
+  RefreshForm();
+  int answer = 0;
+  for (;;) {
+    const int e = GetEvent(0);
+    const int value = std::int16_t(record[0] | (record[1] << 8));
+    if (value < 0) {
+      answer = -value;
+      break;
+    }
+    if (e == EV_ESC || e == EV_CLOSED) break;
+    // Left and Right walk along the buttons.
+    if (e == EV_LEFT || e == EV_RIGHT) {
+      int cur = CurrentFormObject();
+      GoToField(e == EV_LEFT ? (cur + n - 2) % n + 1 : cur % n + 1);
+    }
+  }
+  CloseWindow(window);
+  SetModal(wasModal);
+  return std::clamp(answer, 0, n);
+}
+
+}  // namespace tui

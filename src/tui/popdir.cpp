@@ -1,0 +1,364 @@
+// The file picker: a directory listing in columns that the user moves through
+// by keys or mouse, and a name field to type into.
+//
+// Names on disk are bytes (normally UTF-8); the screen is code page 437. Each
+// entry keeps its real name for the answer and a display form for the list:
+// characters without a code page 437 form, and bytes that are not UTF-8,
+// show as "?". A typed name is taken as UTF-8 of what was typed.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+
+#include "cp437.h"
+#include "form_internal.h"
+#include "seams.h"
+
+namespace tui {
+namespace {
+
+struct Entry {
+  std::string name;     // as on disk
+  std::string display;  // code page 437
+  long long size = 0;
+  std::time_t mtime = 0;
+  bool readOnly = false;
+};
+
+std::string Display(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto b = std::uint8_t(name[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    char32_t cp = 0;
+    bool ok = len > 0 && i + std::size_t(len) <= name.size();
+    if (ok) {
+      cp = len == 1 ? b : char32_t(b & (0x7F >> len));
+      for (int k = 1; k < len && ok; ++k) {
+        const auto c = std::uint8_t(name[i + std::size_t(k)]);
+        ok = (c & 0xC0) == 0x80;
+        cp = (cp << 6) | (c & 0x3F);
+      }
+    }
+    std::uint8_t ch = ok ? cp437::FromUnicode(cp) : 0;
+    if (ok && cp >= 0x20 && cp < 0x7F) ch = std::uint8_t(cp);
+    out += (ch >= 0x20 && ch != 0x7F && ch != 0xFF) ? char(ch) : '?';
+    i += ok ? std::size_t(len) : 1;
+  }
+  return out;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  std::size_t b = 0;
+  while (b < s.size() && s[b] == ' ') ++b;
+  return s.substr(b);
+}
+
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return FullPathName(name);
+  return FullPathName(dir == "/" ? "/" + name : dir + "/" + name);
+}
+
+// Every match, sorted by name regardless of case (then byte order), cut to the
+// first PICKER_MAX_ENTRIES.
+std::vector<Entry> List(const std::string& dir, const std::string& pattern) {
+  std::vector<Entry> out;
+  for (std::string n = FindFirstFile(Join(dir, pattern)); !n.empty(); n = FindNextFile()) {
+    Entry e;
+    e.name = n;
+    e.display = Display(n);
+    struct stat st;
+    if (stat(Join(dir, n).c_str(), &st) == 0) {
+      e.size = st.st_size;
+      e.mtime = st.st_mtime;
+      e.readOnly = !(st.st_mode & S_IWUSR);
+    }
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    std::string ua = Upper(a.name), ub = Upper(b.name);
+    return ua != ub ? ua < ub : a.name < b.name;
+  });
+  if (out.size() > std::size_t(PICKER_MAX_ENTRIES)) out.resize(PICKER_MAX_ENTRIES);
+  return out;
+}
+
+// The line that describes an entry: its attribute byte as a character, the
+// name (base name, blanks to the ninth place, then the extension), size, date
+// and time on a 12-hour clock. 43 characters.
+std::string InfoLine(const Entry& e) {
+  const char attr = char(0x20 | (e.readOnly ? 0x01 : 0));
+  std::string name = e.display;
+  auto dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0 && dot <= 8 && name.size() - dot <= 4)
+    name = name.substr(0, dot) + std::string(8 - dot, ' ') + name.substr(dot);
+  name.resize(12, ' ');
+  std::tm tm{};
+  localtime_r(&e.mtime, &tm);
+  int hour = tm.tm_hour % 12;
+  if (hour == 0) hour = 12;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%c %s %10lld  %02d/%02d/%02d  %2d:%02d%c", attr, name.c_str(),
+                std::min(e.size, 9999999999LL), tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour,
+                tm.tm_min, tm.tm_hour < 12 ? 'A' : 'P');
+  return buf;
+}
+
+constexpr int ROWS_PER_COLUMN = 8, VISIBLE_COLUMNS = 4, COLUMN_WIDTH = 14;
+constexpr int NAME_WIDTH = 40, TRACK = 54;
+
+struct Picker {
+  int window = 0;
+  std::array<std::uint8_t, 84> record{};
+  std::string dir, pattern;
+  std::vector<Entry> entries;
+  int current = 0, firstColumn = 0;
+  Attr textAttr = 0, focusAttr = 0, listAttr = 0;
+
+  int Count() const { return int(entries.size()); }
+  int Columns() const { return (Count() + ROWS_PER_COLUMN - 1) / ROWS_PER_COLUMN; }
+
+  void SetText(int offset, const std::string& text) {
+    for (int i = 0; i < NAME_WIDTH; ++i)
+      record[std::size_t(offset + i)] = i < int(text.size()) ? std::uint8_t(text[i]) : ' ';
+  }
+  std::string Text(int offset) const {
+    return std::string(record.begin() + offset, record.begin() + offset + NAME_WIDTH);
+  }
+  int Word(int offset) const { return std::int16_t(record[offset] | (record[offset + 1] << 8)); }
+  void SetWord(int offset, int v) {
+    record[offset] = std::uint8_t(v & 0xFF);
+    record[offset + 1] = std::uint8_t((v >> 8) & 0xFF);
+  }
+  void Redraw(int object) {
+    if (form::FormObject* o = form::Find(window, object)) form::DrawObject(*o);
+  }
+
+  void Draw() {
+    for (int c = 0; c < VISIBLE_COLUMNS; ++c)
+      for (int r = 0; r < ROWS_PER_COLUMN; ++r) {
+        const int index = (firstColumn + c) * ROWS_PER_COLUMN + r;
+        std::string text;
+        if (index < Count()) {
+          text = entries[index].display;
+          if (text.size() > 13) text = text.substr(0, 12) + "~";
+        }
+        text.resize(13, ' ');
+        PrintAt(r + ROWS_PER_COLUMN, c * COLUMN_WIDTH + 3, index == current ? focusAttr : listAttr,
+                text);
+      }
+    PrintAt(17, 1, textAttr, std::string(58, ' '));
+    if (Count() > 0) PrintCentred(17, textAttr, InfoLine(entries[current]));
+    SetWord(80, Count() > 1 ? current * (TRACK - 1) / (Count() - 1) : 0);
+    Redraw(3);
+  }
+
+  void Select(int index) {
+    if (Count() == 0) return;
+    current = std::clamp(index, 0, Count() - 1);
+    const int column = current / ROWS_PER_COLUMN;
+    if (column < firstColumn) firstColumn = column;
+    if (column >= firstColumn + VISIBLE_COLUMNS) firstColumn = column - VISIBLE_COLUMNS + 1;
+    Draw();
+  }
+
+  // The highlighted name goes into the File Name field.
+  void CopyName() {
+    if (Count() == 0) return;
+    SetText(0, entries[current].display);
+    RefreshForm();
+  }
+
+  void Rebuild() {
+    entries = List(dir, pattern);
+    current = firstColumn = 0;
+    std::string shown = Display(dir);
+    if (shown.size() > std::size_t(NAME_WIDTH)) shown = "..." + shown.substr(shown.size() - 37);
+    SetText(40, shown);
+    SetText(0, "");
+    RefreshForm();
+    Draw();
+  }
+
+  void Move(std::uint8_t scan) {
+    const int row = current % ROWS_PER_COLUMN, column = current / ROWS_PER_COLUMN;
+    const int inColumn = std::min(ROWS_PER_COLUMN, Count() - column * ROWS_PER_COLUMN);
+    switch (scan) {
+      case 72: Select(column * ROWS_PER_COLUMN + (row + inColumn - 1) % inColumn); break;  // Up
+      case 80: Select(column * ROWS_PER_COLUMN + (row + 1) % inColumn); break;             // Down
+      case 75: if (column > 0) Select(current - ROWS_PER_COLUMN); break;                   // Left
+      case 77:                                                                             // Right
+        if (column + 1 < Columns()) Select(std::min(current + ROWS_PER_COLUMN, Count() - 1));
+        break;
+      case 71: Select(0); break;               // Home
+      case 79: Select(Count() - 1); break;     // End
+      default: break;
+    }
+  }
+
+  // A letter on the list moves to the next name that starts with it.
+  void Jump(char letter) {
+    const char want = Upper(std::string(1, letter))[0];
+    for (int k = 1; k <= Count(); ++k) {
+      const int i = (current + k) % Count();
+      if (!entries[i].display.empty() && Upper(entries[i].display.substr(0, 1))[0] == want) {
+        Select(i);
+        return;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
+                std::string_view startPath, std::string& mask, std::string_view title) {
+  std::string drive, dir, name, ext;
+  SplitPath(mask, drive, dir, name, ext);
+  if (name.empty() && ext.empty()) {
+    std::string d2, dir2;
+    SplitPath(startPath, d2, dir2, name, ext);
+  }
+  dir = FullPathName(dir.empty() ? GetCurrentDir() : dir);
+  std::string pattern = name + ext;
+  if (pattern.empty()) pattern = "*";
+  if (!HasWildcard(pattern)) {
+    mask = Join(dir, pattern);
+    return true;
+  }
+
+  const int topic = CurrentHelpTopic();
+  const bool wasModal = Modal();
+  Picker p;
+  p.textAttr = textAttr;
+  p.focusAttr = focusAttr;
+  p.listAttr = listAttr;
+  p.dir = dir;
+  p.pattern = pattern;
+  OpenWindow(row, col, 21, 60, textAttr, 1, 1, 0);
+  p.window = CurrentWindow();
+  SetModal(true);
+  SetWindowTitle(2, title);
+  DrawBoxInWindow(1, 13, 3, 42, textAttr, 1);
+  DrawBoxInWindow(7, 1, 10, 58, textAttr, 1);
+  PrintAt(18, 1, textAttr, std::string(58, '\xC4'));
+  PrintWithHotLetter(2, 2, textAttr, "File Name:", focusAttr, 'N');
+  PrintWithHotLetter(5, 2, textAttr, "File Path:", focusAttr, 'F');
+  BindFormBuffer(p.window, p.record);
+  CreateField(1, 2, 14, NAME_WIDTH, 0, textAttr, focusAttr, 'N', topic, TYPE_TEXT);
+  CreateKeyThrough(2, 5, 14, NAME_WIDTH, textAttr, focusAttr, 'F', topic);
+  CreateScrollBar(3, OBJ_HSCROLL, 16, 2, 56, textAttr, focusAttr, topic);
+  CreateButton(4, 19, 3, textAttr, focusAttr, "Ok", 'O', topic, 1);
+  CreateButton(5, 19, 23, textAttr, focusAttr, "Cancel", 'C', topic, 1);
+  CreateButton(6, 19, 49, textAttr, focusAttr, "Help", 'H', topic, 1);
+  SetEnterEndsForm(true);
+  WindowInfo info = GetWindowInfo(p.window);
+  detail::SetZone(detail::Zones::UserA, 0, info.top + 8, info.left + 3, info.top + 15,
+                  info.left + 58);
+  p.Rebuild();
+  GoToField(p.Count() > 0 ? 2 : 1);
+
+  bool chosen = false, done = false;
+  int pressedOn = -1;
+  bool pressOnCurrent = false;
+  auto ok = [&]() {
+    std::string typed = Trim(p.Text(0));
+    std::string real;
+    if (typed.empty()) {
+      // Enter on the list itself takes the highlighted entry.
+      if (CurrentFormObject() != 1 && p.Count() > 0) real = p.entries[p.current].name;
+    } else if (p.Count() > 0 && typed == p.entries[p.current].display) {
+      real = p.entries[p.current].name;
+    } else {
+      real = cp437::ToUtf8(typed);
+    }
+    if (real.empty()) {
+      done = true;  // no answer
+      return;
+    }
+    if (HasWildcard(real)) {
+      std::string d, newDir, n, e;
+      SplitPath(real, d, newDir, n, e);
+      if (!newDir.empty()) p.dir = Join(p.dir, newDir);
+      p.pattern = n + e;
+      p.Rebuild();
+      GoToField(p.Count() > 0 ? 2 : 1);
+      return;
+    }
+    mask = Join(p.dir, real);
+    chosen = done = true;
+  };
+  while (!done) {
+    const int e = GetEvent(0);
+    const int button = p.Word(82);
+    if (button < 0) {
+      p.SetWord(82, 0);
+      p.Redraw(4);
+      p.Redraw(5);
+      p.Redraw(6);
+      if (button == -1) ok();
+      if (button == -2) done = true;
+      if (button == -3) ShowDialogHelp(topic);
+      continue;
+    }
+    switch (e) {
+      case EV_ENTER: ok(); break;
+      case EV_ESC: done = true; break;
+      case EV_FOCUS:
+        if (CurrentFormObject() == 1) p.CopyName();
+        break;
+      case EV_KEY: {
+        if (CurrentFormObject() != 2 || p.Count() == 0) break;
+        std::string key = LastKey();
+        if (key.size() == 2 && key[0] == '\0') p.Move(std::uint8_t(key[1]));
+        else if (key.size() == 1 && std::uint8_t(key[0]) > ' ') p.Jump(key[0]);
+        break;
+      }
+      case EV_HLEFT: p.Move(75); break;
+      case EV_HRIGHT: p.Move(77); break;
+      case EV_HTRACK:
+        if (p.Count() > 1) {
+          const int target = p.Word(80) * (p.Count() - 1) / (TRACK - 1);
+          p.Select(target / ROWS_PER_COLUMN * ROWS_PER_COLUMN + p.current % ROWS_PER_COLUMN);
+        }
+        break;
+      case 21:
+      case 23: {
+        detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, e == 23);
+        if (hit.zone != 0) break;
+        const int index =
+            (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
+        if (index >= p.Count() || hit.dCol % COLUMN_WIDTH >= 13) {
+          pressedOn = -1;
+          break;
+        }
+        if (e == 21) {
+          pressedOn = index;
+          pressOnCurrent = index == p.current;
+          p.Select(index);
+          p.CopyName();
+        } else if (index == pressedOn && pressOnCurrent) {
+          ok();  // a click on the entry already highlighted chooses it
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  detail::ClearZone(detail::Zones::UserA, 0);
+  CloseWindow(p.window);
+  SetModal(wasModal);
+  return chosen;
+}
+
+}  // namespace tui
