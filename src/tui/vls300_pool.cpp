@@ -107,6 +107,11 @@ int PoolUsedSlots() {
   return n;
 }
 
-std::string Num(int n) { return " " + std::to_string(n) + " "; }
+std::string Num(int n) {
+  std::string text(1, ' ');
+  text += std::to_string(n);
+  text += ' ';
+  return text;
+}
 
 }  // namespace tui::detail

@@ -13,6 +13,14 @@ using screen::MouseButton;
 
 namespace {
 
+// "prefix" followed by the number (built without operator+, which draws a
+// false -Wrestrict warning from GCC 12 at -O2).
+std::string Label(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 class EventTest : public testing_support::ScreenTest {};
 
 constexpr Attr WHITE_ON_BLUE = MakeAttr(15, 1);
@@ -276,7 +284,7 @@ TEST_F(EventTest, ScrollBarClicksReportAndWithTheirFlagScroll) {
   int h = Show(2, 2, 10, 30, WF_CLICKRAISE | WF_VSCROLL | WF_AUTOSCROLL, 50);
   for (int r = 1; r <= 50; ++r) {
     SelectWindow(h);
-    PrintAt(r, 1, WHITE_ON_BLUE, "row " + std::to_string(r));
+    PrintAt(r, 1, WHITE_ON_BLUE, Label("row ", r));
   }
   virt::Click(10, 31);  // down arrow: row height - 1 of the right side
   EXPECT_EQ(NextEvent(), 8);

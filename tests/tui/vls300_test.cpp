@@ -13,6 +13,14 @@ namespace virt = tui::virt;
 
 namespace {
 
+// "prefix" followed by the number (built without operator+, which draws a
+// false -Wrestrict warning from GCC 12 at -O2).
+std::string Label(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
 class WindowTest : public testing_support::ScreenTest {};
 
 constexpr Attr WHITE_ON_BLUE = MakeAttr(15, 1);
@@ -221,7 +229,7 @@ TEST_F(WindowTest, ClosingLevel2Of4LeavesTheOthersAsIfItHadNeverBeenOpened) {
         continue;
       }
       hs[i] = Show(3 + 3 * i, 5 + 6 * i, 8, 30, 1 + i % 4, 2);
-      PrintAt(1, 1, MakeAttr(14, 1), "window " + std::to_string(i));
+      PrintAt(1, 1, MakeAttr(14, 1), Label("window ", i));
     }
     return std::vector<int>(hs, hs + 4);
   };
@@ -326,7 +334,7 @@ TEST_F(WindowTest, ClosingTheCurrentWindowPassesOverMenus) {
 TEST_F(WindowTest, MoveResizeAndScrollRedrawInPlace) {
   int h = NewWindowHandle();
   DefineWindow(h, 20, 30, WHITE_ON_BLUE, 1, 0, 0, WF_VSCROLL);
-  for (int r = 1; r <= 20; ++r) PrintAt(r, 1, WHITE_ON_BLUE, "line " + std::to_string(r));
+  for (int r = 1; r <= 20; ++r) PrintAt(r, 1, WHITE_ON_BLUE, Label("line ", r));
   DisplayWindow(h, 2, 2, 8, 30);
   EXPECT_EQ(virt::RowText(3, 3, 6), "line 1");
   ScrollWindowTo(h, 5, 1);
@@ -483,7 +491,7 @@ TEST_F(WindowTest, ThirtyStackedWindowsFitTheSaveBuffer) {
   std::vector<screen::Cell> base = Snapshot();
   for (int i = 0; i < 30; ++i) {
     Show(1 + i % 12, 1 + 2 * i, 12, 20, 1 + i % 4, 2);
-    PrintAt(1, 1, MakeAttr(14, 1), "n" + std::to_string(i));
+    PrintAt(1, 1, MakeAttr(14, 1), Label("n", i));
   }
   EXPECT_EQ(StackDepth(), 30);
   while (StackDepth() > 0) CloseTopWindow();
@@ -538,7 +546,7 @@ TEST_F(WindowTest, ShadowsFallOnTheirSide) {
 TEST_F(WindowTest, ButtonAreaDoesNotScroll) {
   int h = NewWindowHandle();
   DefineWindow(h, 30, 20, WHITE_ON_BLUE, 1, 0, 0, WF_BUTTONAREA);
-  for (int r = 1; r <= 30; ++r) PrintAt(r, 1, WHITE_ON_BLUE, "t" + std::to_string(r));
+  for (int r = 1; r <= 30; ++r) PrintAt(r, 1, WHITE_ON_BLUE, Label("t", r));
   DisplayWindow(h, 2, 2, 8, 20);  // six client rows: four of text, two of buttons
   EXPECT_EQ(virt::RowText(3, 3, 3), "t1 ");
   EXPECT_EQ(virt::RowText(6, 3, 3), "t4 ");
