@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/triprecord.h"
+
 namespace records {
 
 // Key codes as ReadKeyCode gives them: a character code 0..255, or an
@@ -79,9 +81,13 @@ int ReadKeyCode();
 std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
                         int& lastKey, int mode);
 
-// Shows (mode -1) or edits (mode 0) the Comments of a 770-byte trip record in
-// the comments box (screen rows 15 to 22, columns 2 to 79), and writes them
-// back in stored form, blank padded, in both modes.
-void CommentsBox(std::uint8_t* record, int mode, int& lastKey);
+// The comments box of the trip forms, in screen rows and columns; its frame is
+// part of the form's picture.
+constexpr int COMMENTS_TOP = 15, COMMENTS_LEFT = 2, COMMENTS_BOTTOM = 22, COMMENTS_RIGHT = 79;
+
+// Shows (mode -1) or edits (mode 0) the record's Comments in the comments box
+// and writes them back in stored form, blank padded, in both modes: merely
+// showing a record tidies its comments in the working buffer.
+void CommentsBox(app::TripRecord& rec, int mode, int& lastKey);
 
 }  // namespace records
