@@ -16,6 +16,7 @@ std::string Num(int n) { return " " + std::to_string(n) + " "; }
 FormObject& AddObject(const FormObject& o) {
   FormState& s = State();
   const int window = o.window;
+  WindowState(window);  // forgets a former window of the same handle first
   if (GetWindowInfo(window).flags & WF_RESIZE)
     screen::Fatal("Cannot open button in re-sizable window");
   if (Find(window, o.number))

@@ -261,12 +261,14 @@ void PlaceObjectCursor(const FormObject& o) {
 // ---- shared helpers ----
 
 FormObject* Find(int window, int number) {
+  WindowState(window);
   for (auto& o : State().table)
     if (o.number && o.window == window && o.number == number) return &o;
   return nullptr;
 }
 
 std::vector<FormObject*> ObjectsOf(int window) {
+  WindowState(window);
   std::vector<FormObject*> out;
   for (auto& o : State().table)
     if (o.number && o.window == window) out.push_back(&o);
@@ -277,7 +279,26 @@ std::vector<FormObject*> ObjectsOf(int window) {
 
 int ObjectCount(int window) { return int(ObjectsOf(window).size()); }
 
-FormWindow& WindowState(int window) { return State().windows[window]; }
+// A handle that was closed and defined again (with object tracking off, its
+// objects outlive it) starts with no objects and no record: nothing may read
+// through the old window's record.
+FormWindow& WindowState(int window) {
+  FormState& s = State();
+  FormWindow& fw = s.windows[window];
+  const detail::WindowRecord* w = detail::Win(window);
+  const int serial = (w && w->virtualRows > 0) ? w->serial : -1;
+  if (serial >= 0 && fw.serial != serial) {
+    if (fw.serial != FormWindow::UNSEEN) {
+      for (auto& o : s.table)
+        if (o.number && o.window == window) o = FormObject{};
+      if (s.editWindow == window) s.editObject = 0;
+      if (s.zoneWindow == window) s.zoneWindow = 0;
+      fw = FormWindow{};
+    }
+    fw.serial = serial;
+  }
+  return fw;
+}
 
 bool ValueFits(const FormObject& o) {
   FormWindow& fw = WindowState(o.window);
@@ -324,6 +345,7 @@ void MarkDirty(int window) {
 }
 
 void DeleteObjectsOf(int window) {
+  WindowState(window);
   FormState& s = State();
   for (auto& o : s.table)
     if (o.number && o.window == window) {

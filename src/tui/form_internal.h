@@ -40,6 +40,8 @@ struct FormWindow {
   int currentObject = 0;
   bool enterEnds = false;
   bool dirty = true;   // objects added or removed: renumber and re-register
+  static constexpr int UNSEEN = -2;
+  int serial = UNSEEN;  // serial of the window the state belongs to
 };
 
 struct FormState {

@@ -6,6 +6,7 @@ void ScreenTest::SetUp() {
   tui::virt::Reset();
   tui::InitWindowTables();
   tui::InitWindowManager();
+  tui::InitForms();  // no objects left over from an earlier test's windows
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

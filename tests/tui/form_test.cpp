@@ -493,6 +493,54 @@ TEST_F(FormTest, ScrollBarObjects) {
   EXPECT_EQ(GetEvent(33), 2);
 }
 
+TEST_F(FormTest, LooksOfTheOtherKinds) {
+  OpenFormWindow();
+  std::memcpy(rec.data(), "/home/me  ", 10);
+  BindFormBuffer(CurrentWindow(), rec);
+  CreateKeyThrough(1, 1, 2, 10, TEXT, FOCUS, 'P', 0);
+  CreateFramedButton(2, 3, 2, TEXT, FOCUS, "Go", 'G', 0, 1);
+  CreateBarButton(3, 7, 2, TEXT, FOCUS, "Stop", 'S', 0, 2);
+  RefreshForm();
+  GoToField(3);
+  EXPECT_EQ(At(1, 2, 10), "/home/me  ");
+  EXPECT_EQ(At(3, 2, 6), "\u250C\u2500\u2500\u2500\u2500\u2510");
+  EXPECT_EQ(At(4, 2, 6), "\u2502 Go \u2502");
+  EXPECT_EQ(At(5, 2, 6), "\u2514\u2500\u2500\u2500\u2500\u2518");
+  EXPECT_EQ(At(7, 2, 8), "\u2590 Stop \u258C");
+  // Every key but Tab and Esc on the key-through object is the application's.
+  GoToField(1);
+  virt::Text("x");
+  virt::ExtKey(virt::DOWN);
+  EXPECT_EQ(Run(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(LastKey(), std::string("\0P", 2));
+  Click(5, 4);  // the framed button's label row
+  EXPECT_EQ(Run(), std::vector<int>{EV_BUTTON});
+  EXPECT_EQ(rec[10], 0xFF);
+  EXPECT_EQ(CurrentFormObject(), 2);
+}
+
+TEST_F(FormTest, ClosingTheWindowEndsItsForm) {
+  const int w = OpenFormWindow();
+  BindFormBuffer(w, rec);
+  CreateField(1, 1, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  RefreshForm();
+  EXPECT_EQ(GetWindowInfo(w).objectCount, 1);
+  CloseWindow(w);
+  EXPECT_FALSE(detail::WindowHasForm(w));
+  // The same handle again, with tracking off: the old objects and record are
+  // forgotten, not edited through.
+  SetToolkitOptions(1, 0, 1);
+  EXPECT_EQ(OpenFormWindow(), w);
+  CreateField(1, 1, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  CloseWindow(w);
+  EXPECT_EQ(OpenFormWindow(), w);
+  EXPECT_FALSE(detail::WindowHasForm(w));
+  CreateField(1, 1, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);  // not "already in use"
+  RefreshForm();
+  EXPECT_EQ(At(1, 5, 4), "    ");  // no record bound yet
+  SetToolkitOptions(1, 1, 1);
+}
+
 // ---- fatal errors ----
 
 TEST_F(FormTest, FatalMessages) {
