@@ -279,6 +279,9 @@ int BarCommand(std::string_view command, int& choice) {
   }
   if (!bar.enabled || TitleCount() == 0) return 0;
   if (command == "ap") {
+    // A new hold of Alt: a choice made with the last one ended its pass
+    // without an Alt-released.
+    bar.altUsed = false;
     if (bar.mode == 1 && !bar.hotShown) {
       bar.hotShown = true;
       DrawBar();

@@ -149,6 +149,15 @@ TEST_F(MenuTest, TitleWithoutItemsIsChosenByEnterWithItemZero) {
   EXPECT_EQ(Choice(), 300);
 }
 
+TEST_F(MenuTest, AltLetterOfTitleWithoutItemsChoosesAndLeavesAltTapsWorking) {
+  virt::Alt('Q');
+  EXPECT_EQ(Choice(), 300);
+  EXPECT_EQ(detail::Bar().mode, 1);
+  virt::ExtKey(virt::F12);
+  Choice();
+  EXPECT_EQ(detail::Bar().mode, 2);
+}
+
 TEST_F(MenuTest, LetterInPullDownMovesToItsItemAndEnterChooses) {
   virt::Alt('F');
   virt::Text("b");   // Beep
