@@ -38,6 +38,18 @@ int FormPress(int object, int dRow, int dCol) {
       s.pressOnSelected = dRow >= 1 && dRow <= ListVisibleLines(*o) && line == GroupValue(*o);
       if (dRow >= 1 && dRow <= ListVisibleLines(*o) && line <= int(FormList(o->group).size()))
         ListSelect(*o, line);
+      // While the button is held the selection follows the pointer over the
+      // lines shown.
+      const Rect r = ScreenRect(*o);
+      while (WaitButtonHeld()) {
+        const int row = MouseQuery(1, 3) - r.top;
+        if (row < 1 || row > ListVisibleLines(*o)) continue;
+        const int over = std::max(o->firstLine, 1) + row - 1;
+        if (over != GroupValue(*o) && over <= int(FormList(o->group).size())) {
+          ListSelect(*o, over);
+          s.pressOnSelected = false;
+        }
+      }
       return -1;
     }
     case OBJ_FIELD: {

@@ -467,6 +467,18 @@ TEST_F(FormTest, ListBoxByKeysAndMouse) {
   EXPECT_EQ(selected(), firstShown + 2);
   Click(2 + 1 + 3, 5 + 3);
   EXPECT_EQ(Run(), std::vector<int>{EV_LISTCHOOSE});
+  // Dragging down the box selects the line under the pointer as it goes.
+  virt::Mouse(screen::MouseAction::Press, screen::MouseButton::Left, 2 + 1 + 1, 5 + 3);
+  virt::Wait(60);
+  virt::Mouse(screen::MouseAction::Move, screen::MouseButton::Left, 2 + 1 + 2, 5 + 3);
+  virt::Wait(60);
+  virt::Mouse(screen::MouseAction::Move, screen::MouseButton::Left, 2 + 1 + 4, 5 + 3);
+  virt::Wait(60);
+  // Released on the frame below the lines: the line last dragged over stays.
+  virt::Mouse(screen::MouseAction::Release, screen::MouseButton::Left, 2 + 1 + 6, 5 + 3);
+  virt::Wait(100);
+  Run();
+  EXPECT_EQ(selected(), firstShown + 3);
 }
 
 TEST_F(FormTest, ScrollBarObjects) {
@@ -560,6 +572,18 @@ TEST_F(FormTest, FatalMessages) {
     ADD_FAILURE();
   } catch (const screen::FatalError& e) {
     EXPECT_EQ(std::string(e.what()), "Out of handles at button 33  in window " + std::to_string(w) + " ");
+  }
+}
+
+TEST_F(FormTest, NoObjectsInAResizableWindow) {
+  const int w = NewWindowHandle();
+  DefineWindow(w, 10, 40, TEXT, 1, 0, 0, WF_RESIZE | WF_CLICKRAISE);
+  DisplayWindow(w, 1, 1, 10, 40);
+  try {
+    CreateButton(1, 2, 2, TEXT, FOCUS, "Ok", 'O', 0, 1);
+    ADD_FAILURE();
+  } catch (const screen::FatalError& e) {
+    EXPECT_STREQ(e.what(), "Cannot open button in re-sizable window");
   }
 }
 
