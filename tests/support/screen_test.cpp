@@ -1,12 +1,17 @@
 #include "screen_test.h"
 
+#include "tui/menustate.h"
+
 namespace testing_support {
 
 void ScreenTest::SetUp() {
   tui::virt::Reset();
   tui::InitWindowTables();
   tui::InitWindowManager();
-  tui::InitForms();  // no objects left over from an earlier test's windows
+  // The menus and forms of an earlier test (and the records their forms were
+  // bound to) must not reach this one.
+  tui::detail::ResetMenuState();
+  tui::InitForms();
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

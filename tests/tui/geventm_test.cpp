@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "support/screen_test.h"
@@ -363,4 +364,23 @@ TEST_F(EventTest, KeyRightAfterAnAltTapIsAnOrdinaryKey) {
   EXPECT_EQ(LastKey(), "a");
   virt::ExtKey(134);  // F12 with no menu bar is just a key
   EXPECT_EQ(NextEvent(), EV_KEY);
+}
+
+TEST_F(EventTest, HotKeyWinsOverAFocusedField) {
+  InitForms();
+  std::array<std::uint8_t, 20> record{};
+  OpenWindow(3, 3, 6, 30, WHITE_ON_BLUE, 1, 0, 0);
+  int w = CurrentWindow();
+  CreateField(1, 1, 1, 10, 0, WHITE_ON_BLUE, 0x70, 'N', 0, TYPE_TEXT);
+  BindFormBuffer(w, record);
+  GoToField(1);
+  RegisterHotKey(63, std::string("\0\x3F", 2));
+  virt::Key('a');
+  virt::ExtKey(virt::F5);
+  EXPECT_EQ(NextEvent(), EV_KEY);  // typed into the field
+  EXPECT_EQ(NextEvent(), EV_HOTKEY);
+  EXPECT_EQ(GetEvent(19), 63);
+  EXPECT_EQ(GetEvent(19), 0);
+  EXPECT_EQ(virt::RowText(4, 4, 1), "a");
+  CloseWindow(w);
 }
