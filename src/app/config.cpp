@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/bytes.h"
+#include "app/dialogs.h"
 #include "tui/screen.h"
 #include "tui/tui.h"
 
@@ -139,6 +140,10 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
     screen::WaitInput(int(left));
   }
   tui::CloseWindow(window);
+  if (!ok) {
+    Beep();
+    ShowMessage("Settings not saved: DBFV18.OVL cannot be written here");
+  }
   return ok;
 }
 

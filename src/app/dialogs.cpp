@@ -1,5 +1,6 @@
 #include "app/dialogs.h"
 
+#include "app/mainloop.h"
 #include "tui/screen.h"
 
 namespace app {
@@ -12,6 +13,8 @@ constexpr tui::Attr VALUE_ATTR = 0x1E;  // yellow on blue
 }  // namespace
 
 void Beep() { tui::screen::Beep(); }
+
+int ShowMessage(std::string_view text) { return tui::MessageBox(0, 0, 0x70, 0x7F, text); }
 
 int WindowTitle(int rows, int /*columns*/, int flags, int column, tui::Attr attr,
                 std::string_view text) {
@@ -53,6 +56,20 @@ void DrawProgressFrame(int row) {
   tui::PrintCentred(row, 0x1F, top);
   tui::PrintCentred(row + 1, 0x1F, scale);
   tui::PrintCentred(row + 2, 0x1F, bottom);
+}
+
+bool ConfirmQuit() {
+  int button =
+      tui::MessageBox(0, 0, 0x13, 0x1E, "Are you sure you want to quit?", "Yes", "Y", "No", "N");
+  if (button != 1) return false;
+  CloseAllWindows();
+  tui::UseVideoPageSave(1);
+  tui::HideMouse();
+  tui::MouseShutdown();
+  tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
+  tui::screen::SetCursor(1, 1);
+  tui::ShowCursorShape(false);
+  return true;
 }
 
 void ShellToDos() {

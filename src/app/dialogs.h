@@ -14,6 +14,10 @@ namespace app {
 // The standard beep that goes with the application's error messages.
 void Beep();
 
+// A message with a single "OK" button, black on light grey, centred.
+// Returns the button pressed: 1, or 0 for Esc.
+int ShowMessage(std::string_view text);
+
 // Writes text on the top border (flags bit 0 clear) or the bottom border
 // (bit 0 set) of a window `rows` high centred on the 25-row screen; with
 // bit 1 set the text stands in cyan-on-blue "[ ]" brackets. Column 0 centres
@@ -34,6 +38,12 @@ void PrintLabelValue(int row, int column, std::string_view label, std::string_vi
 // `row`, and the 0%..100% scale of 32 cells on rows row..row + 2, for a
 // progress bar drawn over the scale's middle row.
 void DrawProgressFrame(int row);
+
+// "Are you sure you want to quit?" with Yes and No. On Yes every window is
+// closed, the mouse released and the screen cleared to light grey on black
+// with the cursor shown at the top left; the caller then ends the program.
+// Returns whether the user said Yes.
+bool ConfirmQuit();
 
 // Runs the user's shell ($SHELL, else /bin/sh) at a cleared bright-white-on-
 // black screen with the terminal restored, until the user types exit, EXIT or

@@ -6,6 +6,8 @@
 #include "app/dispatch.h"
 
 #include "app/config.h"
+#include "app/datafile.h"
+#include "app/dialogs.h"
 #include "app/mainloop.h"
 #include "app/resources.h"
 #include "tui/tui.h"
@@ -39,7 +41,8 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 102:  // edit / modify form: CurrentFile, CurrentLocation
       break;
-    case 104:  // open an existing trip log: OpenDataFile changes CurrentFile in place
+    case 104:
+      OpenDataFile(state.CurrentFile);
       break;
     case 105:  // new trip log: SelectNewDataFile changes CurrentFile in place
       break;
@@ -94,7 +97,8 @@ void RunChoice(AppState& state, int choice) {
     case 801:
       state.ScreenRequest = -1;
       break;
-    case 802:  // ShellToDos
+    case 802:
+      ShellToDos();
       state.ScreenRequest = 1;
       break;
     default:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/config.h"
+#include "app/dialogs.h"
 #include "app/dispatch.h"
 #include "app/resources.h"
 #include "app/tables.h"
@@ -125,10 +126,7 @@ void RunMainLoop(AppState& state) {
     }
     tui::DisableMenuBar();
     if (state.ScreenRequest > 0) continue;
-    // Asked to quit. The confirmation dialog will decide here; until then
-    // the request stands.
-    CloseAllWindows();
-    return;
+    if (ConfirmQuit()) return;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/dispatch.h"
+#include "app/mainloop.h"
 #include "support/screen_test.h"
 #include "tui/screen.h"
 
@@ -100,4 +102,77 @@ TEST_F(Dialogs, ShellRunsOnAClearedBrightWhiteScreen) {
   EXPECT_EQ(virt::AttrAt(1, 1), 0x0F);
   EXPECT_EQ(virt::RowText(25), std::string(80, ' '));
   EXPECT_EQ(virt::AttrAt(25, 80), 0x0F);
+}
+
+TEST_F(Dialogs, MessageHasOneOkButtonAndGivesItsNumber) {
+  virt::Key(virt::ENTER);
+  EXPECT_EQ(app::ShowMessage("File already exists!"), 1);
+  virt::Key(virt::ESC);
+  EXPECT_EQ(app::ShowMessage("File already exists!"), 0);
+  EXPECT_EQ(tui::StackDepth(), 0);
+  // While it waits: the text in black on light grey, one OK button.
+  EXPECT_THROW(app::ShowMessage("File already exists!"), tui::screen::ScriptExhausted);
+  auto [row, col] = Find("File already exists!");
+  ASSERT_NE(row, 0) << virt::ScreenDump();
+  EXPECT_EQ(virt::AttrAt(row, col), 0x70);
+  EXPECT_NE(virt::ScreenDump().find("OK"), std::string::npos) << virt::ScreenDump();
+}
+
+TEST_F(Dialogs, QuitAnsweredNoOrEscChangesNothing) {
+  tui::FillScreen(2, 1, 23, 80, 0x13, 255);
+  for (auto key : {std::uint8_t('n'), std::uint8_t('N'), virt::ESC}) {
+    virt::Key(key);
+    EXPECT_FALSE(app::ConfirmQuit()) << int(key);
+    EXPECT_EQ(tui::StackDepth(), 0);
+    EXPECT_EQ(virt::AttrAt(12, 40), 0x13);
+  }
+  EXPECT_THROW(app::ConfirmQuit(), tui::screen::ScriptExhausted);
+  EXPECT_NE(Find("Are you sure you want to quit?").first, 0) << virt::ScreenDump();
+  EXPECT_NE(Find("Yes").first, 0);
+  EXPECT_NE(Find("No").first, 0);
+}
+
+TEST_F(Dialogs, QuitAnsweredYesClosesEverythingAndClearsTheScreen) {
+  tui::FillScreen(1, 1, 25, 80, 0x13, 255);
+  tui::OpenWindow(5, 5, 5, 20, 0x4F, 2, 0, 0);
+  tui::OpenWindow(8, 8, 5, 20, 0x4F, 2, 0, 0);
+  virt::Key('y');
+  EXPECT_TRUE(app::ConfirmQuit());
+  EXPECT_EQ(tui::StackDepth(), 0);
+  for (int r = 1; r <= 25; ++r) ASSERT_EQ(virt::RowText(r), std::string(80, ' ')) << r;
+  EXPECT_EQ(virt::AttrAt(13, 40), 0x07);
+  EXPECT_TRUE(tui::screen::CursorShown());
+  EXPECT_EQ(tui::screen::CursorRow(), 1);
+  EXPECT_EQ(tui::screen::CursorCol(), 1);
+}
+
+TEST_F(Dialogs, EscOnTheMainScreenAsksAndNoRebuildsIt) {
+  app::AppState state;
+  virt::Key(virt::ESC);
+  virt::Key('n');
+  EXPECT_THROW(app::RunMainLoop(state), tui::screen::ScriptExhausted);
+  EXPECT_EQ(Find("Are you sure you want to quit?").first, 0) << virt::ScreenDump();
+  EXPECT_EQ(virt::RowText(23, 3, 26), "Current File : None Loaded");
+  EXPECT_EQ(virt::CharAt(12, 40), 255);
+  EXPECT_EQ(virt::AttrAt(12, 40), 0x13);
+}
+
+TEST_F(Dialogs, ChoicesOfTheCoreCommands) {
+  app::AppState state;
+  app::RunChoice(state, 802);
+  EXPECT_EQ(virt::ShellRuns().size(), 1u);
+  EXPECT_EQ(state.ScreenRequest, 1);
+  state.ScreenRequest = 0;
+  app::RunChoice(state, 801);
+  EXPECT_EQ(state.ScreenRequest, -1);
+  // Codes without a command do nothing.
+  for (int code : {103, 106, 109, 203, 303, 305, 502, 702, 706, 709, 0, 99, 999}) {
+    app::AppState before;
+    app::AppState s = before;
+    app::RunChoice(s, code);
+    EXPECT_EQ(s.ScreenRequest, 0) << code;
+    EXPECT_EQ(s.CurrentFile, "") << code;
+    EXPECT_EQ(tui::StackDepth(), 0) << code;
+  }
+  EXPECT_EQ(virt::ShellRuns().size(), 1u);
 }

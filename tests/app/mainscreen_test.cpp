@@ -93,9 +93,10 @@ TEST_F(MainScreenTest, EscOnTheEmptyScreenEndsTheLoopOtherKeysDoNothing) {
   virt::ExtKey(virt::F5);  // a hot key: ignored here
   virt::ExtKey(virt::DOWN);
   virt::Key(virt::ESC);
+  virt::Key('y');  // "Are you sure you want to quit?"
   app::RunMainLoop(state);
   EXPECT_EQ(virt::Pending(), 0u);
-  EXPECT_EQ(virt::RowText(23, 3, 26), "Current File : None Loaded");
+  EXPECT_EQ(virt::RowText(23), std::string(80, ' ')) << "the screen is cleared on the way out";
 }
 
 TEST_F(MainScreenTest, EscWithAWindowOpenClosesItFirst) {
@@ -104,9 +105,10 @@ TEST_F(MainScreenTest, EscWithAWindowOpenClosesItFirst) {
   virt::Key(virt::ESC);
   virt::Key(virt::ESC);
   virt::Key('y');
+  virt::Key('z');
   app::RunMainLoop(state);
   EXPECT_EQ(tui::StackDepth(), 0);
-  EXPECT_EQ(virt::Pending(), 1u) << "the second Esc ended the loop, the 'y' was never read";
+  EXPECT_EQ(virt::Pending(), 1u) << "the second Esc asked to quit, 'y' ended the loop";
 }
 
 TEST_F(MainScreenTest, HotKeysF2ToF10AndAltM) {

@@ -67,8 +67,9 @@ done
 [ -n "$changed" ] || fail "the clock did not change in 4 seconds ($clock)"
 
 t send-keys -t e2e Escape
-# Esc on the empty main screen asks before quitting (once that dialog exists).
-if wait_for "Are you sure you want to quit?" 1; then t send-keys -t e2e Y; fi
+# Esc on the empty main screen asks before quitting.
+wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
+t send-keys -t e2e Y
 for ((i = 0; i < 50; i++)); do
   [ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] && break
   sleep 0.1

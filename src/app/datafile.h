@@ -1,0 +1,37 @@
+// Choosing and guarding the current trip-log file: the "new data file" panel,
+// the file picker for an existing log, and the check every command makes
+// before it works on the current file.
+//
+// Trip logs are named NAME.DBF; the extension is recognised in any case and a
+// chosen path keeps its real spelling.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct DataFileCheck {
+  bool ok = false;
+  std::string shortName;  // the name after the last "/"
+};
+
+// With no file chosen: "You Must First Open or Create a New Data File". With
+// mustExist, a missing file or one without a complete record: "Data File
+// "NAME.DBF" Contains No Records! Use Enter A Record". Both beep and show the
+// message before returning not ok. Data entry passes mustExist = false.
+DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist);
+
+// The file picker over "*.DBF" in the current directory (help topic 73 while
+// it is open). On return fileName is the full path of an existing .DBF file,
+// or empty when the user left the picker without choosing one.
+void OpenDataFile(std::string& fileName);
+
+// The file name rules of the new-file panel, for the panel and its tests:
+// the name part of a path (after the last "/", up to the first "." after it;
+// empty when there is no "."), and whether a typed name names a drive or a
+// directory.
+std::string NamePart(const std::string& path);
+bool HasDriveOrPath(const std::string& name);
+bool HasTripLogExtension(const std::string& path);
+
+}  // namespace app

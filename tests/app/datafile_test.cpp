@@ -1,0 +1,127 @@
+#include "app/datafile.h"
+
+#include <gtest/gtest.h>
+
+#include "app/dispatch.h"
+#include "support/screen_test.h"
+#include "tempdir.h"
+#include "tui/screen.h"
+
+namespace virt = tui::virt;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+class DataFile : public testing_support::ScreenTest {
+ protected:
+  TempDir tmp;
+  std::string Screen() { return virt::ScreenDump(); }
+  bool Shows(const std::string& text) { return Screen().find(text) != std::string::npos; }
+};
+
+}  // namespace
+
+TEST_F(DataFile, CheckRefusesNoFileAndFilesWithoutACompleteRecord) {
+  WriteBytes("ONE.DBF", std::vector<unsigned char>(1539, ' '));
+  WriteBytes("PART.DBF", std::vector<unsigned char>(769, ' '));
+  WriteBytes("EMPTY.DBF", {});
+  std::string dir = tmp.path().string() + "/";
+  struct Case {
+    std::string file;
+    bool mustExist, ok;
+    std::string shortName, message;
+  } cases[] = {
+      {dir + "ONE.DBF", true, true, "ONE.DBF", ""},
+      {dir + "PART.DBF", true, false, "PART.DBF",
+       "Data File \"PART.DBF\" Contains No Records! Use Enter A Record"},
+      {dir + "EMPTY.DBF", true, false, "EMPTY.DBF", "Data File \"EMPTY.DBF\" Contains No Records!"},
+      {dir + "NEW.DBF", true, false, "NEW.DBF", "Data File \"NEW.DBF\" Contains No Records!"},
+      {dir + "NEW.DBF", false, true, "NEW.DBF", ""},  // data entry makes the file
+      {"", true, false, "", "You Must First Open or Create a New Data File"},
+      {"", false, false, "", "You Must First Open or Create a New Data File"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    if (c.ok) {
+      auto r = app::CheckDataFile(c.file, c.mustExist);
+      EXPECT_TRUE(r.ok) << c.file;
+      EXPECT_EQ(r.shortName, c.shortName);
+      EXPECT_EQ(virt::Bells(), 0);
+      continue;
+    }
+    // No key scripted: the message is on screen when the wait gives up.
+    EXPECT_THROW(app::CheckDataFile(c.file, c.mustExist), tui::screen::ScriptExhausted);
+    EXPECT_TRUE(Shows(c.message)) << c.file << "\n" << Screen();
+    EXPECT_EQ(virt::Bells(), 1);
+    SetUp();
+    virt::Key(virt::ENTER);
+    auto r = app::CheckDataFile(c.file, c.mustExist);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.shortName, c.shortName);
+  }
+}
+
+TEST(DataFileNames, NamePartExtensionAndPathRules) {
+  EXPECT_EQ(app::NamePart("/fish/LAKE.DBF"), "LAKE");
+  EXPECT_EQ(app::NamePart("/fish.d/LAKE"), "");  // no "." in the name itself
+  EXPECT_EQ(app::NamePart(""), "");
+  EXPECT_EQ(app::NamePart("/a/B.C.DBF"), "B");
+  for (const char* bad : {"A:BASS.DBF", "../BASS.DBF", "X\\BASS.DBF"})
+    EXPECT_TRUE(app::HasDriveOrPath(bad)) << bad;
+  EXPECT_FALSE(app::HasDriveOrPath("BASS.DBF"));
+  for (const char* ok : {"/x/A.DBF", "a.dbf", "/x/Lake.Dbf"})
+    EXPECT_TRUE(app::HasTripLogExtension(ok)) << ok;
+  for (const char* no : {"/x/A.DBX", "DBF", "/x/ADBF", "/x/A.DBF.bak"})
+    EXPECT_FALSE(app::HasTripLogExtension(no)) << no;
+}
+
+TEST_F(DataFile, OpenPicksAnExistingLogInAnyCaseOfTheExtension) {
+  WriteBytes("lake.dbf", std::vector<unsigned char>(770, ' '));
+  WriteBytes("notes.txt", {});
+  std::string file = "old";
+  virt::Key(virt::ENTER);  // the list has the focus: Enter takes the highlighted entry
+  app::OpenDataFile(file);
+  EXPECT_EQ(file, tmp.path().string() + "/lake.dbf");
+  EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+TEST_F(DataFile, OpenLeftWithEscEmptiesTheName) {
+  WriteBytes("LAKE.DBF", {});
+  std::string file = "/some/OLD.DBF";
+  tui::SetCurrentHelpTopic(1104);
+  virt::Key(virt::ESC);
+  app::OpenDataFile(file);
+  EXPECT_EQ(file, "");
+  EXPECT_EQ(tui::CurrentHelpTopic(), 1104) << "the menu's help topic comes back";
+}
+
+TEST_F(DataFile, OpenRefusesOtherExtensionsAndMissingFilesAndAsksAgain) {
+  WriteBytes("LAKE.DBF", {});
+  std::string file;
+  // A typed name that is not a trip log, then one that does not exist, then Esc.
+  virt::Alt('n');
+  virt::Text("NOTES.TXT");
+  virt::Key(virt::ENTER);
+  virt::SetIdleLimitMs(100);
+  EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
+  EXPECT_TRUE(Shows("File Extension must be .DBF")) << Screen();
+  EXPECT_EQ(virt::Bells(), 1);
+
+  SetUp();
+  virt::Alt('n');
+  virt::Text("GONE.DBF");
+  virt::Key(virt::ENTER);
+  virt::SetIdleLimitMs(100);
+  EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
+  EXPECT_TRUE(Shows("Filename \"" + tmp.path().string() + "/GONE.DBF\" does not exists!"))
+      << Screen();
+}
+
+TEST_F(DataFile, ChoiceOpenSetsTheCurrentFile) {
+  WriteBytes("TRIPS.DBF", std::vector<unsigned char>(770, ' '));
+  app::AppState state;
+  virt::Key(virt::ENTER);
+  app::RunChoice(state, 104);
+  EXPECT_EQ(state.CurrentFile, tmp.path().string() + "/TRIPS.DBF");
+}
