@@ -355,6 +355,7 @@ int NewWindowHandle() {
 
 void DefineWindow(int handle, int rows, int cols, Attr textAttr, int borderStyle, int shadowPos,
                   int openEffect, int flags) {
+  if (handle == 0) screen::Fatal("Duplicate virtual handle:" + Num(0));
   if (handle < 1 || handle >= int(wm.windows.size()))
     screen::Fatal("Bad virtual handle:" + Num(handle));
   if (InUse(handle)) screen::Fatal("Window" + Num(handle) + "is already open");

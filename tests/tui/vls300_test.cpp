@@ -425,6 +425,11 @@ TEST_F(WindowTest, FatalMessagesReadExactly) {
       {[] { DisplayWindow(7, 1, 1, 5, 5); }, "Window 7  not open"},
       {[] { CloseWindow(3); }, "Window 3  not open"},
       {[] { CloseTopWindow(); }, "No window to remove"},
+      {[] { DefineWindow(0, 5, 10, 0x1F, 1, 0, 0, 0); }, "Duplicate virtual handle: 0 "},
+      {[] {
+         for (int i = 0; i < 31; ++i) OpenWindow(1, 1, 3, 3, 0x1F, 0, 0, 0);
+       },
+       "Out of virtual handles: 0 "},
       {[] { detail::PoolRelease(0); }, "Bad virtual handle: 0 "},
       {[] {
          detail::PoolAllocate(254, 10);
