@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tui/tui.h"
+
+namespace {
+
+using Weeks = std::vector<std::array<int, 7>>;  // day numbers by weekday, 0 = empty
+
+// The grid's week rows as the window shows them: week k is characters
+// 35k+1..35k+34, seven 5-character cells.
+Weeks GridWeeks(const std::string& grid) {
+  Weeks weeks;
+  for (std::size_t at = 0; at < grid.size(); at += 35) {
+    std::array<int, 7> week{};
+    for (int d = 0; d < 7; ++d) {
+      std::size_t cell = at + 5 * d;
+      if (cell + 3 > grid.size()) break;
+      std::string two = grid.substr(cell + 1, 2);
+      week[d] = two == "  " ? 0 : std::stoi(two);
+    }
+    weeks.push_back(week);
+  }
+  return weeks;
+}
+
+// Weekday of a date by Sakamoto's method, independent of the calendar code.
+int Weekday(int y, int m, int d) {
+  static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (m < 3) y -= 1;
+  return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
+}
+
+Weeks ExpectedWeeks(int month, int year, int days) {
+  Weeks weeks(1);
+  int slot = Weekday(year, month, 1);
+  for (int d = 1; d <= days; ++d) {
+    weeks.back()[slot] = d;
+    if (++slot == 7 && d < days) weeks.emplace_back(), slot = 0;
+  }
+  return weeks;
+}
+
+// The month as util-linux or BSD `cal` prints it, or empty when there is no cal.
+Weeks CalWeeks(int month, int year) {
+  std::string cmd = "LC_ALL=C cal " + std::to_string(month) + " " + std::to_string(year) +
+                    " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  std::istringstream lines(out);
+  std::string line;
+  Weeks weeks;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    if (++n <= 2) continue;  // title and weekday header
+    std::array<int, 7> week{};
+    bool any = false;
+    for (int d = 0; d < 7; ++d) {
+      std::size_t at = 3 * d;
+      if (at + 2 > line.size()) break;
+      std::string two = line.substr(at, 2);
+      if (two != "  ") week[d] = std::stoi(two), any = true;
+    }
+    if (any) weeks.push_back(week);
+  }
+  return weeks;
+}
+
+struct Month {
+  int month, year, days, firstWeekday;
+};
+// Lengths and first weekdays that the leap-year and century rules decide.
+const Month kMonths[] = {
+    {1, 1899, 31, 0},  {2, 1899, 28, 3},  {12, 1899, 31, 5},  {2, 1900, 28, 4},
+    {3, 1900, 31, 4},  {2, 1904, 29, 1},  {9, 1991, 30, 0},   {2, 1996, 29, 4},
+    {1, 2000, 31, 6},  {2, 2000, 29, 2},  {3, 2000, 31, 3},   {12, 2000, 31, 5},
+    {2, 2001, 28, 4},  {2, 2024, 29, 4},  {6, 2024, 30, 6},   {8, 2026, 31, 6},
+    {2, 2099, 28, 0},  {2, 2100, 28, 1},  {12, 2100, 31, 3},
+};
+
+TEST(CalendarGrid, KnownMonths) {
+  for (const auto& m : kMonths) {
+    SCOPED_TRACE(std::to_string(m.month) + "/" + std::to_string(m.year));
+    EXPECT_EQ(tui::DaysInMonth(m.month, m.year), m.days);
+    EXPECT_EQ(tui::FirstWeekday(m.month, m.year), m.firstWeekday);
+  }
+}
+
+TEST(CalendarGrid, EveryMonthFrom1899To2100MatchesAnIndependentCount) {
+  for (int year = 1899; year <= 2100; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      const int days = tui::DaysInMonth(month, year);
+      ASSERT_EQ(GridWeeks(tui::CalendarGrid(month, year)), ExpectedWeeks(month, year, days))
+          << month << "/" << year;
+    }
+}
+
+TEST(CalendarGrid, AgreesWithCal) {
+  if (CalWeeks(1, 2000).empty()) GTEST_SKIP() << "no cal on this machine";
+  for (const auto& m : kMonths)
+    EXPECT_EQ(GridWeeks(tui::CalendarGrid(m.month, m.year)), CalWeeks(m.month, m.year))
+        << m.month << "/" << m.year;
+  // And a spread of others: one month in every eleven across the range.
+  for (int i = 0; i < 202 * 12; i += 11) {
+    const int year = 1899 + i / 12, month = 1 + i % 12;
+    EXPECT_EQ(GridWeeks(tui::CalendarGrid(month, year)), CalWeeks(month, year))
+        << month << "/" << year;
+  }
+}
+
+TEST(CalendarGrid, CellLayout) {
+  // September 1991 starts on a Sunday: " 1" in the first cell's second and third place.
+  EXPECT_EQ(tui::CalendarGrid(9, 1991).substr(0, 15), "  1    2    3  ");
+  // February 2000 starts on a Tuesday: two blank cells first.
+  EXPECT_EQ(tui::CalendarGrid(2, 2000).substr(0, 15), "            1  ");
+  EXPECT_EQ(tui::CalendarGrid(2, 2000).size(), std::size_t(5 * (2 + 29)));
+  EXPECT_EQ(tui::MonthName(9), "September");
+  EXPECT_EQ(tui::MonthName(5), "May");
+  // Years before 1899 count as 1899.
+  EXPECT_EQ(tui::CalendarGrid(3, 1700), tui::CalendarGrid(3, 1899));
+}
+
+}  // namespace
