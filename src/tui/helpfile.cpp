@@ -1,5 +1,7 @@
 #include "helpfile.h"
 
+#include <algorithm>
+
 #include "savebuf.h"
 #include "tui.h"
 
@@ -29,7 +31,7 @@ int HelpTopicRecord::LineLength() const {
 
 std::vector<std::uint8_t> EncodeHelpTopic(const HelpTopicRecord& t) {
   const CompressedArea area = CompressCells(t.cells.data(), t.cells.size());
-  std::vector<std::uint8_t> b(HELP_HEADER);
+  std::vector<std::uint8_t> b(HELP_HEADER + t.title.size() + area.bytes.size());
   Put16(b, 0,
         (t.border & 0x0F) | ((t.shadow & 0x03) << 4) | ((t.effect & 0x0F) << 6) |
             (t.helpWindow ? HELP_WINDOW_BIT : 0));
@@ -45,8 +47,8 @@ std::vector<std::uint8_t> EncodeHelpTopic(const HelpTopicRecord& t) {
   Put16(b, 16, unsigned(t.flags));
   b[18] = std::uint8_t(t.titlePos);
   b[19] = std::uint8_t(t.title.size());
-  b.insert(b.end(), t.title.begin(), t.title.end());
-  b.insert(b.end(), area.bytes.begin(), area.bytes.end());
+  auto body = std::copy(t.title.begin(), t.title.end(), b.begin() + HELP_HEADER);
+  std::copy(area.bytes.begin(), area.bytes.end(), body);
   return b;
 }
 

@@ -143,6 +143,7 @@ struct PictureRow {
   int line = 0;
   std::string text;  // code page 437
   std::string ink;   // one letter per cell, blank = text attribute
+  int inkLine = 0;
 };
 
 // A topic while its header and picture are read.
@@ -194,7 +195,7 @@ void Finish(Source& src, Draft& d, HelpTopics& topics) {
       if (letter != ' ' && letter != '.') {
         auto ink = d.inks.find(letter);
         if (ink == d.inks.end()) {
-          src.Error(row.line, std::string("ink '") + letter + "' is not defined");
+          src.Error(row.inkLine, std::string("ink '") + letter + "' is not defined");
           return;
         }
         attr = ink->second;
@@ -329,6 +330,7 @@ void CompileHelpSource(std::string_view fileName, std::string_view text, HelpTop
           broken = true;
         } else {
           d.rows.back().ink = raw.substr(1);
+          d.rows.back().inkLine = lineNo;
         }
         continue;
       }

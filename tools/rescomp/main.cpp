@@ -1,14 +1,18 @@
 // rescomp: compiles resource sources into a resource file.
 //
 //   rescomp -o DBFV1.OVL menus.txt colours.txt ...
+//   rescomp -o DBFV5.OVL general.hlp opening.hlp ...   (the screen and help
+//                                                        library: *.hlp sources)
 //
 // Every error is reported with its file and line; on any error nothing is
 // written, so a build never ships a half-made resource file.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "help_source.h"
 #include "source.h"
 
 int main(int argc, char** argv) {
@@ -30,7 +34,18 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The screen and help library has a layout of its own; its sources end in .hlp.
+  auto isHelp = [](const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".hlp") == 0;
+  };
+  const std::size_t helpInputs = std::size_t(std::count_if(inputs.begin(), inputs.end(), isHelp));
+  if (helpInputs != 0 && helpInputs != inputs.size()) {
+    std::cerr << "rescomp: .hlp sources make a library of their own; give them alone\n";
+    return 2;
+  }
+
   tui::res::ResourceImage image;
+  rescomp::HelpTopics topics;
   rescomp::Diagnostics diag;
   for (const std::string& input : inputs) {
     std::ifstream in(input, std::ios::binary);
@@ -40,12 +55,18 @@ int main(int argc, char** argv) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    rescomp::CompileSource(input, text.str(), image, diag);
+    if (helpInputs)
+      rescomp::CompileHelpSource(input, text.str(), topics, diag.errors);
+    else
+      rescomp::CompileSource(input, text.str(), image, diag);
   }
   tui::res::Bytes bytes;
   std::string error;
-  if (diag.errors.empty() && !tui::res::BuildResourceFile(image, bytes, error))
+  if (diag.errors.empty() && helpInputs) {
+    rescomp::BuildHelpLibrary(topics, bytes, diag.errors);
+  } else if (diag.errors.empty() && !tui::res::BuildResourceFile(image, bytes, error)) {
     diag.errors.push_back(output + ": " + error);
+  }
   if (!diag.errors.empty()) {
     for (const std::string& e : diag.errors) std::cerr << e << "\n";
     return 1;
