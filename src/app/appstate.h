@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tui/tui_help.h"
+
 namespace app {
 
-// Names the screen and help library.
-struct HelpContext {
-  int Mode = 2;
-  std::string FileName = "DBFV5.OVL";  // field of 12 characters
-  std::string Path;                    // field of 52 characters
-  std::string Extension = ".TPC";      // field of 4 characters
-};
+// Names the screen and help library: mode 2, "DBFV5.OVL", no directory,
+// extension ".TPC" (the toolkit's record, so it passes straight to ShowHelp).
+using HelpContext = tui::HelpContext;
 
 // One sort key over the trip record: byte offset, length, kind (0 text,
 // otherwise an unsigned little-endian number).

@@ -72,9 +72,22 @@ int LoadTopic(int topic, const HelpContext& context, detail::HelpTopicRecord& t)
     SetToolkitError(ERR_NOT_FOUND);
     return 0;
   }
+  if (tooLarge) {
+    SetToolkitError(ERR_DAMAGED);
+    return 0;
+  }
+  return detail::LoadHelpFrom(file, topic, context, t);
+}
+
+}  // namespace
+
+namespace detail {
+
+int LoadHelpFrom(const std::vector<std::uint8_t>& file, int topic, const HelpContext& context,
+                 HelpTopicRecord& t) {
   std::size_t offset = 0;
-  if (tooLarge || (!context.OneFilePerTopic && !detail::FindHelpTopic(file, topic, offset)) ||
-      !detail::DecodeHelpTopic(file, offset, t)) {
+  if ((!context.OneFilePerTopic && !FindHelpTopic(file, topic, offset)) ||
+      !DecodeHelpTopic(file, offset, t)) {
     SetToolkitError(ERR_DAMAGED);
     return 0;
   }
@@ -90,7 +103,7 @@ int LoadTopic(int topic, const HelpContext& context, detail::HelpTopicRecord& t)
   return handle;
 }
 
-}  // namespace
+}  // namespace detail
 
 int LoadHelp(int topic, const HelpContext& context) {
   detail::HelpTopicRecord t;

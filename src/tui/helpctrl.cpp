@@ -98,34 +98,65 @@ void RunHelp() {
     const bool toolkitScrolls = (g.w.flags & WF_AUTOSCROLL) != 0;
     const int row = g.w.scrollRow, col = g.w.scrollCol;
     switch (event) {
-      case EV_UP: ScrollTo(g, row - 1, col); break;
-      case EV_DOWN: ScrollTo(g, row + 1, col); break;
-      case EV_LEFT: ScrollTo(g, row, col - 1); break;
-      case EV_RIGHT: ScrollTo(g, row, col + 1); break;
-      case EV_PGUP: ScrollTo(g, row - g.page, col); break;
-      case EV_PGDN: ScrollTo(g, row + g.page, col); break;
-      case EV_HOME: ScrollTo(g, row, 1); break;
-      case EV_END: ScrollTo(g, row, g.lastCol); break;
-      case EV_CTRL_HOME: ScrollTo(g, 1, col); break;
-      case EV_CTRL_END: ScrollTo(g, g.lastRow, col); break;
+      case EV_UP:
+        ScrollTo(g, row - 1, col);
+        break;
+      case EV_DOWN:
+        ScrollTo(g, row + 1, col);
+        break;
+      case EV_LEFT:
+        ScrollTo(g, row, col - 1);
+        break;
+      case EV_RIGHT:
+        ScrollTo(g, row, col + 1);
+        break;
+      case EV_PGUP:
+        ScrollTo(g, row - g.page, col);
+        break;
+      case EV_PGDN:
+        ScrollTo(g, row + g.page, col);
+        break;
+      case EV_HOME:
+        ScrollTo(g, row, 1);
+        break;
+      case EV_END:
+        ScrollTo(g, row, g.lastCol);
+        break;
+      case EV_CTRL_HOME:
+        ScrollTo(g, 1, col);
+        break;
+      case EV_CTRL_END:
+        ScrollTo(g, g.lastRow, col);
+        break;
       case 6:  // vertical track
-        if (!toolkitScrolls)
-          ScrollTo(g, FromThumb(GetEvent(6), g.w.height - 4, g.lastRow), col);
+        if (!toolkitScrolls) ScrollTo(g, FromThumb(GetEvent(6), g.w.height - 4, g.lastRow), col);
         break;
-      case 7: if (!toolkitScrolls) ScrollTo(g, row - 1, col); break;
-      case 8: if (!toolkitScrolls) ScrollTo(g, row + 1, col); break;
+      case 7:
+        if (!toolkitScrolls) ScrollTo(g, row - 1, col);
+        break;
+      case 8:
+        if (!toolkitScrolls) ScrollTo(g, row + 1, col);
+        break;
       case 9:  // horizontal track
-        if (!toolkitScrolls)
-          ScrollTo(g, row, FromThumb(GetEvent(9), g.w.width - 4, g.lastCol));
+        if (!toolkitScrolls) ScrollTo(g, row, FromThumb(GetEvent(9), g.w.width - 4, g.lastCol));
         break;
-      case 10: if (!toolkitScrolls) ScrollTo(g, row, col - 1); break;
-      case 11: if (!toolkitScrolls) ScrollTo(g, row, col + 1); break;
+      case 10:
+        if (!toolkitScrolls) ScrollTo(g, row, col - 1);
+        break;
+      case 11:
+        if (!toolkitScrolls) ScrollTo(g, row, col + 1);
+        break;
       case EV_ENTER:
       case EV_ESC:
       case EV_F1:
-      case EV_CLOSED: done = true; break;
-      case 23: done = GetEvent(23) == OK_ZONE; break;  // "< Ok >" released
-      default: break;
+      case EV_CLOSED:
+        done = true;
+        break;
+      case 23:
+        done = GetEvent(23) == OK_ZONE;
+        break;  // "< Ok >" released
+      default:
+        break;
     }
   }
   if (WindowOpen(handle)) CloseWindow(handle);

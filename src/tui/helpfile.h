@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "screen.h"
+#include "tui_help.h"
 
 namespace tui::detail {
 
@@ -65,5 +66,11 @@ std::vector<std::uint8_t> BuildHelpFile(const std::map<int, HelpTopicRecord>& to
 // Offset of a topic's record in an indexed library (topic 0 for a number the
 // index does not reach); false when the index itself is damaged.
 bool FindHelpTopic(const std::vector<std::uint8_t>& file, int topic, std::size_t& offset);
+
+// The loading half of LoadHelp over a library already in memory (the file of
+// the topic in one-file-per-topic mode): decodes the topic into a new defined
+// window and returns its handle, or leaves error 63 and returns 0.
+int LoadHelpFrom(const std::vector<std::uint8_t>& file, int topic, const HelpContext& context,
+                 HelpTopicRecord& record);
 
 }  // namespace tui::detail

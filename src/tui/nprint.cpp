@@ -38,8 +38,7 @@ std::size_t ScanField(std::string_view p, std::size_t i, Field& f) {
 std::string Digits(double value, int decimals, bool leadingZero) {
   // A tiny relative nudge keeps decimal halves that binary cannot hold
   // exactly (2.675 is 2.67499999...) rounding the way they read.
-  const long double scaled =
-      std::fabs(value) * std::pow(10.0L, decimals) * (1.0L + 1e-15L);
+  const long double scaled = std::fabs(value) * std::pow(10.0L, decimals) * (1.0L + 1e-15L);
   const long double whole = std::floor(scaled + 0.5L);
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.0Lf", whole);

@@ -1,6 +1,8 @@
 // The help source compiler: sources to library bytes and back, the geometry it
 // gives each window, the mistakes it reports, and the help shipped with the
 // program (every menu entry has a topic).
+#include "help_source.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <set>
 #include <sstream>
 
-#include "help_source.h"
 #include "tui/helpfile.h"
 #include "tui/savebuf.h"
 #include "tui/tui.h"
@@ -25,14 +26,17 @@ HelpTopics Compile(std::string_view text, std::vector<std::string>* errors = nul
   HelpTopics topics;
   std::vector<std::string> errs;
   rescomp::CompileHelpSource("test.hlp", text, topics, errs);
-  if (errors) *errors = errs;
-  else EXPECT_TRUE(errs.empty()) << errs.front();
+  if (errors)
+    *errors = errs;
+  else
+    EXPECT_TRUE(errs.empty()) << errs.front();
   return topics;
 }
 
 std::string Row(const HelpTopicRecord& t, int row) {
   std::string s;
-  for (int c = 1; c <= t.LineLength(); ++c) s += char(CellChar(t.cells[(row - 1) * t.LineLength() + c - 1]));
+  for (int c = 1; c <= t.LineLength(); ++c)
+    s += char(CellChar(t.cells[(row - 1) * t.LineLength() + c - 1]));
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
@@ -112,7 +116,7 @@ TEST(HelpSource, PictureTextAndInks) {
   EXPECT_EQ(attrAt(1, 1), 0x1E);  // blank ink: the text attribute
   EXPECT_EQ(attrAt(1, 7), 0x74);  // k
   EXPECT_EQ(attrAt(1, 8), 0x74);
-  EXPECT_EQ(attrAt(2, 6), 0x9F);  // w: white on blue, blinking
+  EXPECT_EQ(attrAt(2, 6), 0x9F);   // w: white on blue, blinking
   EXPECT_EQ(attrAt(3, 18), 0x1E);  // padding
   EXPECT_EQ(CellChar(t.cells.back()), ' ');
 }
@@ -150,8 +154,9 @@ TEST(HelpSource, LibraryRoundTrip) {
   const std::size_t streams = offset + tui::detail::HELP_HEADER + t.title.size();
   EXPECT_EQ(file[offset + 12] | (file[offset + 13] << 8), int(area.attrLen));
   EXPECT_EQ(file[offset + 14] | (file[offset + 15] << 8), int(area.charLen));
-  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + streams, file.begin() + streams + area.bytes.size()),
-            area.bytes);
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(file.begin() + streams, file.begin() + streams + area.bytes.size()),
+      area.bytes);
   // Header word: border 1, shadow 2 << 4, effect 3 << 6, help bit 14.
   EXPECT_EQ(file[offset] | (file[offset + 1] << 8), 1 | (2 << 4) | (3 << 6) | 0x4000);
 }

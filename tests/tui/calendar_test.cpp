@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_test.h"
+#include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
 namespace {
+
+using testing_support::Lines;
 
 using Weeks = std::vector<std::array<int, 7>>;  // day numbers by weekday, 0 = empty
 
@@ -48,8 +52,8 @@ Weeks ExpectedWeeks(int month, int year, int days) {
 
 // The month as util-linux or BSD `cal` prints it, or empty when there is no cal.
 Weeks CalWeeks(int month, int year) {
-  std::string cmd = "LC_ALL=C cal " + std::to_string(month) + " " + std::to_string(year) +
-                    " 2>/dev/null";
+  std::string cmd =
+      "LC_ALL=C cal " + std::to_string(month) + " " + std::to_string(year) + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return {};
   std::string out;
@@ -80,11 +84,10 @@ struct Month {
 };
 // Lengths and first weekdays that the leap-year and century rules decide.
 const Month kMonths[] = {
-    {1, 1899, 31, 0},  {2, 1899, 28, 3},  {12, 1899, 31, 5},  {2, 1900, 28, 4},
-    {3, 1900, 31, 4},  {2, 1904, 29, 1},  {9, 1991, 30, 0},   {2, 1996, 29, 4},
-    {1, 2000, 31, 6},  {2, 2000, 29, 2},  {3, 2000, 31, 3},   {12, 2000, 31, 5},
-    {2, 2001, 28, 4},  {2, 2024, 29, 4},  {6, 2024, 30, 6},   {8, 2026, 31, 6},
-    {2, 2099, 28, 0},  {2, 2100, 28, 1},  {12, 2100, 31, 3},
+    {1, 1899, 31, 0}, {2, 1899, 28, 3},  {12, 1899, 31, 5}, {2, 1900, 28, 4},  {3, 1900, 31, 4},
+    {2, 1904, 29, 1}, {9, 1991, 30, 0},  {2, 1996, 29, 4},  {1, 2000, 31, 6},  {2, 2000, 29, 2},
+    {3, 2000, 31, 3}, {12, 2000, 31, 5}, {2, 2001, 28, 4},  {2, 2024, 29, 4},  {6, 2024, 30, 6},
+    {8, 2026, 31, 6}, {2, 2099, 28, 0},  {2, 2100, 28, 1},  {12, 2100, 31, 3},
 };
 
 TEST(CalendarGrid, KnownMonths) {
@@ -127,6 +130,69 @@ TEST(CalendarGrid, CellLayout) {
   EXPECT_EQ(tui::MonthName(5), "May");
   // Years before 1899 count as 1899.
   EXPECT_EQ(tui::CalendarGrid(3, 1700), tui::CalendarGrid(3, 1899));
+}
+
+}  // namespace
+
+namespace {
+
+class CalendarWindow : public testing_support::ScreenTest {};
+
+TEST_F(CalendarWindow, SeptemberNineteenNinetyOne) {
+  tui::PopupCalendar(4, 22, 9, 17, 1991, 31 + 128, 2, 0, 0);  // the blink bit is dropped
+  const int handle = tui::CurrentWindow();
+  ASSERT_NE(handle, 0);
+  const tui::WindowInfo w = tui::GetWindowInfo(handle);
+  EXPECT_EQ(w.height, 11);
+  EXPECT_EQ(w.width, 38);
+  EXPECT_EQ(w.textAttr, 31);
+  EXPECT_EQ(tui::StackDepth(), 1);  // left open for the caller
+  EXPECT_EQ(Lines(tui::virt::Rect(4, 22, 11, 38)), Lines({
+                                                       "╔══════════ September 1991 ══════════╗",
+                                                       "║                                    ║",
+                                                       "║ Sun  Mon  Tue  Wed  Thu  Fri  Sat  ║",
+                                                       "║                                    ║",
+                                                       "║   1    2    3    4    5    6    7  ║",
+                                                       "║   8    9   10   11   12   13   14  ║",
+                                                       "║  15   16   17   18   19   20   21  ║",
+                                                       "║  22   23   24   25   26   27   28  ║",
+                                                       "║  29   30                           ║",
+                                                       "║                                    ║",
+                                                       "╚════════════════════════════════════╝",
+                                                   }));
+  // The title's ends are code 255, a blank glyph.
+  EXPECT_EQ(tui::virt::CharAt(4, 22 + 11), 0xFF);
+  EXPECT_EQ(tui::virt::CharAt(4, 22 + 26), 0xFF);
+  // Day 17 blinks, in the window's attribute plus 128; its neighbours do not.
+  EXPECT_EQ(tui::virt::AttrAt(10, 35), 31 + 128);
+  EXPECT_EQ(tui::virt::AttrAt(10, 36), 31 + 128);
+  EXPECT_EQ(tui::virt::AttrAt(10, 37), 31);
+  EXPECT_EQ(tui::virt::AttrAt(10, 31), 31);
+}
+
+TEST_F(CalendarWindow, SixWeeksAndNoMarkedDay) {
+  // August 2026 starts on a Saturday and needs all six week rows.
+  tui::PopupCalendar(2, 2, 8, 0, 2026, 0x1F, 1, 0, 0);
+  EXPECT_EQ(tui::virt::RowText(6, 3, 36), std::string(33, ' ') + "1  ");
+  EXPECT_EQ(tui::virt::RowText(11, 3, 36), "  30   31                           ");
+  for (int row = 6; row <= 11; ++row)
+    for (int col = 3; col <= 38; ++col) EXPECT_LT(tui::virt::AttrAt(row, col), 128);
+}
+
+TEST_F(CalendarWindow, FebruaryOfCenturies) {
+  // Window at row 1: the week rows are screen rows 5 to 10.
+  tui::PopupCalendar(1, 1, 2, 29, 2000, 0x1F, 1, 0, 0);
+  EXPECT_EQ(tui::virt::RowText(5, 2, 36), "             1    2    3    4    5  ");
+  EXPECT_EQ(tui::virt::RowText(9, 2, 36), "  27   28   29                      ");
+  EXPECT_EQ(tui::virt::AttrAt(9, 14), 0x1F + 128);
+  tui::CloseTopWindow();
+  // 1900 is not a leap year: day 29 does not exist and nothing blinks.
+  tui::PopupCalendar(1, 1, 2, 29, 1900, 0x1F, 1, 0, 0);
+  EXPECT_EQ(tui::virt::RowText(5, 2, 36), "                       1    2    3  ");
+  EXPECT_EQ(tui::virt::RowText(9, 2, 36), "  25   26   27   28                 ");
+  EXPECT_EQ(tui::virt::RowText(10, 2, 36), std::string(36, ' '));
+  for (int row = 5; row <= 10; ++row)
+    for (int col = 2; col <= 37; ++col) EXPECT_LT(tui::virt::AttrAt(row, col), 128);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(PictureFormat, OneValueTable) {
       // text around the field stands as it is
       {45, " Water Temp: ### F", " Water Temp:  45 F"},
       {3, "Rec: ### of ###", "Rec:   3 of "},  // stops at a field without a value
-      {12, "Ft.", "Ft."},  // a point without a digit position is text
+      {12, "Ft.", "Ft."},                      // a point without a digit position is text
       {12, "##.", "12."},
   };
   for (const auto& c : cases)

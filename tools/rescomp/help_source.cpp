@@ -68,10 +68,10 @@ bool Number(const std::string& word, long max, long& value) {
 
 const std::map<std::string, int>& ColourNames() {
   static const std::map<std::string, int> names = {
-      {"black", 0},      {"blue", 1},          {"green", 2},       {"cyan", 3},
-      {"red", 4},        {"magenta", 5},       {"brown", 6},       {"lightgrey", 7},
-      {"grey", 7},       {"darkgrey", 8},      {"lightblue", 9},   {"lightgreen", 10},
-      {"lightcyan", 11}, {"lightred", 12},     {"lightmagenta", 13}, {"yellow", 14},
+      {"black", 0},      {"blue", 1},      {"green", 2},         {"cyan", 3},
+      {"red", 4},        {"magenta", 5},   {"brown", 6},         {"lightgrey", 7},
+      {"grey", 7},       {"darkgrey", 8},  {"lightblue", 9},     {"lightgreen", 10},
+      {"lightcyan", 11}, {"lightred", 12}, {"lightmagenta", 13}, {"yellow", 14},
       {"white", 15},
   };
   return names;
@@ -95,18 +95,24 @@ bool Attribute(const std::vector<std::string>& w, std::size_t first, int& attr,
       return true;
     }
   }
-  error = "a colour is \"FG on BG\" (background black to lightgrey, then \"blink\" if wanted) "
-          "or a number";
+  error =
+      "a colour is \"FG on BG\" (background black to lightgrey, then \"blink\" if wanted) "
+      "or a number";
   return false;
 }
 
 const std::map<std::string, int>& FlagNames() {
   static const std::map<std::string, int> names = {
-      {"closebox", tui::WF_CLOSEBOX},     {"resize", tui::WF_RESIZE},
-      {"move", tui::WF_MOVE},             {"hscroll", tui::WF_HSCROLL},
-      {"vscroll", tui::WF_VSCROLL},       {"clickraise", tui::WF_CLICKRAISE},
-      {"noframe", tui::WF_NOFRAME},       {"notnext", tui::WF_NOTNEXT},
-      {"close", tui::WF_CLOSE},           {"buttons", tui::WF_BUTTONAREA},
+      {"closebox", tui::WF_CLOSEBOX},
+      {"resize", tui::WF_RESIZE},
+      {"move", tui::WF_MOVE},
+      {"hscroll", tui::WF_HSCROLL},
+      {"vscroll", tui::WF_VSCROLL},
+      {"clickraise", tui::WF_CLICKRAISE},
+      {"noframe", tui::WF_NOFRAME},
+      {"notnext", tui::WF_NOTNEXT},
+      {"close", tui::WF_CLOSE},
+      {"buttons", tui::WF_BUTTONAREA},
       {"autoscroll", tui::WF_AUTOSCROLL},
   };
   return names;
@@ -128,9 +134,12 @@ bool ToCp437(std::string_view utf8, std::string& out) {
   while (i < utf8.size()) {
     std::size_t len = 1;
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     const std::string bytes = tui::cp437::FromUtf8(utf8.substr(i, len));
     if (bytes.size() != 1) return false;
     out += bytes;
@@ -168,7 +177,8 @@ void Finish(Source& src, Draft& d, HelpTopics& topics) {
   const int frame = framed ? 2 : 0;
   const int buttons = (t.flags & tui::WF_BUTTONAREA) ? 2 : 0;
   int widest = 0;
-  for (const auto& r : d.rows) widest = std::max<int>(widest, int(std::max(r.text.size(), r.ink.size())));
+  for (const auto& r : d.rows)
+    widest = std::max<int>(widest, int(std::max(r.text.size(), r.ink.size())));
   const int line = std::max(t.width - frame, widest);
   t.virtualCols = line + frame;
   const int needed = int(d.rows.size()) + frame + buttons;
@@ -232,8 +242,7 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
     return true;
   }
   if (key == "at") {
-    if (w.size() != 3 || !Number(w[1], tui::screen::ROWS, a) ||
-        !Number(w[2], tui::screen::COLS, b))
+    if (w.size() != 3 || !Number(w[1], tui::screen::ROWS, a) || !Number(w[2], tui::screen::COLS, b))
       return fail("at ROW COL: row 0-25, column 0-80 (0 centres)");
     t.top = int(a);
     t.left = int(b);
@@ -271,8 +280,7 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
     for (std::size_t i = 0; i < w.size(); i += 2) {
       const std::string k = Lower(w[i]);
       const long max = k == "frame" ? 15 : k == "shadow" ? 3 : k == "effect" ? 11 : -1;
-      if (max < 0 || !Number(w[i + 1], max, a))
-        return fail("frame 0-15, shadow 0-3, effect 0-11");
+      if (max < 0 || !Number(w[i + 1], max, a)) return fail("frame 0-15, shadow 0-3, effect 0-11");
       (k == "frame" ? t.border : k == "shadow" ? t.shadow : t.effect) = int(a);
     }
     return true;
@@ -281,9 +289,12 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
     int flags = 0;
     for (std::size_t i = 1; i < w.size(); ++i) {
       auto name = FlagNames().find(Lower(w[i]));
-      if (name != FlagNames().end()) flags |= name->second;
-      else if (Number(w[i], 0xFFFF, a)) flags |= int(a);
-      else return fail("unknown window flag \"" + w[i] + "\"");
+      if (name != FlagNames().end())
+        flags |= name->second;
+      else if (Number(w[i], 0xFFFF, a))
+        flags |= int(a);
+      else
+        return fail("unknown window flag \"" + w[i] + "\"");
     }
     t.flags = flags & ~tui::WF_HELP;  // the help bit is "help yes"
     return true;
