@@ -30,6 +30,12 @@ int WindowTitle(int rows, int columns, int flags, int column, tui::Attr attr,
 // extended key (-59 F1, -72 Up, -81 PgDn). Mouse actions are not seen.
 int WaitKey();
 
+// F1 in a command: ShowHelp(topic) from the program's screen and help
+// library, then RunHelp until the user closes it.
+void ShowHelpTopic(int topic);
+// The library ShowHelpTopic reads; start-up passes AppState's HelpContext.
+void SetHelpTopicLibrary(const tui::HelpContext& context);
+
 // In the current window: the label in cyan on blue ending two columns before
 // `column`, the value in yellow on blue at `column`.
 void PrintLabelValue(int row, int column, std::string_view label, std::string_view value);

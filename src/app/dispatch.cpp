@@ -91,8 +91,9 @@ void RunChoice(AppState& state, int choice) {
       RunDocumentsMenu(state);
       state.ScreenRequest = 1;
       break;
-    case 707:  // help index: ShowHelp(HELP_INDEX_TOPIC, HelpContext), then RunHelp
-      (void)HELP_INDEX_TOPIC;
+    case 707:
+      tui::ShowHelp(HELP_INDEX_TOPIC, state.HelpContext);
+      tui::RunHelp();
       break;
     case 801:
       state.ScreenRequest = -1;
@@ -132,7 +133,7 @@ void RunDocumentsMenu(AppState& state) {
     } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
       break;
     } else if (event == tui::EV_F1) {
-      // ShowHelpTopic(tui::CurrentHelpTopic())
+      ShowHelpTopic(tui::CurrentHelpTopic());
     }
   }
   tui::ClosePopupMenu();

@@ -22,6 +22,10 @@ constexpr tui::Attr LABEL = 0x13;       // cyan on blue
 constexpr tui::Attr VALUE = 0x1E;       // yellow on blue
 constexpr tui::Attr TITLE = 0x1F;       // bright white on blue
 constexpr int STATUS_COL = 3;
+// The opening screens: the title, and the greeting over it.
+constexpr int TITLE_SCREEN_TOPIC = 46;
+constexpr int GREETING_TOPIC = 43;
+constexpr int OPENING_TICKS = 55;  // three seconds at 18.2 ticks a second
 
 // The document each numbered slot of the documents menus shows.
 void FillDocumentFiles(AppState& state) {
@@ -62,6 +66,8 @@ void StartUp(AppState& state) {
   tui::InitWindowManager();
   ReadConfiguration(state);
   state.HelpContext = HelpContext{};
+  state.HelpContext.FileName = FindResource(state.HelpContext.FileName);
+  SetHelpTopicLibrary(state.HelpContext);
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
   // The menu bar and its colours; a missing or damaged resource file leaves
@@ -69,8 +75,21 @@ void StartUp(AppState& state) {
   std::string resources = FindResource(state.ResourceFile);
   tui::LoadMenus(resources, 1, 0);
   tui::LoadMenuColours(resources, 1);
+  tui::PlaceCursor(1, 1);
   tui::HideCursor();
+  ShowOpeningScreens(state);
   RegisterHotKeys();
+}
+
+void ShowOpeningScreens(const AppState& state) {
+  tui::ShowHelp(TITLE_SCREEN_TOPIC, state.HelpContext);
+  tui::ShowHelp(GREETING_TOPIC, state.HelpContext);
+  tui::RunHelp();  // pages the top screen only if it is a help window
+  // Three seconds, or until the user presses a key (or clicks).
+  tui::SetEventTimeout(OPENING_TICKS);
+  tui::GetEvent(0);
+  tui::SetEventTimeout(0);
+  CloseAllWindows();
 }
 
 void RegisterHotKeys() {
@@ -119,7 +138,8 @@ void RunMainLoop(AppState& state) {
           else state.ScreenRequest = -1;
           break;
         case tui::EV_F1:
-          break;  // help on the highlighted menu item, once the help library is in
+          ShowHelpTopic(tui::CurrentHelpTopic());  // the highlighted menu item's topic
+          break;
         default:
           break;  // hot keys, other keys and the mouse mean nothing here
       }

@@ -15,6 +15,10 @@ extern const char* const TITLE_LINE;
 // and registers the hot keys.
 void StartUp(AppState& state);
 
+// The title screen (topic 46) and the greeting over it (43), for three
+// seconds or until a key; then every window is closed.
+void ShowOpeningScreens(const AppState& state);
+
 // F2..F10 as hot keys 60..68 and Alt-M as hot key 50.
 void RegisterHotKeys();
 

@@ -106,6 +106,17 @@ TEST(HelpSource, GeometryFollowsThePicture) {
   EXPECT_EQ(Row(zero, 1), "No help here. # not a comment");
 }
 
+TEST(HelpSource, ScrollBarsOnlyWhereTheWindowScrolls) {
+  HelpTopics topics = Compile(
+      "flags close buttons scrollbars\n"
+      "topic 0\nsize 6 20\npicture\n|fits\nend\n"
+      "topic 1\nsize 6 20\npicture\n|1\n|2\n|3\nend\n"
+      "topic 2\nsize 6 10\npicture\n|wider than the window\nend\n");
+  EXPECT_EQ(topics.at(0).flags, tui::WF_CLOSE | tui::WF_BUTTONAREA);
+  EXPECT_EQ(topics.at(1).flags, tui::WF_CLOSE | tui::WF_BUTTONAREA | tui::WF_VSCROLL);
+  EXPECT_EQ(topics.at(2).flags, tui::WF_CLOSE | tui::WF_BUTTONAREA | tui::WF_HSCROLL);
+}
+
 TEST(HelpSource, PictureTextAndInks) {
   const HelpTopicRecord t = Compile(kSample).at(7);
   EXPECT_EQ(Row(t, 1), "Press F1");

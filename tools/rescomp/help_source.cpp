@@ -161,7 +161,8 @@ struct Draft {
   int line = 0;
   HelpTopicRecord t;
   bool sized = false;
-  bool autoHeight = false;  // as tall as the picture, up to the screen's 23 free rows
+  bool autoHeight = false;    // as tall as the picture, up to the screen's 23 free rows
+  bool barsAsNeeded = false;  // scroll bars only on the axes that scroll
   std::map<char, int> inks;
   std::vector<PictureRow> rows;
 };
@@ -184,6 +185,10 @@ void Finish(Source& src, Draft& d, HelpTopics& topics) {
   const int needed = int(d.rows.size()) + frame + buttons;
   if (d.autoHeight) t.height = std::min(needed, tui::screen::ROWS - 2);
   t.virtualRows = std::max(t.height, needed);
+  if (d.barsAsNeeded) {
+    if (t.virtualRows > t.height) t.flags |= tui::WF_VSCROLL;
+    if (t.virtualCols > t.width) t.flags |= tui::WF_HSCROLL;
+  }
   if (t.virtualCols > 255 || t.virtualRows > 255 || t.virtualRows * t.virtualCols * 2 > 16384) {
     src.Error(d.line, "topic " + std::to_string(d.number) + ": the picture (" +
                           std::to_string(t.virtualRows) + " x " + std::to_string(t.virtualCols) +
@@ -287,9 +292,12 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
   }
   if (key == "flags") {
     int flags = 0;
+    d.barsAsNeeded = false;
     for (std::size_t i = 1; i < w.size(); ++i) {
       auto name = FlagNames().find(Lower(w[i]));
-      if (name != FlagNames().end())
+      if (Lower(w[i]) == "scrollbars")
+        d.barsAsNeeded = true;
+      else if (name != FlagNames().end())
         flags |= name->second;
       else if (Number(w[i], 0xFFFF, a))
         flags |= int(a);

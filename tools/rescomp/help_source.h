@@ -19,7 +19,10 @@
 //   flags closebox move clickraise close buttons vscroll
 //                                  window flags by name (closebox resize move
 //                                  hscroll vscroll clickraise noframe notnext
-//                                  close buttons autoscroll) or a number
+//                                  close buttons autoscroll) or a number;
+//                                  "scrollbars" adds vscroll / hscroll only
+//                                  when the picture is taller / wider than
+//                                  the window
 //   help yes                       the help-window bit (RunHelp pages it)
 //   ink y yellow on blue           a colour letter for the picture
 //   picture
