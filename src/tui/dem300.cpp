@@ -800,17 +800,7 @@ int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
 
 // ---- operations ----
 
-void InitForms() {
-  FormState& s = State();
-  s = FormState{};
-  s.masks[11] = "L";
-  s.masks[12] = "99-99-9999";
-  s.masks[13] = "99:99";
-  s.masks[14] = "999-9999";
-  s.masks[15] = "999-99-9999";
-  s.masks[16] = "9999-9999-9999-9999";
-  s.masks[17] = "99999-9999";
-}
+void InitForms() { State() = FreshState(); }
 
 void SetFormMask(int number, std::string_view mask) {
   if (number < FIRST_MASK || number > LAST_MASK) return;

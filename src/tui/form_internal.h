@@ -63,6 +63,7 @@ struct FormState {
   bool pressOnSelected = false;
 };
 FormState& State();
+FormState FreshState();
 
 FormObject* Find(int window, int number);
 std::vector<FormObject*> ObjectsOf(int window);  // in object-number order

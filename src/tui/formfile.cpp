@@ -22,8 +22,22 @@ namespace {
 int Word(const std::uint8_t* p) { return std::int16_t(p[0] | (p[1] << 8)); }
 }  // namespace
 
+// The tables as InitForms leaves them; they start that way too, so a form
+// used before InitForms still has its built-in masks.
+FormState FreshState() {
+  FormState s;
+  s.masks[11] = "L";
+  s.masks[12] = "99-99-9999";
+  s.masks[13] = "99:99";
+  s.masks[14] = "999-9999";
+  s.masks[15] = "999-99-9999";
+  s.masks[16] = "9999-9999-9999-9999";
+  s.masks[17] = "99999-9999";
+  return s;
+}
+
 FormState& State() {
-  static FormState state;
+  static FormState state = FreshState();
   return state;
 }
 
