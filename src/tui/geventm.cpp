@@ -217,9 +217,28 @@ int Classify(const screen::Key& k) {
   }
 }
 
+// Alt-pressed goes to the menu engine when Alt is seen held on its own (the
+// bar shows its hot letters while it is down) or just before a letter is
+// given to it. A key that arrives with Alt from a terminal, and is a hot key
+// or goes to a form, therefore leaves the bar alone.
+struct AltState {
+  bool bar = false;
+  bool pressedSent = false;
+  int menuResult = 0;
+  void Pressed() {
+    if (bar && !pressedSent) detail::MenuBarCommand("ap");
+    pressedSent = pressedSent || bar;
+  }
+  // Alt went up: released, or reset when the last letter matched no title.
+  void Released() {
+    if (pressedSent) detail::MenuBarCommand(menuResult == -1 ? "reset" : "ar");
+    pressedSent = false;
+  }
+};
+
 // One key read while Alt is held: hot keys first, then an Alt letter for the
 // menu bar, then the form's field editor.
-int AltKey(const screen::Key& key, int& menuResult) {
+int AltKey(const screen::Key& key, AltState& alt) {
   es.lastKey = detail::TranslateKey(key.ch, key.scan, key.shift | screen::SHIFT_ALT);
   int id;
   if (IsHotKey(es.lastKey, id)) {
@@ -227,8 +246,12 @@ int AltKey(const screen::Key& key, int& menuResult) {
     return EV_HOTKEY;
   }
   if (detail::MenuBarTakesInput() && es.lastKey.altLetter) {
-    menuResult = detail::MenuBarKey(es.lastKey);
-    if (Final(menuResult)) return menuResult;
+    alt.Pressed();
+    alt.menuResult = detail::MenuBarKey(es.lastKey);
+    if (Final(alt.menuResult)) {
+      alt.pressedSent = false;  // a choice resets the bar itself
+      return alt.menuResult;
+    }
   }
   if (detail::WindowHasForm(CurrentWindow())) {
     int r = detail::FormKey(es.lastKey);
@@ -237,18 +260,14 @@ int AltKey(const screen::Key& key, int& menuResult) {
   return 0;
 }
 
-// Alt held: Alt-pressed to the menu engine, the keys typed meanwhile, then
-// Alt-released (or reset when the last letter matched no title). `first` is
-// a key that arrived with Alt already in its shift state.
+// Alt held: the keys typed meanwhile go to AltKey. `first` is a key that
+// arrived with Alt already in its shift state.
 int AltHold(const screen::Key* first) {
-  bool bar = detail::MenuBarEnabled();
-  if (bar) detail::MenuBarCommand("ap");
-  int menuResult = 0;
-  if (first) {
-    int e = AltKey(*first, menuResult);
-    if (Final(e)) return e;
-  }
-  while (screen::ShiftState() & screen::SHIFT_ALT) {
+  AltState alt;
+  alt.bar = detail::MenuBarEnabled();
+  if (!first && !screen::KeyWaiting()) alt.Pressed();
+  int event = first ? AltKey(*first, alt) : 0;
+  while (!Final(event) && (screen::ShiftState() & screen::SHIFT_ALT)) {
     screen::Key k;
     if (screen::ReadKey(k)) {
       if (!(k.shift & screen::SHIFT_ALT)) {
@@ -257,14 +276,19 @@ int AltHold(const screen::Key* first) {
         es.hasPushedBack = true;
         break;
       }
-      int e = AltKey(k, menuResult);
-      if (Final(e)) return e;
+      event = AltKey(k, alt);
       continue;
     }
+    alt.Pressed();
     screen::WaitInput(20);
   }
-  if (bar) detail::MenuBarCommand(menuResult == -1 ? "reset" : "ar");
-  return 0;
+  // An event that ends the pass while Alt is still down leaves Alt-released
+  // to the pass that sees it go up.
+  if (!Final(event) || !(screen::ShiftState() & screen::SHIFT_ALT)) {
+    if (Final(event) && alt.pressedSent) alt.menuResult = -1;  // Alt went to a hot key or form
+    alt.Released();
+  }
+  return event;
 }
 
 // Reads one key and routes it; false when no key was waiting.

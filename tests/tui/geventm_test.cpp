@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "support/screen_test.h"
 #include "tui/seams.h"
@@ -383,4 +384,48 @@ TEST_F(EventTest, HotKeyWinsOverAFocusedField) {
   EXPECT_EQ(GetEvent(19), 0);
   EXPECT_EQ(virt::RowText(4, 4, 1), "a");
   CloseWindow(w);
+}
+
+// With the shipped menu bar: Alt keys that are hot keys leave the bar as it
+// was; Alt+letter and the F12 stand-in for an Alt tap reach the menu engine.
+class EventWithMenus : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    std::string file = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
+    ASSERT_EQ(LoadMenus(file, 1, 0), 0);
+    ASSERT_EQ(LoadMenuColours(file, 1), 0);
+    EnableMenuBar();
+  }
+  std::vector<Attr> BarAttrs() {
+    std::vector<Attr> attrs;
+    for (int c = 1; c <= 80; ++c) attrs.push_back(virt::AttrAt(1, c));
+    return attrs;
+  }
+};
+
+TEST_F(EventWithMenus, AltHotKeyLeavesTheBarIdle) {
+  RegisterHotKey(50, std::string("\0\x32", 2));
+  std::vector<Attr> idle = BarAttrs();
+  virt::Alt('m');
+  EXPECT_EQ(NextEvent(), EV_HOTKEY);
+  EXPECT_EQ(GetEvent(19), 50);
+  EXPECT_EQ(BarAttrs(), idle);
+  EXPECT_EQ(StackDepth(), 0);
+}
+
+TEST_F(EventWithMenus, AltLetterAndF12ReachTheMenuBar) {
+  std::vector<Attr> idle = BarAttrs();
+  char letter = GetMenuEntry(1, 0).HotLetter;
+  virt::Alt(letter);
+  GetEvent(0);
+  EXPECT_EQ(StackDepth(), 1);  // the pull-down
+  virt::Key(virt::ESC);
+  virt::Key(virt::ESC);
+  while (virt::Pending() > 0) GetEvent(0);
+  EXPECT_EQ(StackDepth(), 0);
+  EXPECT_EQ(BarAttrs(), idle);
+  virt::ExtKey(virt::F12);
+  GetEvent(0);
+  EXPECT_NE(BarAttrs(), idle);  // keyboard mode: a title is highlighted
 }
