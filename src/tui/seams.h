@@ -62,12 +62,15 @@ bool MenuBarPulledDown();
 bool PopupMenuOnTop();     // the open pop-up menu is the top window
 bool PopupMenuBelowPulldown();
 int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
-// Alt routing, in this order: "ap" when Alt is seen held (or an Alt+key
-// arrives: terminals report Alt only with a key), then each key typed with
-// Alt (hot keys first; MenuBarKey when it has an Alt letter and the bar takes
-// input; then the form), then "ar" when Alt is released, or "reset" when the
-// last letter gave -1. A choice (14) from MenuBarKey ends the pass at once,
-// without "ar". F12 stands in for a lone Alt tap: "ap" then "ar".
+// Alt routing: keys typed with Alt go to hot keys first, then (with an Alt
+// letter, when the bar takes input) to MenuBarKey, then to the form. "ap" is
+// sent when Alt is seen held on its own (a lone Alt, the Linux console) or
+// just before the first letter goes to MenuBarKey; once Alt is up, "ar"
+// follows (or "reset" when the last letter gave -1, or Alt went to a hot key
+// or form after "ap"). A result above 0 from MenuBarKey ends the pass with no
+// "ar": the engine resets itself. F12 stands in for a lone Alt tap: "ap" then
+// "ar". Terminals report Alt only with a key, so Alt+F arrives as "ap", F,
+// "ar" in one pass.
 int MenuBarKey(const KeyInfo& key);            // an event, or 0 / -1..-3 to go on
 int MenuBarPress(int zone, int dRow, int dCol);
 int MenuBarRelease(int zone, int dRow, int dCol);
