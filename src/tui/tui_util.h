@@ -28,6 +28,7 @@ std::string NumberText(float value);
 struct PictureValue {
   PictureValue(double v) : number(v) {}
   PictureValue(int v) : number(v) {}
+  PictureValue(long v) : number(double(v)) {}
   PictureValue(const char* t) : isText(true), text(t) {}
   PictureValue(std::string_view t) : isText(true), text(t) {}
   PictureValue(const std::string& t) : isText(true), text(t) {}
