@@ -277,7 +277,10 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
     if (typed.empty()) {
       // Enter on the list itself takes the highlighted entry.
       if (CurrentFormObject() != 1 && p.Count() > 0) real = p.entries[p.current].name;
-    } else if (p.Count() > 0 && typed == p.entries[p.current].display) {
+    } else if (p.Count() > 0 &&
+               typed == Trim(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
+      // The highlighted entry as the field shows it (a long name cut to the
+      // field): its real name.
       real = p.entries[p.current].name;
     } else {
       real = cp437::ToUtf8(typed);

@@ -268,6 +268,16 @@ TEST_F(PickerTest, OddNamesAndUnreadableDirectories) {
     EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
     EXPECT_EQ(mask, (fs::canonical(dir_) / name).string());
   }
+  // Clicked twice, the long name (cut in the name field) is still the answer.
+  virt::Reset();
+  InitWindowTables();
+  InitWindowManager();
+  InitForms();
+  Click(Row(8 + 1), Col(3));
+  Click(Row(8 + 1), Col(3));
+  mask = (dir_ / "*.DBF").string();
+  EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
+  EXPECT_EQ(mask, (fs::canonical(dir_) / longName).string());
   // A directory that cannot be read shows an empty list; Ok with nothing
   // typed is no answer.
   virt::Reset();
