@@ -41,24 +41,19 @@ void WriteLE(std::uint8_t* p, int n, std::uint64_t v) {
   for (int i = 0; i < n; ++i, v >>= 8) p[i] = std::uint8_t(v & 0xFF);
 }
 
-// A number as a "#####.##" picture prints it: right-aligned in the width,
-// rounded half away from zero to the decimals, a leading minus for negatives.
-// A number too wide for the field shows as asterisks rather than a wrong
+// A number in its field: the toolkit's picture formatter with the field's
+// mask ("#####.##"). A number too wide for the field, or one a damaged record
+// holds that is not a number at all, shows as asterisks rather than a wrong
 // value.
 std::string FormatPicture(double v, int width, int decimals) {
   if (width <= 0) return "";
-  std::string out;
   if (!std::isfinite(v)) return std::string(width, '*');
-  {
-    double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    if (r == 0) r = 0;  // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, r);
-    out = buf;
-  }
-  if (int(out.size()) > width) return std::string(width, '*');
-  return std::string(width - out.size(), ' ') + out;
+  std::string picture(width, '#');
+  if (decimals > 0 && decimals < width) picture[width - decimals - 1] = '.';
+  std::string out = FormatNumber(picture, v);
+  if (int(out.size()) != width || out.find('%') != std::string::npos)
+    return std::string(width, '*');
+  return out;
 }
 
 // What a typed number reads as: blanks ignored, the leading number taken,
