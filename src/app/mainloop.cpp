@@ -75,7 +75,6 @@ void StartUp(AppState& state) {
   std::string resources = FindResource(state.ResourceFile);
   tui::LoadMenus(resources, 1, 0);
   tui::LoadMenuColours(resources, 1);
-  tui::PlaceCursor(1, 1);
   tui::HideCursor();
   ShowOpeningScreens(state);
   RegisterHotKeys();
