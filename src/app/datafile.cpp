@@ -11,11 +11,19 @@
 namespace app {
 namespace {
 
+constexpr int NEW_FILE_PANEL = 41;
 constexpr int FILE_PICKER_HELP = 73;
+constexpr int NAME_WIDTH = 8;
 
 std::string ShortName(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A file of this name in the current directory, in any case: two logs whose
+// names differ only in case would look like one in every list.
+bool NameTaken(const std::string& name) {
+  return tui::FileExists(name) == 0 || !tui::FindFirstFile(name).empty();
 }
 
 }  // namespace
@@ -53,6 +61,44 @@ DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist) {
   Beep();
   ShowMessage("Data File \"" + result.shortName + "\" Contains No Records! Use Enter A Record");
   return result;
+}
+
+void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
+  int panel = tui::ShowHelp(NEW_FILE_PANEL, help);
+  if (panel == 0) {
+    Beep();
+    ShowMessage("The new data file panel is missing from the help library");
+    return;
+  }
+  std::array<std::uint8_t, NAME_WIDTH> name{};
+  tui::SelectWindow(panel);
+  tui::BindFormBuffer(panel, name);
+  tui::CreateField(1, 2, 24, NAME_WIDTH, 0, 27, 11, ' ', 0, tui::TYPE_UPPER);
+  PutText(name.data(), NAME_WIDTH, NamePart(currentFile));
+  tui::RefreshForm();
+  tui::SetEnterEndsForm(true);
+
+  for (;;) {
+    int event = tui::GetEvent(0);
+    if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) break;
+    if (event != tui::EV_ENTER) continue;
+    std::string typed = TrimRight(GetText(name.data(), NAME_WIDTH));
+    if (typed.empty()) continue;
+    std::string fileName = typed + ".DBF";
+    if (NameTaken(fileName)) {
+      Beep();
+      ShowMessage("File already exists!");
+    } else if (!HasDriveOrPath(fileName)) {
+      std::string dir = tui::GetCurrentDir();
+      if (dir.empty() || dir.back() != '/') dir += '/';
+      currentFile = dir + fileName;
+      break;
+    } else {
+      Beep();
+      ShowMessage("Drive and Path information not allowed!");
+    }
+  }
+  tui::CloseWindow(panel);
 }
 
 void OpenDataFile(std::string& fileName) {

@@ -44,7 +44,8 @@ void RunChoice(AppState& state, int choice) {
     case 104:
       OpenDataFile(state.CurrentFile);
       break;
-    case 105:  // new trip log: SelectNewDataFile changes CurrentFile in place
+    case 105:
+      SelectNewDataFile(state.CurrentFile, state.HelpContext);
       break;
     case 107:
       SaveConfiguration(1, state.CurrentFile, state);

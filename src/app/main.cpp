@@ -2,9 +2,13 @@
 // message when there is none) before anything draws.
 #include "app/appstate.h"
 #include "app/mainloop.h"
+#include "app/resources.h"
 #include "tui/screen.h"
 
 int main() {
+  // A missing resource file is named, with the places looked in, before the
+  // terminal is taken over.
+  app::RequireResources(app::REQUIRED_RESOURCES);
   tui::screen::Init();
   app::AppState state;
   app::StartUp(state);

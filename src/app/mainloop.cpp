@@ -34,7 +34,7 @@ void FillDocumentFiles(AppState& state) {
       {8, "DBFV10.OVL"},  {10, "DBFV11.OVL"}, {11, "DBFV12.OVL"}, {21, "DBFV13.OVL"},
       {23, "DBFV14.OVL"}, {25, "DBFV15.OVL"}, {27, "DBFV16.OVL"}, {29, "DBFV17.OVL"},
   };
-  for (const auto& d : docs) state.DocumentFiles[std::size_t(d.slot)] = d.file;
+  for (const auto& d : docs) state.DocumentFiles[std::size_t(d.slot)] = FindResource(d.file);
 }
 
 // A label and its value on one status row, from column 3.
@@ -58,26 +58,41 @@ std::string LocationStatusText(const std::string& location) {
 }
 
 void StartUp(AppState& state) {
+  RequireResources(REQUIRED_RESOURCES);
   tui::InitWindowTables();
-  tui::SetToolkitCapacities(tui::ToolkitCapacities{});
+  tui::ToolkitCapacities caps;
+  caps.windows = 30;
+  caps.stackLevels = 30;
+  caps.menus = 15;
+  caps.menuEntries = 21;
+  caps.formObjects = 32;
+  tui::SetToolkitCapacities(caps);
+  tui::SetDefaultWindowFlags(tui::WF_CLOSE);
+  // Read-only files are used where they were found; the telephone directory
+  // is the user's own and lives in the current directory.
+  state.ResourceFile = FindResource("DBFV1.OVL");
+  state.LocationFile = FindResource("DBFV2.OVL");
+  state.PhoneFile = "DBFV3.OVL";
   LoadTables(state);
   FillDocumentFiles(state);
   state.TodayDate = tui::SystemDateText();
   tui::InitWindowManager();
-  ReadConfiguration(state);
+  tui::InitForms();
+  bool settingsWritable = ReadConfiguration(state);
   state.HelpContext = HelpContext{};
   state.HelpContext.FileName = FindResource(state.HelpContext.FileName);
   SetHelpTopicLibrary(state.HelpContext);
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
-  // The menu bar and its colours; a missing or damaged resource file leaves
-  // the bar without menus rather than stopping the program.
-  std::string resources = FindResource(state.ResourceFile);
-  tui::LoadMenus(resources, 1, 0);
-  tui::LoadMenuColours(resources, 1);
+  tui::LoadMenus(state.ResourceFile, 1, 0);
+  tui::LoadMenuColours(state.ResourceFile, 1);
   tui::HideCursor();
   ShowOpeningScreens(state);
   RegisterHotKeys();
+  if (!settingsWritable) {
+    Beep();
+    ShowMessage("DBFV18.OVL cannot be written here: settings will not be kept");
+  }
 }
 
 void ShowOpeningScreens(const AppState& state) {

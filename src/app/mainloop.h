@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/appstate.h"
 
@@ -10,6 +11,10 @@ namespace app {
 
 // Bright white on blue at row 25, column 14: exactly 54 characters.
 extern const char* const TITLE_LINE;
+
+// The files the program cannot start without: the menus and forms, the
+// tables, the screens and help.
+inline const std::vector<std::string> REQUIRED_RESOURCES{"DBFV1.OVL", "DBFV4.OVL", "DBFV5.OVL"};
 
 // Sizes the toolkit, fills the application state, starts the window manager
 // and registers the hot keys.

@@ -125,3 +125,95 @@ TEST_F(DataFile, ChoiceOpenSetsTheCurrentFile) {
   app::RunChoice(state, 104);
   EXPECT_EQ(state.CurrentFile, tmp.path().string() + "/TRIPS.DBF");
 }
+
+namespace {
+
+class NewDataFile : public DataFile {
+ protected:
+  tui::HelpContext help;
+  void SetUp() override {
+    DataFile::SetUp();
+    help.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
+  }
+  // Runs the panel on `file` with the keys scripted so far; true when it
+  // returned, false when it was still waiting (the screen then shows why).
+  bool Run(std::string& file) {
+    try {
+      app::SelectNewDataFile(file, help);
+      return true;
+    } catch (const tui::screen::ScriptExhausted&) {
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(NewDataFile, TypedNameBecomesTheCurrentFileInTheCurrentDirectory) {
+  std::string file;
+  virt::Text("bass");
+  virt::Key(virt::ENTER);
+  ASSERT_TRUE(Run(file)) << Screen();
+  EXPECT_EQ(file, tmp.path().string() + "/BASS.DBF");
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_FALSE(std::filesystem::exists("BASS.DBF")) << "the file is made by data entry";
+}
+
+TEST_F(NewDataFile, PanelShowsTheNamePartOfTheCurrentFile) {
+  std::string file = "/fish/LAKE.DBF";
+  EXPECT_FALSE(Run(file));
+  EXPECT_TRUE(Shows("Name of the new log: LAKE")) << Screen();
+  SetUp();
+  virt::Key(virt::ENTER);
+  ASSERT_TRUE(Run(file));
+  EXPECT_EQ(file, tmp.path().string() + "/LAKE.DBF");
+}
+
+TEST_F(NewDataFile, InTheRootDirectoryThereIsNoDoubledSlash) {
+  std::filesystem::current_path("/");
+  std::string file;
+  virt::Text("QZXW");
+  virt::Key(virt::ENTER);
+  ASSERT_TRUE(Run(file));
+  EXPECT_EQ(file, "/QZXW.DBF");
+}
+
+TEST_F(NewDataFile, RefusedNamesKeepThePanelOpen) {
+  testing_support::WriteBytes("bass.dbf", {});
+  struct Case {
+    std::string typed, message;
+  } cases[] = {
+      {"BASS", "File already exists!"},  // whatever the case of the name on disk
+      {"A:BASS", "Drive and Path information not allowed!"},
+      {"..\\BASS", "Drive and Path information not allowed!"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::string file = "/old/KEEP";  // no extension: nothing to pre-fill
+    virt::Text(c.typed);
+    virt::Key(virt::ENTER);
+    EXPECT_FALSE(Run(file)) << c.typed;
+    EXPECT_TRUE(Shows(c.message)) << c.typed << "\n" << Screen();
+    EXPECT_EQ(virt::Bells(), 1);
+    EXPECT_EQ(file, "/old/KEEP");
+  }
+  // Answering the message goes back to the panel; Esc then leaves it.
+  SetUp();
+  std::string file = "/old/KEEP";
+  virt::Text("A:X");
+  virt::Key(virt::ENTER);
+  virt::Key(virt::ENTER);  // OK on the message
+  virt::Key(virt::ESC);
+  ASSERT_TRUE(Run(file)) << Screen();
+  EXPECT_EQ(file, "/old/KEEP");
+  EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+TEST_F(NewDataFile, EmptyNameIsIgnoredAndEscLeavesTheFileAsItWas) {
+  std::string file;
+  virt::Key(virt::ENTER);
+  virt::Key(virt::ESC);
+  ASSERT_TRUE(Run(file));
+  EXPECT_EQ(file, "");
+  EXPECT_EQ(virt::Bells(), 0);
+}

@@ -265,9 +265,10 @@ TEST(ShippedHelp, EveryMenuEntryHasATopic) {
 }
 
 TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
-  // Panels and help of screens that come with their own commands.
+  // Panels and help of screens that come with their own commands (41 and 73,
+  // the new-log panel and the file picker help, ship with the trip-log files).
   const HelpTopics topics = ShippedTopics();
-  for (int n : {34, 39, 41, 45, 47, 52, 57, 58, 59, 60, 61, 62, 63, 73, 74, 75})
+  for (int n : {34, 39, 45, 47, 52, 57, 58, 59, 60, 61, 62, 63, 74, 75})
     EXPECT_FALSE(topics.count(n)) << n;
 }
 

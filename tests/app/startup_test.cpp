@@ -1,0 +1,73 @@
+// The whole program on the virtual screen: first start, a new trip log, the
+// settings saved and found again after a restart.
+#include <gtest/gtest.h>
+
+#include "app/dispatch.h"
+#include "app/mainloop.h"
+#include "support/screen_test.h"
+#include "tempdir.h"
+#include "tui/screen.h"
+
+namespace virt = tui::virt;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+
+namespace {
+
+class StartUpTest : public testing_support::ScreenTest {
+ protected:
+  TempDir tmp;
+  // Start-up, then the main loop until the script runs out.
+  void Run(app::AppState& state) {
+    app::StartUp(state);
+    try {
+      app::RunMainLoop(state);
+    } catch (const tui::screen::ScriptExhausted&) {
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(StartUpTest, FirstStartMakesTheEmptySettingsAndShowsNothingChosen) {
+  app::AppState state;
+  Run(state);
+  EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 168u);
+  EXPECT_EQ(virt::RowText(23, 3, 26), "Current File : None Loaded");
+  EXPECT_EQ(virt::RowText(22, 3, 28), "    Location : None Selected");
+  EXPECT_EQ(state.TodayDate, "06-15-2024");
+  EXPECT_EQ(state.SortKeyTable[1].Length, 10) << "tables read";
+  EXPECT_NE(state.ResourceFile.find("DBFV1.OVL"), std::string::npos);
+  EXPECT_NE(state.DocumentFiles[29].find("DBFV17.OVL"), std::string::npos);
+  EXPECT_EQ(state.DocumentFiles[5], "");
+  EXPECT_EQ(tui::StackDepth(), 0) << "opening screens closed";
+}
+
+TEST_F(StartUpTest, NewLogSavedAndFoundAgainAfterARestart) {
+  app::AppState state;
+  app::StartUp(state);
+  virt::Text("BASS");
+  virt::Key(virt::ENTER);
+  app::RunChoice(state, 105);
+  std::string bass = tmp.path().string() + "/BASS.DBF";
+  ASSERT_EQ(state.CurrentFile, bass);
+  virt::Key(' ');  // takes the "Saving Configuration....." window away
+  app::RunChoice(state, 107);
+  EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 178u);
+
+  SetUp();
+  app::AppState again;
+  Run(again);
+  EXPECT_EQ(again.CurrentFile, bass);
+  EXPECT_EQ(virt::RowText(23, 3, 15 + int(bass.size())), "Current File : " + bass);
+}
+
+TEST_F(StartUpTest, UnwritableSettingsAreSaidOnce) {
+  std::filesystem::create_directory("DBFV18.OVL");
+  app::AppState state;
+  virt::Wait(4000);  // past the opening screens
+  virt::Key(virt::ENTER);
+  EXPECT_NO_THROW(app::StartUp(state));
+  EXPECT_GE(virt::Bells(), 1);
+  EXPECT_EQ(state.CurrentFile, "");
+}
