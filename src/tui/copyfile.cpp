@@ -90,10 +90,16 @@ int FileExists(std::string_view nameView) {
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     switch (errno) {
-      case ENOENT: return -2;
-      case ENOTDIR: case ENAMETOOLONG: return -3;
-      case EMFILE: case ENFILE: return -4;
-      default: return -5;
+      case ENOENT:
+        return -2;
+      case ENOTDIR:
+      case ENAMETOOLONG:
+        return -3;
+      case EMFILE:
+      case ENFILE:
+        return -4;
+      default:
+        return -5;
     }
   }
   struct stat st;

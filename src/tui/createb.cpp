@@ -78,8 +78,8 @@ void AddCaptioned(int objectNo, int kind, int row, int col, Attr attr, Attr focu
 
 }  // namespace
 
-void CreateField(int objectNo, int row, int col, int width, int decimals, Attr attr,
-                 Attr focusAttr, char hotLetter, int helpTopic, int dataType) {
+void CreateField(int objectNo, int row, int col, int width, int decimals, Attr attr, Attr focusAttr,
+                 char hotLetter, int helpTopic, int dataType) {
   FormObject o = Base(objectNo, OBJ_FIELD, row, col, attr, focusAttr, hotLetter, helpTopic);
   o.dataType = dataType;
   o.decimals = std::max(decimals, 0);
@@ -98,8 +98,8 @@ void CreateButton(int objectNo, int row, int col, Attr attr, Attr focusAttr,
 
 void CreateFramedButton(int objectNo, int row, int col, Attr attr, Attr focusAttr,
                         std::string_view caption, char hotLetter, int helpTopic, int group) {
-  AddCaptioned(objectNo, OBJ_FRAMEDBUTTON, row, col, attr, focusAttr, caption, hotLetter,
-               helpTopic, group);
+  AddCaptioned(objectNo, OBJ_FRAMEDBUTTON, row, col, attr, focusAttr, caption, hotLetter, helpTopic,
+               group);
 }
 
 void CreateBarButton(int objectNo, int row, int col, Attr attr, Attr focusAttr,

@@ -132,8 +132,10 @@ std::string ReadText(const FormObject& o) {
   const std::uint8_t* p = fw.record + o.offset;
   const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
   switch (type) {
-    case TYPE_INT16: return FormatPicture(double(ReadLE(p, 2)), width, o.decimals);
-    case TYPE_INT32: return FormatPicture(double(ReadLE(p, 4)), width, o.decimals);
+    case TYPE_INT16:
+      return FormatPicture(double(ReadLE(p, 2)), width, o.decimals);
+    case TYPE_INT32:
+      return FormatPicture(double(ReadLE(p, 4)), width, o.decimals);
     case TYPE_SINGLE: {
       float f;
       std::memcpy(&f, p, 4);  // the record and the machine are both little-endian
@@ -144,7 +146,8 @@ std::string ReadText(const FormObject& o) {
       std::memcpy(&d, p, 8);
       return FormatPicture(d, width, o.decimals);
     }
-    default: break;
+    default:
+      break;
   }
   std::string s(width, ' ');
   for (int i = 0; i < width && i < o.size; ++i) s[i] = p[i] ? char(p[i]) : ' ';
@@ -177,7 +180,8 @@ void WriteText(const FormObject& o, std::string text) {
       std::memcpy(p, &d, 8);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   Recase(text, type);
   for (int i = 0; i < o.size; ++i) p[i] = i < int(text.size()) ? std::uint8_t(text[i]) : ' ';
@@ -196,14 +200,24 @@ bool Accepts(char m, std::uint8_t c, char& stored) {
   stored = char(c);
   if (c == ' ') return true;
   switch (m) {
-    case 'A': stored = Upper(char(c)); return IsLetter(c);
-    case 'a': stored = Lower(char(c)); return IsLetter(c);
-    case '9': return IsDigit(c);
-    case '#': return IsDigit(c) || c == '-' || c == '.';
-    case 'N': return IsLetter(c) || IsDigit(c);
-    case 'L': return std::strchr("TtFfYyNn", c) != nullptr;
-    case 'X': return true;
-    default: return false;
+    case 'A':
+      stored = Upper(char(c));
+      return IsLetter(c);
+    case 'a':
+      stored = Lower(char(c));
+      return IsLetter(c);
+    case '9':
+      return IsDigit(c);
+    case '#':
+      return IsDigit(c) || c == '-' || c == '.';
+    case 'N':
+      return IsLetter(c) || IsDigit(c);
+    case 'L':
+      return std::strchr("TtFfYyNn", c) != nullptr;
+    case 'X':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -465,9 +479,12 @@ void DrawObject(const FormObject& o) {
       const int thumb = std::clamp(GroupValue(o), 0, len - 3);
       for (int i = 0; i < len; ++i) {
         char ch = '\xB0';
-        if (i == 0) ch = o.kind == OBJ_VSCROLL ? '\x18' : '\x1B';
-        else if (i == len - 1) ch = o.kind == OBJ_VSCROLL ? '\x19' : '\x1A';
-        else if (i - 1 == thumb) ch = '\xB2';
+        if (i == 0)
+          ch = o.kind == OBJ_VSCROLL ? '\x18' : '\x1B';
+        else if (i == len - 1)
+          ch = o.kind == OBJ_VSCROLL ? '\x19' : '\x1A';
+        else if (i - 1 == thumb)
+          ch = '\xB2';
         if (o.kind == OBJ_VSCROLL)
           PrintAt(o.row + i, o.col, a, std::string(1, ch));
         else
@@ -495,7 +512,8 @@ void DrawObject(const FormObject& o) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -624,10 +642,10 @@ namespace {
 int NextTabStop(int window, int from, int dir) {
   std::vector<int> stops;
   for (FormObject* o : ObjectsOf(window))
-    if (o->focus > 0 && (o->kind == OBJ_FIELD || o->kind == OBJ_BUTTON || o->kind == OBJ_CHECKBOX ||
-                         o->kind == OBJ_RADIO || o->kind == OBJ_KEYTHROUGH ||
-                         o->kind == OBJ_FRAMEDBUTTON || o->kind == OBJ_LISTBOX ||
-                         o->kind == OBJ_BARBUTTON))
+    if (o->focus > 0 &&
+        (o->kind == OBJ_FIELD || o->kind == OBJ_BUTTON || o->kind == OBJ_CHECKBOX ||
+         o->kind == OBJ_RADIO || o->kind == OBJ_KEYTHROUGH || o->kind == OBJ_FRAMEDBUTTON ||
+         o->kind == OBJ_LISTBOX || o->kind == OBJ_BARBUTTON))
       stops.push_back(o->number);
   if (stops.empty()) return 0;
   if (dir > 0) {
@@ -674,20 +692,34 @@ int MoveFocus(int window, int to) {
 
 int ClassifyExtended(std::uint8_t scan) {
   switch (scan) {
-    case 75: return EV_LEFT;
-    case 77: return EV_RIGHT;
-    case 72: return EV_UP;
-    case 80: return EV_DOWN;
-    case 73: return EV_PGUP;
-    case 81: return EV_PGDN;
-    case 71: return EV_HOME;
-    case 79: return EV_END;
-    case 82: return EV_INS;
-    case 83: return EV_DEL;
-    case 119: return EV_CTRL_HOME;
-    case 117: return EV_CTRL_END;
-    case 59: return EV_F1;
-    default: return 1;
+    case 75:
+      return EV_LEFT;
+    case 77:
+      return EV_RIGHT;
+    case 72:
+      return EV_UP;
+    case 80:
+      return EV_DOWN;
+    case 73:
+      return EV_PGUP;
+    case 81:
+      return EV_PGDN;
+    case 71:
+      return EV_HOME;
+    case 79:
+      return EV_END;
+    case 82:
+      return EV_INS;
+    case 83:
+      return EV_DEL;
+    case 119:
+      return EV_CTRL_HOME;
+    case 117:
+      return EV_CTRL_END;
+    case 59:
+      return EV_F1;
+    default:
+      return 1;
   }
 }
 
@@ -766,7 +798,8 @@ int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
   }
   if (ext && scan == 83) {  // Del
     if (o.dataType > TYPE_MASK_LOGICAL || pos.empty()) return 1;
-    for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j) s.edit[pos[j]] = s.edit[pos[j + 1]];
+    for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j)
+      s.edit[pos[j]] = s.edit[pos[j + 1]];
     s.edit[pos.back()] = ' ';
     SetChanged(o);
     DrawObject(o);
@@ -835,8 +868,10 @@ void RefreshForm() {
   FormState& s = State();
   FormWindow& fw = WindowState(window);
   for (FormObject* o : ObjectsOf(window)) o->changed = 0;
-  if (FormObject* cur = Find(window, fw.currentObject)) LoadEdit(*cur);
-  else if (s.editWindow == window) s.editObject = 0;
+  if (FormObject* cur = Find(window, fw.currentObject))
+    LoadEdit(*cur);
+  else if (s.editWindow == window)
+    s.editObject = 0;
   for (FormObject* o : ObjectsOf(window)) DrawObject(*o);
 }
 
@@ -872,7 +907,6 @@ int CurrentFormObject() {
 namespace detail {
 
 bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
-
 
 void FormWindowClosed(int handle) {
   FormState& s = State();
@@ -1044,8 +1078,10 @@ int FieldEditorKey(const KeyInfo& key) {
   }
   // Hot letters: Alt+letter anywhere, a plain letter on anything but a field.
   char letter = 0;
-  if (altHeld) letter = key.altLetter;
-  else if (!ext && o.kind != OBJ_FIELD && o.kind != OBJ_KEYTHROUGH && IsLetter(ch)) letter = char(ch);
+  if (altHeld)
+    letter = key.altLetter;
+  else if (!ext && o.kind != OBJ_FIELD && o.kind != OBJ_KEYTHROUGH && IsLetter(ch))
+    letter = char(ch);
   if (letter) {
     for (FormObject* m : ObjectsOf(window)) {
       if (m->focus < 0 || m->hot == ' ' || Upper(m->hot) != Upper(letter)) continue;

@@ -61,7 +61,8 @@ int FormPress(int object, int dRow, int dCol) {
       EnsureEntered();
       return -1;
     }
-    default: return -1;
+    default:
+      return -1;
   }
   (void)dCol;
 }
@@ -107,7 +108,8 @@ int FormRelease(int object, int dRow, int dCol) {
       ListSelect(*o, line);
       return EV_LISTMOVE;
     }
-    default: return -1;
+    default:
+      return -1;
   }
 }
 

@@ -22,7 +22,7 @@ struct FormObject {
   int kind = 0, dataType = 0, firstLine = 0;
   int number = 0;  // 0 = slot free
   int window = 0;
-  int focus = 1;   // > 0 tab stop, 0 shown but skipped, < 0 not shown
+  int focus = 1;  // > 0 tab stop, 0 shown but skipped, < 0 not shown
   int changed = 0;
   int offset = 0, size = 0;
   int buttonValue = 0;  // its number within its group, 1, 2, 3 in object order
@@ -39,7 +39,7 @@ struct FormWindow {
   std::size_t recordSize = 0;
   int currentObject = 0;
   bool enterEnds = false;
-  bool dirty = true;   // objects added or removed: renumber and re-register
+  bool dirty = true;  // objects added or removed: renumber and re-register
   static constexpr int UNSEEN = -2;
   int serial = UNSEEN;  // serial of the window the state belongs to
 };
@@ -51,8 +51,8 @@ struct FormState {
   std::array<std::vector<std::string>, 6> lists{};
   // The field being edited.
   int editWindow = 0, editObject = 0, editSerial = -1;
-  std::string edit;   // the edit line, as wide as the field
-  std::string undo;   // the value it had when it got the focus
+  std::string edit;  // the edit line, as wide as the field
+  std::string undo;  // the value it had when it got the focus
   std::string mask;
   int cursor = 0;
   // The window the zones were registered for, and where it stood.
@@ -111,7 +111,9 @@ bool ParseFormObjects(const std::uint8_t* data, std::size_t size, std::vector<Fo
 std::vector<std::uint8_t> EncodeFormObjects(const std::vector<FormObject>& objects);
 
 // Screen rectangle of an object (for its mouse zone).
-struct Rect { int top, left, bottom, right; };
+struct Rect {
+  int top, left, bottom, right;
+};
 Rect ScreenRect(const FormObject& o);
 
 }  // namespace tui::form

@@ -65,11 +65,16 @@ int ValueSize(const FormObject& o) {
   if (o.kind == OBJ_KEYTHROUGH) return o.width;
   if (o.kind != OBJ_FIELD) return 2;
   switch (o.dataType) {
-    case TYPE_INT16: return 2;
-    case TYPE_INT32: return 4;
-    case TYPE_SINGLE: return 4;
-    case TYPE_DOUBLE: return 8;
-    default: break;
+    case TYPE_INT16:
+      return 2;
+    case TYPE_INT32:
+      return 4;
+    case TYPE_SINGLE:
+      return 4;
+    case TYPE_DOUBLE:
+      return 8;
+    default:
+      break;
   }
   if (o.dataType >= FIRST_MASK && o.dataType <= LAST_MASK) return int(MaskOf(o).size());
   return o.width;

@@ -194,15 +194,26 @@ struct Picker {
     const int row = current % ROWS_PER_COLUMN, column = current / ROWS_PER_COLUMN;
     const int inColumn = std::min(ROWS_PER_COLUMN, Count() - column * ROWS_PER_COLUMN);
     switch (scan) {
-      case 72: Select(column * ROWS_PER_COLUMN + (row + inColumn - 1) % inColumn); break;  // Up
-      case 80: Select(column * ROWS_PER_COLUMN + (row + 1) % inColumn); break;             // Down
-      case 75: if (column > 0) Select(current - ROWS_PER_COLUMN); break;                   // Left
-      case 77:                                                                             // Right
+      case 72:
+        Select(column * ROWS_PER_COLUMN + (row + inColumn - 1) % inColumn);
+        break;  // Up
+      case 80:
+        Select(column * ROWS_PER_COLUMN + (row + 1) % inColumn);
+        break;  // Down
+      case 75:
+        if (column > 0) Select(current - ROWS_PER_COLUMN);
+        break;  // Left
+      case 77:  // Right
         if (column + 1 < Columns()) Select(std::min(current + ROWS_PER_COLUMN, Count() - 1));
         break;
-      case 71: Select(0); break;               // Home
-      case 79: Select(Count() - 1); break;     // End
-      default: break;
+      case 71:
+        Select(0);
+        break;  // Home
+      case 79:
+        Select(Count() - 1);
+        break;  // End
+      default:
+        break;
     }
   }
 
@@ -277,8 +288,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
     if (typed.empty()) {
       // Enter on the list itself takes the highlighted entry.
       if (CurrentFormObject() != 1 && p.Count() > 0) real = p.entries[p.current].name;
-    } else if (p.Count() > 0 &&
-               typed == Trim(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
+    } else if (p.Count() > 0 && typed == Trim(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
       // The highlighted entry as the field shows it (a long name cut to the
       // field): its real name.
       real = p.entries[p.current].name;
@@ -315,20 +325,30 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
       continue;
     }
     switch (e) {
-      case EV_ENTER: ok(); break;
-      case EV_ESC: done = true; break;
+      case EV_ENTER:
+        ok();
+        break;
+      case EV_ESC:
+        done = true;
+        break;
       case EV_FOCUS:
         if (CurrentFormObject() == 1) p.CopyName();
         break;
       case EV_KEY: {
         if (CurrentFormObject() != 2 || p.Count() == 0) break;
         std::string key = LastKey();
-        if (key.size() == 2 && key[0] == '\0') p.Move(std::uint8_t(key[1]));
-        else if (key.size() == 1 && std::uint8_t(key[0]) > ' ') p.Jump(key[0]);
+        if (key.size() == 2 && key[0] == '\0')
+          p.Move(std::uint8_t(key[1]));
+        else if (key.size() == 1 && std::uint8_t(key[0]) > ' ')
+          p.Jump(key[0]);
         break;
       }
-      case EV_HLEFT: p.Move(75); break;
-      case EV_HRIGHT: p.Move(77); break;
+      case EV_HLEFT:
+        p.Move(75);
+        break;
+      case EV_HRIGHT:
+        p.Move(77);
+        break;
       case EV_HTRACK:
         if (p.Count() > 1) {
           const int target = p.Word(80) * (p.Count() - 1) / (TRACK - 1);
@@ -339,8 +359,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
       case 23: {
         detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, e == 23);
         if (hit.zone != 0) break;
-        const int index =
-            (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
+        const int index = (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
         if (index >= p.Count() || hit.dCol % COLUMN_WIDTH >= 13) {
           pressedOn = -1;
           break;
@@ -355,7 +374,8 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   detail::ClearZone(detail::Zones::UserA, 0);

@@ -20,26 +20,26 @@ using Attr = std::uint8_t;
 
 // Object kinds.
 constexpr int OBJ_FIELD = 1;
-constexpr int OBJ_BUTTON = 2;          // "< label >"
-constexpr int OBJ_CHECKBOX = 3;        // "[X]label"
-constexpr int OBJ_RADIO = 4;           // "(•)label"
-constexpr int OBJ_KEYTHROUGH = 5;      // shows its text; keys go to the application
+constexpr int OBJ_BUTTON = 2;      // "< label >"
+constexpr int OBJ_CHECKBOX = 3;    // "[X]label"
+constexpr int OBJ_RADIO = 4;       // "(•)label"
+constexpr int OBJ_KEYTHROUGH = 5;  // shows its text; keys go to the application
 constexpr int OBJ_VSCROLL = 6;
 constexpr int OBJ_HSCROLL = 7;
-constexpr int OBJ_FRAMEDBUTTON = 8;    // label in a three-row box
+constexpr int OBJ_FRAMEDBUTTON = 8;  // label in a three-row box
 constexpr int OBJ_LISTBOX = 9;
-constexpr int OBJ_BARBUTTON = 10;      // "▐ label ▌"
+constexpr int OBJ_BARBUTTON = 10;  // "▐ label ▌"
 
 // Data types of input fields and how they are stored in the record.
-constexpr int TYPE_TEXT = 1;       // width bytes, blank padded
-constexpr int TYPE_PROPER = 2;     // text in Proper Case
-constexpr int TYPE_UPPER = 3;      // text in upper case
-constexpr int TYPE_LOWER = 4;      // text in lower case
-constexpr int TYPE_NUMTEXT = 5;    // a number kept as text of width bytes
-constexpr int TYPE_INT16 = 6;      // 2 bytes
-constexpr int TYPE_INT32 = 7;      // 4 bytes
-constexpr int TYPE_SINGLE = 8;     // 4-byte IEEE single
-constexpr int TYPE_DOUBLE = 9;     // 8-byte IEEE double
+constexpr int TYPE_TEXT = 1;     // width bytes, blank padded
+constexpr int TYPE_PROPER = 2;   // text in Proper Case
+constexpr int TYPE_UPPER = 3;    // text in upper case
+constexpr int TYPE_LOWER = 4;    // text in lower case
+constexpr int TYPE_NUMTEXT = 5;  // a number kept as text of width bytes
+constexpr int TYPE_INT16 = 6;    // 2 bytes
+constexpr int TYPE_INT32 = 7;    // 4 bytes
+constexpr int TYPE_SINGLE = 8;   // 4-byte IEEE single
+constexpr int TYPE_DOUBLE = 9;   // 8-byte IEEE double
 // 11..32: text under the custom mask of that number, as long as the mask.
 constexpr int TYPE_MASK_LOGICAL = 11;  // "L"
 constexpr int TYPE_MASK_DATE = 12;     // "99-99-9999"
@@ -51,12 +51,12 @@ constexpr int TYPE_MASK_ZIP = 17;      // "99999-9999"
 constexpr int FIRST_MASK = 11, LAST_MASK = 32;
 
 // Form events returned by GetEvent.
-constexpr int EV_BUTTON = 12;       // a button was pressed, a check box or radio button changed
-constexpr int EV_FOCUS = 20;        // the focus moved to another object
-constexpr int EV_VTRACK = 30, EV_VUP = 31, EV_VDOWN = 32;    // vertical scroll-bar object
+constexpr int EV_BUTTON = 12;  // a button was pressed, a check box or radio button changed
+constexpr int EV_FOCUS = 20;   // the focus moved to another object
+constexpr int EV_VTRACK = 30, EV_VUP = 31, EV_VDOWN = 32;     // vertical scroll-bar object
 constexpr int EV_HTRACK = 33, EV_HLEFT = 34, EV_HRIGHT = 35;  // horizontal scroll-bar object
-constexpr int EV_LISTMOVE = 36;     // the selected line of a list box changed
-constexpr int EV_LISTCHOOSE = 37;   // a click on the line already selected
+constexpr int EV_LISTMOVE = 36;    // the selected line of a list box changed
+constexpr int EV_LISTCHOOSE = 37;  // a click on the line already selected
 
 // Sizes the form tables and fills the built-in masks 11..17.
 void InitForms();
@@ -88,8 +88,8 @@ void BindFormBuffer(int window, Container& record) {
 // 6 / 7 / 8 / 9, the mask's length for custom masks; the objects of a button
 // group share one 16-bit value. An object number already used, a full object
 // table or a resizable window is fatal.
-void CreateField(int objectNo, int row, int col, int width, int decimals, Attr attr,
-                 Attr focusAttr, char hotLetter, int helpTopic, int dataType);
+void CreateField(int objectNo, int row, int col, int width, int decimals, Attr attr, Attr focusAttr,
+                 char hotLetter, int helpTopic, int dataType);
 void CreateButton(int objectNo, int row, int col, Attr attr, Attr focusAttr,
                   std::string_view caption, char hotLetter, int helpTopic, int group);
 void CreateFramedButton(int objectNo, int row, int col, Attr attr, Attr focusAttr,

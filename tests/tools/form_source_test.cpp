@@ -11,7 +11,8 @@ namespace {
 
 using namespace tui;
 
-std::vector<form::FormObject> CompileForm(std::string_view text, std::vector<std::string>* errors = nullptr) {
+std::vector<form::FormObject> CompileForm(std::string_view text,
+                                          std::vector<std::string>* errors = nullptr) {
   res::ResourceImage image;
   rescomp::Diagnostics diag;
   rescomp::CompileSource("form.txt", text, image, diag);
@@ -48,11 +49,11 @@ TEST(FormSource, ObjectsAndTheirDefaults) {
   EXPECT_EQ(f.hot, 'K');
   EXPECT_EQ(f.size, 2);
   EXPECT_EQ(objects[1].label, "Ascending");
-  EXPECT_EQ(objects[1].width, 12);              // label + "( )"
-  EXPECT_EQ(objects[2].offset, 2);              // the group's word
+  EXPECT_EQ(objects[1].width, 12);  // label + "( )"
+  EXPECT_EQ(objects[2].offset, 2);  // the group's word
   EXPECT_EQ(objects[3].dataType, TYPE_MASK_DATE);
-  EXPECT_EQ(objects[3].width, 10);              // the mask's length
-  EXPECT_EQ(objects[3].offset, 4);              // next free byte
+  EXPECT_EQ(objects[3].width, 10);  // the mask's length
+  EXPECT_EQ(objects[3].offset, 4);  // next free byte
   EXPECT_EQ(objects[4].dataType, 19);
   EXPECT_EQ(objects[4].offset, 14);
   EXPECT_EQ(objects[5].size, 4);
@@ -63,7 +64,7 @@ TEST(FormSource, ObjectsAndTheirDefaults) {
   EXPECT_EQ(objects[6].decimals, 30);
   EXPECT_EQ(objects[6].group, 2);
   EXPECT_EQ(objects[6].focus, 0);
-  EXPECT_EQ(objects[7].width, 6);               // "< Ok >"
+  EXPECT_EQ(objects[7].width, 6);  // "< Ok >"
   EXPECT_EQ(objects[7].offset, 32);
 }
 

@@ -151,7 +151,7 @@ TEST_F(PickerTest, KeysMoveTheHighlightAndEnterChooses) {
   MakeLogs();
   virt::ExtKey(virt::DOWN);
   virt::ExtKey(virt::DOWN);
-  virt::ExtKey(virt::DOWN);  // F004
+  virt::ExtKey(virt::DOWN);   // F004
   virt::ExtKey(virt::RIGHT);  // F012
   virt::ExtKey(virt::UP);
   virt::ExtKey(virt::UP);

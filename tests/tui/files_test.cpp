@@ -71,7 +71,8 @@ TEST(MatchPattern, Table) {
       {"", "", true},
       {"", "A", false},
       {"ABC", "abc", true},
-      {"\xC3\xA9t\xC3\xA9.dbf", "\xC3\xA9t\xC3\xA9.DBF", true},  // bytes beyond ASCII compared as they are
+      {"\xC3\xA9t\xC3\xA9.dbf", "\xC3\xA9t\xC3\xA9.DBF",
+       true},  // bytes beyond ASCII compared as they are
   };
   for (const auto& c : cases)
     EXPECT_EQ(tui::MatchPattern(c.pattern, c.name), c.match) << c.pattern << " / " << c.name;

@@ -60,8 +60,8 @@ class FormTest : public ScreenTest {
 
 struct TypeCase {
   int type, width, decimals;
-  const char* typed;     // keys typed into the empty field
-  const char* shown;     // the field afterwards, as read back from the record
+  const char* typed;                // keys typed into the empty field
+  const char* shown;                // the field afterwards, as read back from the record
   std::vector<std::uint8_t> bytes;  // what the record holds
 };
 
@@ -94,7 +94,7 @@ const std::vector<TypeCase>& TypeCases() {
       {TYPE_MASK_ZIP, 10, 0, "123456789", "12345-6789", Bytes("12345-6789")},
       {19, 12, 0, "6125551234", "612-555-1234", Bytes("612-555-1234")},
       {20, 8, 0, "0a61524", "06/15/24", Bytes("06/15/24")},  // "a" refused by "9"
-      {21, 6, 0, "1xyZ3-", "XYz-3-", Bytes("XYz-3-")},        // "1" refused by "A"
+      {21, 6, 0, "1xyZ3-", "XYz-3-", Bytes("XYz-3-")},       // "1" refused by "A"
   };
   return cases;
 }
@@ -108,8 +108,8 @@ TEST_F(FormTest, TypingIntoEveryDataTypeStoresItsBytes) {
   int offset = 0;
   const auto& cases = TypeCases();
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    CreateField(int(i) + 1, int(i) + 1, 20, cases[i].width, cases[i].decimals, TEXT, FOCUS, ' ',
-                0, cases[i].type);
+    CreateField(int(i) + 1, int(i) + 1, 20, cases[i].width, cases[i].decimals, TEXT, FOCUS, ' ', 0,
+                cases[i].type);
     offsets.push_back(offset);
     offset += int(cases[i].bytes.size());
   }
@@ -139,8 +139,8 @@ TEST_F(FormTest, RecordBytesShowAsText) {
   int offset = 0;
   const auto& cases = TypeCases();
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    CreateField(int(i) + 1, int(i) + 1, 20, cases[i].width, cases[i].decimals, TEXT, FOCUS, ' ',
-                0, cases[i].type);
+    CreateField(int(i) + 1, int(i) + 1, 20, cases[i].width, cases[i].decimals, TEXT, FOCUS, ' ', 0,
+                cases[i].type);
     std::copy(cases[i].bytes.begin(), cases[i].bytes.end(), rec.begin() + offset);
     offset += int(cases[i].bytes.size());
   }
@@ -161,7 +161,7 @@ TEST_F(FormTest, NumbersReadFromTheRecord) {
       {TYPE_INT16, 3, 0, Le<std::int16_t>(12345), "***"},  // too wide: never a wrong number
       {TYPE_INT16, 6, 2, Le<std::int16_t>(12), " 12.00"},
       {TYPE_SINGLE, 5, 1, Le<float>(14.0f), " 14.0"},
-      {TYPE_SINGLE, 6, 2, Le<float>(0.125f), "  0.13"},  // half away from zero
+      {TYPE_SINGLE, 6, 2, Le<float>(0.125f), "  0.13"},   // half away from zero
       {TYPE_DOUBLE, 6, 2, Le<double>(-0.001), "  0.00"},  // no "-0.00"
       {TYPE_INT32, 11, 0, Le<std::int32_t>(-2147483647 - 1), "-2147483648"},
       {TYPE_SINGLE, 6, 2, {0, 0, 0xC0, 0x7F}, "******"},  // NaN from a damaged record
@@ -244,7 +244,7 @@ TEST_F(FormTest, DateMaskSkipsSlashesAndTakesOnlyDigits) {
   virt::Text("2");
   Run();
   EXPECT_EQ(screen::CursorCol(), left + 3);  // past the slash
-  virt::Text("x/3");  // neither a letter nor a slash is taken
+  virt::Text("x/3");                         // neither a letter nor a slash is taken
   Run();
   EXPECT_EQ(At(1, 5, 8), "12/3 /  ");
   virt::ExtKey(virt::LEFT);
@@ -263,7 +263,7 @@ TEST_F(FormTest, UndoAndClear) {
   virt::Text("0704");
   Run();
   EXPECT_EQ(At(1, 5, 10), "07-04-    ");  // the first key cleared the field
-  virt::Key(21);  // Ctrl-U
+  virt::Key(21);                          // Ctrl-U
   Run();
   EXPECT_EQ(At(1, 5, 10), "06-15-2024");
   virt::Key(25);  // Ctrl-Y
@@ -564,14 +564,16 @@ TEST_F(FormTest, FatalMessages) {
     CreateField(1, 2, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
     ADD_FAILURE();
   } catch (const screen::FatalError& e) {
-    EXPECT_EQ(std::string(e.what()), "Button 1  is already in use in Window " + std::to_string(w) + " ");
+    EXPECT_EQ(std::string(e.what()),
+              "Button 1  is already in use in Window " + std::to_string(w) + " ");
   }
   for (int n = 2; n <= 32; ++n) CreateField(n, 1, 1, 1, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
   try {
     CreateField(33, 2, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
     ADD_FAILURE();
   } catch (const screen::FatalError& e) {
-    EXPECT_EQ(std::string(e.what()), "Out of handles at button 33  in window " + std::to_string(w) + " ");
+    EXPECT_EQ(std::string(e.what()),
+              "Out of handles at button 33  in window " + std::to_string(w) + " ");
   }
 }
 
@@ -653,13 +655,13 @@ class FormFileTest : public FormTest {
  protected:
   void TearDown() override { fs::remove(path_); }
   std::string Write(const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  std::streamsize(bytes.size()));
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path_;
   }
-  std::string path_ = (fs::temp_directory_path() /
-                       ("creelbox-form-" + std::to_string(::getpid()) + ".ovl"))
-                          .string();
+  std::string path_ =
+      (fs::temp_directory_path() / ("creelbox-form-" + std::to_string(::getpid()) + ".ovl"))
+          .string();
 };
 
 TEST_F(FormFileTest, LoadsAndEditsAForm) {
@@ -723,8 +725,15 @@ TEST_F(FormFileTest, CorruptFormsAreRefusedWhole) {
       {"object number twice", FormBytes(with([](auto& o) { o.number = 2; }))},
       {"negative offset", FormBytes(with([](auto& o) { o.offset = -4; }))},
       {"size below the value", FormBytes(with([](auto& o) { o.size = 4; }))},
-      {"field wider than the edit line", FormBytes(with([](auto& o) { o.width = 200; o.size = 200; }))},
-      {"list number 7", FormBytes(with([](auto& o) { o.kind = OBJ_LISTBOX; o.group = 7; o.size = 2; }))},
+      {"field wider than the edit line", FormBytes(with([](auto& o) {
+         o.width = 200;
+         o.size = 200;
+       }))},
+      {"list number 7", FormBytes(with([](auto& o) {
+         o.kind = OBJ_LISTBOX;
+         o.group = 7;
+         o.size = 2;
+       }))},
       {"outside the bound record", FormBytes(with([](auto& o) { o.offset = 250; }))},
       {"truncated", std::vector<std::uint8_t>{0, 0, 1}},
   };

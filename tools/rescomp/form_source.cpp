@@ -44,21 +44,20 @@ namespace {
 
 const std::map<std::string, int>& Kinds() {
   static const std::map<std::string, int> kinds = {
-      {"field", tui::OBJ_FIELD},      {"button", tui::OBJ_BUTTON},
-      {"checkbox", tui::OBJ_CHECKBOX}, {"radio", tui::OBJ_RADIO},
+      {"field", tui::OBJ_FIELD},           {"button", tui::OBJ_BUTTON},
+      {"checkbox", tui::OBJ_CHECKBOX},     {"radio", tui::OBJ_RADIO},
       {"keythrough", tui::OBJ_KEYTHROUGH}, {"vscroll", tui::OBJ_VSCROLL},
-      {"hscroll", tui::OBJ_HSCROLL},  {"framed", tui::OBJ_FRAMEDBUTTON},
-      {"list", tui::OBJ_LISTBOX},     {"bar", tui::OBJ_BARBUTTON},
+      {"hscroll", tui::OBJ_HSCROLL},       {"framed", tui::OBJ_FRAMEDBUTTON},
+      {"list", tui::OBJ_LISTBOX},          {"bar", tui::OBJ_BARBUTTON},
   };
   return kinds;
 }
 
 const std::map<std::string, int>& Types() {
   static const std::map<std::string, int> types = {
-      {"text", 1},    {"proper", 2},  {"upper", 3},  {"lower", 4},   {"numtext", 5},
-      {"int16", 6},   {"int32", 7},   {"single", 8}, {"double", 9},  {"logical", 11},
-      {"date", 12},   {"time", 13},   {"phone7", 14}, {"ssn", 15},   {"card", 16},
-      {"zip", 17},
+      {"text", 1},    {"proper", 2}, {"upper", 3},  {"lower", 4},    {"numtext", 5}, {"int16", 6},
+      {"int32", 7},   {"single", 8}, {"double", 9}, {"logical", 11}, {"date", 12},   {"time", 13},
+      {"phone7", 14}, {"ssn", 15},   {"card", 16},  {"zip", 17},
   };
   return types;
 }
@@ -173,8 +172,9 @@ bool ParseObject(const Block& block, const Line& line, Parsed& p, Diagnostics& d
                              std::toupper(static_cast<unsigned char>(o.hot));
       if (!found) return fail(std::string("hot letter ") + o.hot + " is not in the label");
     }
-    if (!p.hasWidth) o.width = int(o.label.size()) + ((o.kind == tui::OBJ_CHECKBOX ||
-                                                       o.kind == tui::OBJ_RADIO) ? 3 : 4);
+    if (!p.hasWidth)
+      o.width =
+          int(o.label.size()) + ((o.kind == tui::OBJ_CHECKBOX || o.kind == tui::OBJ_RADIO) ? 3 : 4);
   }
   if (o.kind == tui::OBJ_FIELD) {
     const int builtIn = BuiltInMaskLength(o.dataType);
@@ -195,8 +195,7 @@ bool ParseObject(const Block& block, const Line& line, Parsed& p, Diagnostics& d
     return fail("only fields have a type");
   }
   if (o.kind == tui::OBJ_KEYTHROUGH && (!p.hasWidth || o.width > tui::form::EDIT_MAX))
-    return fail("a key-through object needs a width up to " +
-                std::to_string(tui::form::EDIT_MAX));
+    return fail("a key-through object needs a width up to " + std::to_string(tui::form::EDIT_MAX));
   if ((o.kind == tui::OBJ_VSCROLL || o.kind == tui::OBJ_HSCROLL) && (!p.hasWidth || o.width < 3))
     return fail("a scroll bar needs its length (3 or more)");
   if (o.kind == tui::OBJ_LISTBOX) {
@@ -242,8 +241,8 @@ void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics
       ok = false;
       continue;
     }
-    const bool grouped = o.group != 0 && o.kind >= tui::OBJ_BUTTON &&
-                         o.kind <= tui::OBJ_FRAMEDBUTTON;
+    const bool grouped =
+        o.group != 0 && o.kind >= tui::OBJ_BUTTON && o.kind <= tui::OBJ_FRAMEDBUTTON;
     if (!p.hasOffset) {
       if (grouped && groupOffsets.count(o.group))
         o.offset = groupOffsets[o.group];
@@ -253,17 +252,17 @@ void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics
     if (grouped && !groupOffsets.count(o.group)) groupOffsets[o.group] = o.offset;
     next = std::max(next, o.offset + o.size);
     if (recordSize >= 0 && o.offset + o.size > recordSize) {
-      diag.Error(block, line, "the value (bytes " + std::to_string(o.offset) + ".." +
-                                  std::to_string(o.offset + o.size - 1) +
-                                  ") lies outside the record of " + std::to_string(recordSize) +
-                                  " bytes");
+      diag.Error(block, line,
+                 "the value (bytes " + std::to_string(o.offset) + ".." +
+                     std::to_string(o.offset + o.size - 1) + ") lies outside the record of " +
+                     std::to_string(recordSize) + " bytes");
       ok = false;
     }
     objects.push_back(o);
   }
   if (objects.size() > std::size_t(tui::form::TABLE_SIZE)) {
-    diag.Error(block, head, "a form holds at most " + std::to_string(tui::form::TABLE_SIZE) +
-                                " objects");
+    diag.Error(block, head,
+               "a form holds at most " + std::to_string(tui::form::TABLE_SIZE) + " objects");
     ok = false;
   }
   if (ok) image.Set(tui::res::SECTION_FORMS, resource, tui::form::EncodeFormObjects(objects));
