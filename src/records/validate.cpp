@@ -1,5 +1,7 @@
 #include "records/validate.h"
 
+#include "app/dialogs.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -68,6 +70,16 @@ TripCheck CheckTrip(app::TripRecord& rec) {
     rec.SetInt(pair[1], oz);
   }
   return CheckTripValues(ValuesOf(rec));
+}
+
+bool ValidateTrip(app::TripRecord& rec, int& focusField) {
+  TripCheck check = CheckTrip(rec);
+  if (!check.ok) {
+    app::Beep();
+    app::ShowMessage(check.message);
+    focusField = check.focusField;
+  }
+  return check.ok;
 }
 
 void NormaliseWeight(std::int16_t& lbs, std::int16_t& oz) {

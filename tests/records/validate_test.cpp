@@ -150,3 +150,33 @@ TEST(ValidateTrip, ReadsTheCheckedFieldsFromTheRecord) {
 }
 
 }  // namespace
+
+#include "support/screen_test.h"
+#include "tui/screen_virtual.h"
+
+namespace {
+
+class ValidateTripScreen : public testing_support::ScreenTest {};
+
+TEST_F(ValidateTripScreen, ShowsTheMessageWithABeepAndNamesTheField) {
+  app::TripRecord rec = app::NewTripRecord("06-15-2024");
+  rec.SetInt(app::TripField::AirTemp, 116);
+  int focus = 0;
+  // No key scripted: the message box is still up when the script runs out.
+  EXPECT_THROW(records::ValidateTrip(rec, focus), tui::screen::ScriptExhausted);
+  EXPECT_NE(tui::virt::ScreenDump().find("Air Temp not within Limits (0 - 115\u00b0F)"),
+            std::string::npos)
+      << tui::virt::ScreenDump();
+  EXPECT_EQ(tui::virt::Bells(), 1);
+
+  testing_support::ScreenTest::SetUp();
+  tui::virt::Key(tui::virt::ENTER);
+  EXPECT_FALSE(records::ValidateTrip(rec, focus));
+  EXPECT_EQ(focus, 8);
+  rec.SetInt(app::TripField::AirTemp, 115);
+  focus = 0;
+  EXPECT_TRUE(records::ValidateTrip(rec, focus));
+  EXPECT_EQ(focus, 0);
+}
+
+}  // namespace
