@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "app/mainloop.h"
 #include "app/resources.h"
+#include "records/dataentry.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -37,7 +38,8 @@ void RunChoice(AppState& state, int choice) {
   int menu = choice / 100;
   int item = choice % 100;
   switch (choice) {
-    case 101:  // data entry form: CurrentFile, TodayDate as the first trip date
+    case 101:
+      records::DataEntryForm(state);
       break;
     case 102:  // edit / modify form: CurrentFile, CurrentLocation
       break;

@@ -100,7 +100,7 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
     int request;
   };
   for (Case c : {Case{801, -1}, Case{802, 1}, Case{110, 1}, Case{701, 1}, Case{703, 1},
-                 Case{711, 1}, Case{101, 0}, Case{601, 0}, Case{103, 0}, Case{502, 0},
+                 Case{711, 1}, Case{601, 0}, Case{103, 0}, Case{502, 0},
                  Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
     state.ScreenRequest = 0;

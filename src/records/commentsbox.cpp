@@ -1,0 +1,63 @@
+// The comments editor on the screen: the box's lines are written straight to
+// the screen inside the frame that the form's picture draws, and keys are
+// read directly, so the form's own field editor never sees them.
+#include "app/dialogs.h"
+#include "records/comments.h"
+#include "tui/screen.h"
+#include "tui/tui.h"
+
+namespace records {
+namespace {
+
+constexpr tui::Attr TEXT_ATTR = 0x1F;  // bright white on blue, inside the cyan frame
+
+// One clock tick of the PC's timer.
+constexpr int TICK_MS = 55;
+constexpr int ERROR_TONE_HZ = 999;
+
+void DrawLines(const TextBox& box, int top, int left) {
+  for (int i = 0; i < box.count; ++i)
+    tui::PrintScreen(top + 1 + i, left + 2, TEXT_ATTR, box.lines[std::size_t(i)]);
+}
+
+}  // namespace
+
+int ReadKeyCode() {
+  int key = app::WaitKey();
+  return key >= 0 ? key : -key * 256;
+}
+
+std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
+                        int& lastKey, int mode) {
+  // The cursor is put back where the form had it.
+  int savedRow = tui::screen::CursorRow(), savedCol = tui::screen::CursorCol();
+  TextBox box = OpenTextBox(text, right - left - 3, bottom - top - 1);
+  tui::HideCursor();
+  DrawLines(box, top, left);
+  if (mode == 0) {
+    for (;;) {
+      DrawLines(box, top, left);
+      tui::screen::SetCursor(top + box.row, left + 2 + box.col - 1);
+      tui::ShowCursorShape(!box.insert);
+      int key = ReadKeyCode();
+      lastKey = key;
+      KeyResult result = EditKey(box, key);
+      if (result.sound == KeySound::Beep) tui::Beep();
+      if (result.sound == KeySound::ErrorTone) tui::Tone(ERROR_TONE_HZ, TICK_MS);
+      if (result.help) app::ShowHelpTopic(COMMENTS_HELP_TOPIC);
+      if (result.done) break;
+    }
+    DrawLines(box, top, left);
+  }
+  tui::screen::SetCursor(savedRow, savedCol);
+  tui::screen::ShowCursor(true);
+  return TextBoxText(box);
+}
+
+void CommentsBox(app::TripRecord& rec, int mode, int& lastKey) {
+  std::string text = EditTextBox(rec.Comments(), COMMENTS_TOP, COMMENTS_LEFT, COMMENTS_BOTTOM,
+                                 COMMENTS_RIGHT, lastKey, mode);
+  rec.SetComments(text);
+}
+
+}  // namespace records
