@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A new user in a real terminal (tmux, 80 x 25): the first start makes the
+# settings file, a new trip log is named and saved, a restart shows it again,
+# an existing log is picked whatever the case of its extension, the shell
+# escape comes back to a rebuilt main screen, and quitting asks first.
+#   tests/e2e/triplog.sh path/to/creelbox
+set -u
+bin=$(realpath "$1")
+if ! command -v tmux >/dev/null; then
+  echo "tmux is not installed: end-to-end check skipped"
+  exit 0
+fi
+
+dir=$(mktemp -d)
+mkdir "$dir/home" "$dir/logs"
+logs="$dir/logs"
+sock="$dir/tmux.sock"
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+t() { tmux -S "$sock" "$@"; }
+fail() {
+  echo "FAIL: $*"
+  echo "---- screen ----"
+  t capture-pane -p -t e2e 2>/dev/null
+  exit 1
+}
+screen_text() { t capture-pane -p -N -t e2e; }
+row() { screen_text | sed -n "${1}p"; }
+wait_for() {
+  local i
+  for ((i = 0; i < ${2:-10} * 10; i++)); do
+    screen_text | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_gone() {
+  local i
+  for ((i = 0; i < ${2:-10} * 10; i++)); do
+    screen_text | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+start() {
+  t send-keys -t e2e "$bin" Enter
+  wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
+  t send-keys -t e2e Space
+  wait_for "Current File :" 10 || fail "main screen did not appear"
+}
+quit() {
+  t send-keys -t e2e Escape
+  wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
+  t send-keys -t e2e y
+  wait_for 'READY$' 5 || fail "the program did not end"
+}
+# Alt+menu letter, then an item's letter and Enter.
+choose() {
+  t send-keys -t e2e "M-$1"
+  sleep 0.3
+  t send-keys -t e2e "$2"
+  sleep 0.2
+  t send-keys -t e2e Enter
+}
+
+t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$logs" \
+  "env -i HOME=$dir/home PATH=$PATH TERM=tmux-256color SHELL=/bin/sh PS1='READY\$ ' bash --norc --noprofile -i" ||
+  fail "cannot start tmux"
+t set -s escape-time 0
+wait_for 'READY$' 10 || fail "shell did not start"
+
+start
+[ "$(stat -c %s "$logs/DBFV18.OVL")" = 168 ] || fail "first start did not make a 168-byte DBFV18.OVL"
+[ "$(row 23 | cut -c3-28)" = "Current File : None Loaded" ] || fail "row 23: '$(row 23)'"
+[ "$(row 22 | cut -c3-30)" = "    Location : None Selected" ] || fail "row 22: '$(row 22)'"
+
+choose f n
+wait_for "Name of the new log:" 5 || fail "the new trip log panel did not open"
+t send-keys -t e2e bass Enter
+wait_for "Current File : $logs/BASS.DBF" 5 || fail "BASS did not become the current file"
+choose f s
+wait_for "Saving Configuration....." 5 || fail "no saving window"
+wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
+[ "$(stat -c %s "$logs/DBFV18.OVL")" = 178 ] || fail "the saved settings are not 178 bytes"
+quit
+
+start
+wait_for "Current File : $logs/BASS.DBF" 5 || fail "the saved trip log is not shown after a restart"
+
+head -c 770 /dev/zero >"$logs/lake.Dbf"
+choose f o
+wait_for "File Directory" 5 || fail "the file picker did not open"
+wait_for "lake.Dbf" 5 || fail "a log with a lower-case extension is not listed"
+t send-keys -t e2e Enter
+wait_for "Current File : $logs/lake.Dbf" 5 || fail "picking lake.Dbf did not make it current"
+
+choose x s
+wait_for "Type EXIT to return to Creelbox" 5 || fail "the shell banner did not appear"
+t send-keys -t e2e "echo shell-was-here" Enter
+wait_for "shell-was-here" 5 || fail "the shell did not run"
+t send-keys -t e2e EXIT Enter
+wait_for "F1=Help" 5 || fail "the main screen was not rebuilt after EXIT"
+wait_for "Current File : $logs/lake.Dbf" 5 || fail "status line missing after the shell"
+
+t send-keys -t e2e Escape
+wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
+t send-keys -t e2e n
+wait_gone "Are you sure you want to quit?" 5 || fail "No did not close the question"
+wait_for "F1=Help" 5 || fail "No did not rebuild the main screen"
+quit
+echo "PASS: first start, new log, save, restart, open, shell and quit in tmux"
