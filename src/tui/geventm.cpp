@@ -435,6 +435,19 @@ void ClearZoneTable(Zones table) {
   for (Zone& z : Table(table)) z = {};
 }
 
+ZoneTableCopy SaveZoneTable(Zones table) {
+  ZoneTableCopy copy;
+  for (const Zone& z : Table(table)) copy.push_back({z.top, z.left, z.bottom, z.right, z.used});
+  return copy;
+}
+
+void RestoreZoneTable(Zones table, const ZoneTableCopy& copy) {
+  auto& t = Table(table);
+  for (std::size_t i = 0; i < t.size(); ++i)
+    t[i] = i < copy.size() ? Zone{copy[i][0], copy[i][1], copy[i][2], copy[i][3], copy[i][4] != 0}
+                           : Zone{};
+}
+
 int HitTestRange(Zones table, int first, int last, int row, int col, int& dRow, int& dCol) {
   auto& t = Table(table);
   int n = int(t.size());

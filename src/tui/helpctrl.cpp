@@ -86,6 +86,10 @@ void RunHelp() {
   const int handle = WindowAtLevel(StackDepth());
   if (handle == 0 || !(GetWindowInfo(handle).flags & WF_HELP)) return;
   const bool wasModal = Modal();
+  // Help borrows the toolkit's list zones for its Ok button; a file picker
+  // under it gets its own back when help closes.
+  detail::ZoneTableCopy callerZones = detail::SaveZoneTable(detail::Zones::UserA);
+  if (OK_ZONE < int(callerZones.size())) callerZones[OK_ZONE] = {};  // ours, from ShowHelp
   SetModal(true);  // the menu bar and other windows ignore the mouse meanwhile
 
   bool done = false;
@@ -161,7 +165,7 @@ void RunHelp() {
   }
   if (WindowOpen(handle)) CloseWindow(handle);
   SetModal(wasModal);
-  detail::ClearZoneTable(detail::Zones::UserA);
+  detail::RestoreZoneTable(detail::Zones::UserA, callerZones);
 }
 
 }  // namespace tui

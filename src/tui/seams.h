@@ -7,9 +7,11 @@
 // replace them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tui::detail {
 
@@ -30,6 +32,11 @@ enum class Zones { UserB, Stack, Menu, Form, UserA };
 void SetZone(Zones table, int index, int top, int left, int bottom, int right);
 void ClearZone(Zones table, int index);
 void ClearZoneTable(Zones table);
+// A copy of a zone table, for a screen that borrows the table (help over the
+// file picker) and must leave the caller's zones as they were.
+using ZoneTableCopy = std::vector<std::array<int, 5>>;  // top, left, bottom, right, used
+ZoneTableCopy SaveZoneTable(Zones table);
+void RestoreZoneTable(Zones table, const ZoneTableCopy& copy);
 // First entry containing the point (the stack table from the top level down),
 // with the point's offset from the rectangle's corner; -1 when none.
 int HitTest(Zones table, int row, int col, int& dRow, int& dCol);

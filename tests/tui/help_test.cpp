@@ -217,6 +217,7 @@ TEST_F(HelpTest, PagingWithTheHint) {
 
 TEST_F(HelpTest, ClickOnOkCloses) {
   Write(Library());
+  detail::SetZone(detail::Zones::UserA, 0, 20, 1, 20, 5);  // a caller's list zone, e.g. a file picker
   ShowHelp(2, context_);
   const WindowInfo w = GetWindowInfo(TopHandle());
   const int row = w.top + w.height - 2, col = w.left + 2;  // "< Ok >" left in the button row
@@ -228,6 +229,7 @@ TEST_F(HelpTest, ClickOnOkCloses) {
   EXPECT_EQ(StackDepth(), 0);
   int dRow = 0, dCol = 0;
   EXPECT_EQ(detail::HitTest(detail::Zones::UserA, row, col + 3, dRow, dCol), -1);
+  EXPECT_EQ(detail::HitTest(detail::Zones::UserA, 20, 3, dRow, dCol), 0);  // given back
 }
 
 TEST_F(HelpTest, EndingKeysAndTheCloseBox) {
