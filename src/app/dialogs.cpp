@@ -12,7 +12,7 @@ constexpr tui::Attr VALUE_ATTR = 0x1E;  // yellow on blue
 
 }  // namespace
 
-void Beep() { tui::screen::Beep(); }
+void Beep() { tui::Beep(); }
 
 int ShowMessage(std::string_view text) { return tui::MessageBox(0, 0, 0x70, 0x7F, text); }
 
