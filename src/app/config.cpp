@@ -143,6 +143,11 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
   if (!ok) {
     Beep();
     ShowMessage("Settings not saved: DBFV18.OVL cannot be written here");
+  } else if (mode == SAVE_FULL && currentFile.size() > std::size_t(CONFIG_FILE_WIDTH)) {
+    // The field holds 64 characters; a longer path comes back cut short and
+    // names no file. Say so now rather than at the next start.
+    Beep();
+    ShowMessage("The current file's path is over 64 characters: it is saved cut short");
   }
   return ok;
 }

@@ -44,7 +44,8 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
 
 // WriteConfiguration under the "Saving Configuration....." window, which stays
 // up for a second or until a key is pressed. A failed write is reported to the
-// user in a message box. Returns whether the settings were written.
+// user in a message box, and so is a current file whose path is too long to
+// come back whole. Returns whether the settings were written.
 bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state);
 
 // The master password of the modify lock, 10 characters blank padded: the

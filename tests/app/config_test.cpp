@@ -194,3 +194,18 @@ TEST_F(SavingConfiguration, WindowIsCentredRedWithBlinkingText) {
   EXPECT_EQ(virt::RowText(11, 26, 1), "\u2554");
   EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 178u);
 }
+
+TEST_F(SavingConfiguration, PathTooLongToComeBackWholeIsSaid) {
+  namespace virt = tui::virt;
+  TempDir tmp;
+  app::AppState st;
+  std::string longPath = "/" + std::string(69, 'd');
+  virt::Key(' ');         // ends the saving window
+  virt::Key(virt::ENTER);  // answers the message
+  ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, longPath, st));
+  EXPECT_EQ(virt::Bells(), 1);
+  EXPECT_EQ(virt::Pending(), 0u);
+  virt::Key(' ');
+  ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, longPath.substr(0, 64), st));
+  EXPECT_EQ(virt::Bells(), 1) << "64 characters fit";
+}
