@@ -27,7 +27,9 @@ std::string Fit(std::string s, int width) {
   return s;
 }
 
-bool IsBlankLine(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+bool IsBlankLine(const std::string& line) {
+  return line.find_first_not_of(' ') == std::string::npos;
+}
 
 int CountText(const std::vector<std::string>& lines, int from, int count, bool skipMarker) {
   int n = 0;
@@ -52,7 +54,8 @@ void FillLines(std::vector<std::string>& lines, std::string text, int from, int 
 // that the inserted one can be told from markers the user typed.
 int PlaceMarker(std::vector<std::string>& lines, int row, int col, int width, int count) {
   std::string& line = lines[std::size_t(row - 1)];
-  std::string work = line.substr(0, std::size_t(col - 1)) + REFLOW_MARKER + line.substr(std::size_t(col - 1));
+  std::string work =
+      line.substr(0, std::size_t(col - 1)) + REFLOW_MARKER + line.substr(std::size_t(col - 1));
   int before = int(std::count(line.begin(), line.begin() + (col - 1), REFLOW_MARKER));
   if (work.back() == ' ') {
     line = work.substr(0, std::size_t(width));
@@ -212,8 +215,7 @@ void DeleteLine(TextBox& b) {
 // Ctrl+Q then y: the line is cleared from the cursor to its end.
 void ClearToEnd(TextBox& b) {
   std::string& line = Line(b, b.row);
-  if (b.col <= b.width)
-    std::fill(line.begin() + (b.col - 1), line.end(), ' ');
+  if (b.col <= b.width) std::fill(line.begin() + (b.col - 1), line.end(), ' ');
 }
 
 KeyResult Type(TextBox& b, char ch) {
@@ -267,27 +269,54 @@ KeyResult Type(TextBox& b, char ch) {
 
 KeyResult EditKey(TextBox& b, int key) {
   switch (key) {
-    case KEY_INSERT: b.insert = !b.insert; return {};
-    case KEY_BACKSPACE: return Backspace(b);
-    case KEY_DELETE: DeleteAt(b, b.col); return {};
-    case KEY_UP: b.row = std::max(1, b.row - 1); return {};
-    case KEY_DOWN: b.row = std::min(b.count, b.row + 1); return {};
-    case KEY_LEFT: b.col = std::max(1, b.col - 1); return {};
+    case KEY_INSERT:
+      b.insert = !b.insert;
+      return {};
+    case KEY_BACKSPACE:
+      return Backspace(b);
+    case KEY_DELETE:
+      DeleteAt(b, b.col);
+      return {};
+    case KEY_UP:
+      b.row = std::max(1, b.row - 1);
+      return {};
+    case KEY_DOWN:
+      b.row = std::min(b.count, b.row + 1);
+      return {};
+    case KEY_LEFT:
+      b.col = std::max(1, b.col - 1);
+      return {};
     case KEY_RIGHT:
       if (b.col < b.width) ++b.col;
       return {};
-    case KEY_ENTER: return Enter(b);
-    case KEY_HOME: b.col = 1; return {};
-    case KEY_END: End(b); return {};
-    case KEY_CTRL_RIGHT: WordRight(b); return {};
-    case KEY_CTRL_LEFT: WordLeft(b); return {};
-    case KEY_CTRL_Y: DeleteLine(b); return {};
-    case KEY_CTRL_Q: b.ctrlQ = true; return {};
+    case KEY_ENTER:
+      return Enter(b);
+    case KEY_HOME:
+      b.col = 1;
+      return {};
+    case KEY_END:
+      End(b);
+      return {};
+    case KEY_CTRL_RIGHT:
+      WordRight(b);
+      return {};
+    case KEY_CTRL_LEFT:
+      WordLeft(b);
+      return {};
+    case KEY_CTRL_Y:
+      DeleteLine(b);
+      return {};
+    case KEY_CTRL_Q:
+      b.ctrlQ = true;
+      return {};
     case KEY_ESC:
     case KEY_PGUP:
-    case KEY_PGDN: return {KeySound::None, false, true};
-    case KEY_F1: return {KeySound::None, true, false};
-    default: break;
+    case KEY_PGDN:
+      return {KeySound::None, false, true};
+    case KEY_F1:
+      return {KeySound::None, true, false};
+    default:
+      break;
   }
   if (key >= 256 || key < 32) return {KeySound::ErrorTone};
   return Type(b, char(key));

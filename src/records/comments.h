@@ -18,8 +18,8 @@ constexpr int KEY_PGUP = 73 * 256;
 constexpr int KEY_PGDN = 81 * 256;
 constexpr int KEY_F1 = 59 * 256;
 constexpr int KEY_HOME = 71 * 256, KEY_UP = 72 * 256, KEY_LEFT = 75 * 256, KEY_RIGHT = 77 * 256,
-              KEY_END = 79 * 256, KEY_DOWN = 80 * 256, KEY_INSERT = 82 * 256,
-              KEY_DELETE = 83 * 256, KEY_CTRL_LEFT = 115 * 256, KEY_CTRL_RIGHT = 116 * 256;
+              KEY_END = 79 * 256, KEY_DOWN = 80 * 256, KEY_INSERT = 82 * 256, KEY_DELETE = 83 * 256,
+              KEY_CTRL_LEFT = 115 * 256, KEY_CTRL_RIGHT = 116 * 256;
 constexpr int KEY_BACKSPACE = 8, KEY_ENTER = 13, KEY_CTRL_Q = 17, KEY_CTRL_Y = 25;
 
 // Tracks the cursor through a re-wrap.

@@ -6,8 +6,8 @@
 
 namespace records {
 
-constexpr int TRIP_FORM_SCREEN = 75;     // the form's picture in the screen library
-constexpr int TRIP_FORM_RESOURCE = 4;    // its fields in the resource file
+constexpr int TRIP_FORM_SCREEN = 75;   // the form's picture in the screen library
+constexpr int TRIP_FORM_RESOURCE = 4;  // its fields in the resource file
 constexpr int DATA_ENTRY_HELP_TOPIC = 58;
 
 // Runs the command on state.CurrentFile with state.TodayDate as the date of

@@ -1,9 +1,9 @@
 #include "records/validate.h"
 
-#include "app/dialogs.h"
-
 #include <cmath>
 #include <cstdlib>
+
+#include "app/dialogs.h"
 
 namespace records {
 namespace {
@@ -27,18 +27,22 @@ TripCheck Fail(int field, std::string message) { return {false, field, std::move
 }  // namespace
 
 TripCheck CheckTripValues(const TripValues& v) {
-  if (OutOfRange(v.WaterTemp, 0, 99)) return Fail(5, "Water Temp Not within Limits (0-99\xF8" "F)");
+  if (OutOfRange(v.WaterTemp, 0, 99))
+    return Fail(5,
+                "Water Temp Not within Limits (0-99\xF8"
+                "F)");
   if (OutOfRange(v.WaterPh, 0.0f, 14.0f)) return Fail(6, "WaterPh Not within Limits (0-14)");
   if (OutOfRange(v.AirTemp, 0, 115))
-    return Fail(8, "Air Temp not within Limits (0 - 115\xF8" "F)");
+    return Fail(8,
+                "Air Temp not within Limits (0 - 115\xF8"
+                "F)");
   if (OutOfRange(v.Barometer, 28.5f, 31.5f))
     return Fail(9, "Barometer not within Limits (28.5 - 31.5 in.)");
   if (OutOfRange(v.Depth, 0, 500)) return Fail(13, "Depth not within Limits (0 - 500 ft.)");
-  if (OutOfRange(v.FishCaught, 0, 999))
-    return Fail(15, "Fish Caught not within Limits (0 - 999)");
+  if (OutOfRange(v.FishCaught, 0, 999)) return Fail(15, "Fish Caught not within Limits (0 - 999)");
   if (OutOfRange(v.NumberReleased, 0, v.FishCaught))
-    return Fail(16, "Number Released can not exceed fish caught (0 -" + NumberText(v.FishCaught) +
-                        ")");
+    return Fail(16,
+                "Number Released can not exceed fish caught (0 -" + NumberText(v.FishCaught) + ")");
   return {};
 }
 

@@ -3,6 +3,8 @@
 // key through the comments box on the screen, the data entry form opened and
 // left, and one trip appended to a log (written and pushed to the disk).
 // Prints one line per case.
+#include "records/dataentry.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -13,7 +15,6 @@
 #include "app/appstate.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
-#include "records/dataentry.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 

@@ -57,7 +57,7 @@ TEST(WrapLine, SplitsAtTheLastBlankThatFits) {
   } cases[] = {
       {"abc def", 5, "abc  ", "def"},
       {"abc defgh", 7, "abc    ", "defgh"},
-      {"abcd ef", 4, "abcd", "ef"},          // the blank right after the line is the split
+      {"abcd ef", 4, "abcd", "ef"},           // the blank right after the line is the split
       {"abcdefgh ij", 4, "abcd", "efgh ij"},  // no blank within: the word is cut
       {"", 4, "    ", ""},
       {"ab", 4, "ab  ", ""},
@@ -81,7 +81,7 @@ TEST(WrapLine, LongWordIsCutAtTheLineWidth) {
 TEST(CommentsText, StoredFormHasSingleBlanks) {
   TextBox b = OpenTextBox("  first  second   ", W, N);
   EXPECT_EQ(Trimmed(b.lines[0]), "first  second");  // shown as given ...
-  EXPECT_EQ(TextBoxText(b), "first second");     // ... and stored with one blank
+  EXPECT_EQ(TextBoxText(b), "first second");        // ... and stored with one blank
   TextBox lines = Box({"one  two", "", "  three"});
   EXPECT_EQ(TextBoxText(lines), "one two three");
 }
@@ -315,12 +315,11 @@ TEST(CommentsEditor, CursorKeys) {
     int key;
     int row, col;
   } steps[] = {
-      {KEY_LEFT, 1, 1},        {KEY_UP, 1, 1},          {KEY_CTRL_RIGHT, 1, 7},
-      {KEY_CTRL_RIGHT, 1, 13}, {KEY_CTRL_LEFT, 1, 7},   {KEY_RIGHT, 1, 8},
-      {KEY_CTRL_LEFT, 1, 1},   {KEY_END, 1, 18},        {KEY_CTRL_LEFT, 1, 13},
-      {KEY_HOME, 1, 1},        {KEY_DOWN, 2, 1},        {KEY_END, 2, 2},
-      {KEY_DOWN, 3, 2},        {KEY_END, 3, 1},         {KEY_DOWN, 4, 1},
-      {KEY_DOWN, 5, 1},        {KEY_DOWN, 6, 1},        {KEY_DOWN, 6, 1},
+      {KEY_LEFT, 1, 1},       {KEY_UP, 1, 1},    {KEY_CTRL_RIGHT, 1, 7}, {KEY_CTRL_RIGHT, 1, 13},
+      {KEY_CTRL_LEFT, 1, 7},  {KEY_RIGHT, 1, 8}, {KEY_CTRL_LEFT, 1, 1},  {KEY_END, 1, 18},
+      {KEY_CTRL_LEFT, 1, 13}, {KEY_HOME, 1, 1},  {KEY_DOWN, 2, 1},       {KEY_END, 2, 2},
+      {KEY_DOWN, 3, 2},       {KEY_END, 3, 1},   {KEY_DOWN, 4, 1},       {KEY_DOWN, 5, 1},
+      {KEY_DOWN, 6, 1},       {KEY_DOWN, 6, 1},
   };
   for (auto s : steps) {
     EditKey(b, s.key);
@@ -339,7 +338,7 @@ TEST(CommentsEditor, DeleteAndOtherKeys) {
   EditKey(b, KEY_DELETE);
   EXPECT_EQ(Trimmed(b.lines[0]), "acd");
   EXPECT_EQ(b.col, 2);
-  EXPECT_EQ(EditKey(b, 3).sound, KeySound::ErrorTone);        // Ctrl+C
+  EXPECT_EQ(EditKey(b, 3).sound, KeySound::ErrorTone);         // Ctrl+C
   EXPECT_EQ(EditKey(b, 63 * 256).sound, KeySound::ErrorTone);  // F5
   EXPECT_TRUE(EditKey(b, KEY_F1).help);
   for (int key : {KEY_ESC, KEY_PGUP, KEY_PGDN}) EXPECT_TRUE(EditKey(b, key).done);

@@ -47,7 +47,10 @@ TEST_F(CommentsBoxTest, EditingEndsOnEscPgUpPgDnWithTheirCodes) {
   } ends[] = {{0, 27}, {virt::PGUP, 73 * 256}, {virt::PGDN, 81 * 256}};
   for (auto e : ends) {
     virt::Text("abc");
-    if (e.scan) virt::ExtKey(std::uint8_t(e.scan)); else virt::Key(virt::ESC);
+    if (e.scan)
+      virt::ExtKey(std::uint8_t(e.scan));
+    else
+      virt::Key(virt::ESC);
     int lastKey = 0;
     rec.SetComments("");
     records::CommentsBox(rec, 0, lastKey);

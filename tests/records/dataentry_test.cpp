@@ -45,9 +45,9 @@ class DataEntryTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    dir_ = fs::temp_directory_path() /
-           ("creelbox-entry-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("creelbox-entry-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     state_.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
@@ -71,10 +71,32 @@ class DataEntryTest : public testing_support::ScreenTest {
 // The keys of one whole trip, from the date (kept as given) to the last field.
 void TypeWholeTrip() {
   virt::Key(virt::ENTER);  // today's date stays
-  for (const char* value :
-       {"Lake Fork, north arm", "Spring Bass Open", "Bob and Ann", "68", "7.2", "Stained", "75",
-        "29.92", "Overcast", "Spinnerbait", "Chartreuse", "12", "Largemouth", "8", "6", "4", "20",
-        "21.5", "15", "12", "10", "1", "0", "5", "1", "-8"})
+  for (const char* value : {"Lake Fork, north arm",
+                            "Spring Bass Open",
+                            "Bob and Ann",
+                            "68",
+                            "7.2",
+                            "Stained",
+                            "75",
+                            "29.92",
+                            "Overcast",
+                            "Spinnerbait",
+                            "Chartreuse",
+                            "12",
+                            "Largemouth",
+                            "8",
+                            "6",
+                            "4",
+                            "20",
+                            "21.5",
+                            "15",
+                            "12",
+                            "10",
+                            "1",
+                            "0",
+                            "5",
+                            "1",
+                            "-8"})
     Field(value);
   virt::Text("-2");  // the last field, stored by PgDn itself
   virt::ExtKey(virt::PGDN);
@@ -153,12 +175,12 @@ TEST_F(DataEntryTest, FormShowsTodayAndTheNextRecordNumber) {
   EXPECT_TRUE(OnScreen("Data Entry Form")) << virt::ScreenDump();
   EXPECT_EQ(virt::RowText(2, 9, 10), "06-15-2024");
   EXPECT_EQ(virt::RowText(25, 3, 27), "[ LAKE.DBF     Rec :    1 ]");
-  EXPECT_EQ(virt::RowText(23, 4, 74), "PgDown - Enter Comments / Save" + std::string(21, ' ') +
-                                          "F1 - Help    ESC - Quit");
+  EXPECT_EQ(virt::RowText(23, 4, 74),
+            "PgDown - Enter Comments / Save" + std::string(21, ' ') + "F1 - Help    ESC - Quit");
   // The labels of every group are there, and the comments box frame.
-  for (const char* label : {"Location", "Tournament", "Partners", "Water", "Weather", "Lure",
-                            "Catch", "Tournament weights and points", "Comments", "Barometer",
-                            "Released", "Penalty"})
+  for (const char* label :
+       {"Location", "Tournament", "Partners", "Water", "Weather", "Lure", "Catch",
+        "Tournament weights and points", "Comments", "Barometer", "Released", "Penalty"})
     EXPECT_TRUE(OnScreen(label)) << label;
   EXPECT_EQ(virt::CharAt(15, 2), 0xDA);  // the box's corners at rows 15 and 22
   EXPECT_EQ(virt::CharAt(22, 79), 0xD9);

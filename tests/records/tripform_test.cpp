@@ -18,10 +18,14 @@ class TripFormTest : public testing_support::ScreenTest {};
 
 int StorageType(app::FieldType t) {
   switch (t) {
-    case app::FieldType::Int16: return tui::TYPE_INT16;
-    case app::FieldType::Single: return tui::TYPE_SINGLE;
-    case app::FieldType::Double: return tui::TYPE_DOUBLE;
-    default: return 0;
+    case app::FieldType::Int16:
+      return tui::TYPE_INT16;
+    case app::FieldType::Single:
+      return tui::TYPE_SINGLE;
+    case app::FieldType::Double:
+      return tui::TYPE_DOUBLE;
+    default:
+      return 0;
   }
 }
 

@@ -11,9 +11,13 @@ using records::CheckTripValues;
 using records::NormaliseWeight;
 using records::TripValues;
 
-const std::string kWater = "Water Temp Not within Limits (0-99\xF8" "F)";
+const std::string kWater =
+    "Water Temp Not within Limits (0-99\xF8"
+    "F)";
 const std::string kPh = "WaterPh Not within Limits (0-14)";
-const std::string kAir = "Air Temp not within Limits (0 - 115\xF8" "F)";
+const std::string kAir =
+    "Air Temp not within Limits (0 - 115\xF8"
+    "F)";
 const std::string kBaro = "Barometer not within Limits (28.5 - 31.5 in.)";
 const std::string kDepth = "Depth not within Limits (0 - 500 ft.)";
 const std::string kFish = "Fish Caught not within Limits (0 - 999)";
@@ -49,28 +53,24 @@ TEST(ValidateTrip, RangeTable) {
       {"baro 28.4", With([](TripValues& v) { v.Barometer = 28.4f; }), 9, kBaro},
       {"baro 31.6", With([](TripValues& v) { v.Barometer = 31.6f; }), 9, kBaro},
       {"baro inf",
-       With([](TripValues& v) { v.Barometer = std::numeric_limits<float>::infinity(); }), 9,
-       kBaro},
+       With([](TripValues& v) { v.Barometer = std::numeric_limits<float>::infinity(); }), 9, kBaro},
       {"depth 500", With([](TripValues& v) { v.Depth = 500; }), 0, ""},
       {"depth 501", With([](TripValues& v) { v.Depth = 501; }), 13, kDepth},
       {"depth -1", With([](TripValues& v) { v.Depth = -1; }), 13, kDepth},
       {"fish 999", With([](TripValues& v) { v.FishCaught = 999; }), 0, ""},
       {"fish 1000", With([](TripValues& v) { v.FishCaught = 1000; }), 15, kFish},
       {"fish -2", With([](TripValues& v) { v.FishCaught = -2; }), 15, kFish},
-      {"released = caught",
-       With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 12; }), 0, ""},
-      {"released one more",
-       With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 13; }), 16,
-       "Number Released can not exceed fish caught (0 - 12)"},
+      {"released = caught", With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 12; }),
+       0, ""},
+      {"released one more", With([](TripValues& v) { v.FishCaught = 12, v.NumberReleased = 13; }),
+       16, "Number Released can not exceed fish caught (0 - 12)"},
       {"released with none caught", With([](TripValues& v) { v.NumberReleased = 1; }), 16,
        "Number Released can not exceed fish caught (0 - 0)"},
-      {"released negative",
-       With([](TripValues& v) { v.FishCaught = 5, v.NumberReleased = -1; }), 16,
-       "Number Released can not exceed fish caught (0 - 5)"},
+      {"released negative", With([](TripValues& v) { v.FishCaught = 5, v.NumberReleased = -1; }),
+       16, "Number Released can not exceed fish caught (0 - 5)"},
       {"released 0 with fish", With([](TripValues& v) { v.FishCaught = 5; }), 0, ""},
       {"first failure wins: air before depth and fish",
-       With([](TripValues& v) { v.AirTemp = 200, v.Depth = 900, v.FishCaught = 5000; }), 8,
-       kAir},
+       With([](TripValues& v) { v.AirTemp = 200, v.Depth = 900, v.FishCaught = 5000; }), 8, kAir},
       {"first failure wins: water before ph",
        With([](TripValues& v) { v.WaterTemp = 120, v.WaterPh = 20; }), 5, kWater},
       {"first failure wins: baro before released",
@@ -95,9 +95,9 @@ TEST(NormaliseWeight, Examples) {
   struct {
     std::int16_t lbs, oz, wantLbs, wantOz;
   } cases[] = {
-      {1, 20, 2, 4},    {0, -35, -2, -3},   {2, -3, -2, -3},  {0, 40, 2, 8},
-      {3, 40, 5, 8},    {-1, 5, -1, -5},    {0, 15, 0, 15},   {0, 16, 1, 0},
-      {0, 0, 0, 0},     {-4, -20, -5, -4},  {7, 0, 7, 0},     {0, -32768, -2048, 0},
+      {1, 20, 2, 4},         {0, -35, -2, -3},  {2, -3, -2, -3}, {0, 40, 2, 8},
+      {3, 40, 5, 8},         {-1, 5, -1, -5},   {0, 15, 0, 15},  {0, 16, 1, 0},
+      {0, 0, 0, 0},          {-4, -20, -5, -4}, {7, 0, 7, 0},    {0, -32768, -2048, 0},
       {32767, 16, 32767, 0},
   };
   for (auto c : cases) {
