@@ -757,6 +757,11 @@ int TypeChar(FormObject& o, std::uint8_t ch) {
     DrawObject(o);
     return 1;
   }
+  // When the whole part fills the places before the mask's point the cursor
+  // has already moved past it: the point typed now is the one already there.
+  if (ch == '.' && o.dataType >= TYPE_NUMTEXT && o.dataType <= TYPE_DOUBLE &&
+      point < int(s.mask.size()) && s.cursor > point)
+    return 1;
   const std::size_t k = std::size_t(it - pos.begin());
   if (screen::InsertToggle()) {
     for (std::size_t j = pos.size() - 1; j > k; --j) s.edit[pos[j]] = s.edit[pos[j - 1]];

@@ -83,6 +83,7 @@ const std::vector<TypeCase>& TypeCases() {
       {TYPE_INT16, 5, 0, "-123", " -123", Le<std::int16_t>(-123)},
       {TYPE_INT32, 8, 0, "70000", "   70000", Le<std::int32_t>(70000)},
       {TYPE_SINGLE, 6, 2, "7.25", "  7.25", Le<float>(7.25f)},
+      {TYPE_SINGLE, 5, 2, "29.92", "29.92", Le<float>(29.92f)},  // point typed after a full whole part
       {TYPE_DOUBLE, 8, 3, "-3.5", "  -3.500", Le<double>(-3.5)},
       {TYPE_MASK_LOGICAL, 1, 0, "y", "y", Bytes("y")},
       {TYPE_MASK_DATE, 10, 0, "06152024", "06-15-2024", Bytes("06-15-2024")},
