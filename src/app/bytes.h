@@ -34,7 +34,9 @@ inline void PutUint64LE(std::uint8_t* p, std::uint64_t u) {
   PutUint32LE(p + 4, std::uint32_t(u >> 32));
 }
 inline float GetSingleLE(const std::uint8_t* p) { return std::bit_cast<float>(GetUint32LE(p)); }
-inline void PutSingleLE(std::uint8_t* p, float v) { PutUint32LE(p, std::bit_cast<std::uint32_t>(v)); }
+inline void PutSingleLE(std::uint8_t* p, float v) {
+  PutUint32LE(p, std::bit_cast<std::uint32_t>(v));
+}
 inline double GetDoubleLE(const std::uint8_t* p) { return std::bit_cast<double>(GetUint64LE(p)); }
 inline void PutDoubleLE(std::uint8_t* p, double v) {
   PutUint64LE(p, std::bit_cast<std::uint64_t>(v));

@@ -23,10 +23,9 @@ struct DataFileCheck {
 // message before returning not ok. Data entry passes mustExist = false.
 DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist);
 
-// The "new data file" panel (topic 41 of the help library): the user types up to 8 characters and Enter
-// sets currentFile to that name + ".DBF" in the current directory. The file
-// itself is not made here. Esc or the right mouse button leave currentFile
-// as it was.
+// The "new data file" panel (topic 41 of the help library): the user types up to 8 characters and
+// Enter sets currentFile to that name + ".DBF" in the current directory. The file itself is not
+// made here. Esc or the right mouse button leave currentFile as it was.
 void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help);
 
 // The file picker over "*.DBF" in the current directory (help topic 73 while

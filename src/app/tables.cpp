@@ -38,8 +38,8 @@ bool ParseTables(std::string_view text, AppState& state, std::string& error) {
       return false;
     }
     if (value < -32768 || value > 32767) {
-      error = std::to_string(value) + " on line " + std::to_string(line) +
-              " does not fit in 16 bits";
+      error =
+          std::to_string(value) + " on line " + std::to_string(line) + " does not fit in 16 bits";
       return false;
     }
     n.push_back(value);

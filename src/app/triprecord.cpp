@@ -115,8 +115,6 @@ bool TripFile::Write(long n, const TripRecord& rec) {
   return std::fflush(file_) == 0;
 }
 
-bool TripFile::Flush() {
-  return file_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-}
+bool TripFile::Flush() { return file_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0; }
 
 }  // namespace app

@@ -25,11 +25,35 @@ enum class FieldType : std::uint8_t { Text, Int16, Single, Double };
 // Fields in record order; the number of a field on the trip forms is its
 // index + 1 (1..28). Comments come last and are edited by the comments box.
 enum class TripField : std::uint8_t {
-  TripDate, Location, TournamentName, FishingPartners, WaterTemp, WaterPh, WaterConditions,
-  AirTemp, Barometer, WeatherConditions, BestLure, BestColor, Depth, Species, FishCaught,
-  NumberReleased, LargestWeightLbs, LargestWeightOz, LargestSize, CatchWeightLbs, CatchWeightOz,
-  PlacePoints, BonusWeightLbs, BonusWeightOz, BonusPoints, PenaltyWeightLbs, PenaltyWeightOz,
-  PenaltyPoints, Comments
+  TripDate,
+  Location,
+  TournamentName,
+  FishingPartners,
+  WaterTemp,
+  WaterPh,
+  WaterConditions,
+  AirTemp,
+  Barometer,
+  WeatherConditions,
+  BestLure,
+  BestColor,
+  Depth,
+  Species,
+  FishCaught,
+  NumberReleased,
+  LargestWeightLbs,
+  LargestWeightOz,
+  LargestSize,
+  CatchWeightLbs,
+  CatchWeightOz,
+  PlacePoints,
+  BonusWeightLbs,
+  BonusWeightOz,
+  BonusPoints,
+  PenaltyWeightLbs,
+  PenaltyWeightOz,
+  PenaltyPoints,
+  Comments
 };
 constexpr int TRIP_FIELD_COUNT = 29;  // 28 form fields and the comments
 
@@ -83,8 +107,8 @@ struct TripRecord {
 
   // Typed access by field. Using an accessor of the wrong type for a field
   // is a programming error (checked in debug builds).
-  std::string Text(TripField f) const;      // full width, zero bytes as blanks
-  std::string Trimmed(TripField f) const;   // trailing blanks removed
+  std::string Text(TripField f) const;               // full width, zero bytes as blanks
+  std::string Trimmed(TripField f) const;            // trailing blanks removed
   void SetText(TripField f, std::string_view text);  // blank padded, cut to width
   std::int16_t Int(TripField f) const;
   void SetInt(TripField f, std::int16_t v);

@@ -200,7 +200,7 @@ TEST_F(SavingConfiguration, PathTooLongToComeBackWholeIsSaid) {
   TempDir tmp;
   app::AppState st;
   std::string longPath = "/" + std::string(69, 'd');
-  virt::Key(' ');         // ends the saving window
+  virt::Key(' ');          // ends the saving window
   virt::Key(virt::ENTER);  // answers the message
   ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, longPath, st));
   EXPECT_EQ(virt::Bells(), 1);

@@ -16,8 +16,8 @@ TEST_F(Dialogs, WindowTitleSitsOnTheBorderOfACentredWindow) {
   struct Case {
     int rows, flags, row;
   } cases[] = {
-      {25, 0, 1}, {25, 1, 25}, {24, 0, 1}, {24, 1, 24}, {17, 0, 5},
-      {17, 1, 21}, {13, 0, 7}, {13, 1, 19}, {40, 1, 25},
+      {25, 0, 1},  {25, 1, 25}, {24, 0, 1},  {24, 1, 24}, {17, 0, 5},
+      {17, 1, 21}, {13, 0, 7},  {13, 1, 19}, {40, 1, 25},
   };
   for (const auto& c : cases) {
     virt::Reset();
@@ -58,7 +58,8 @@ std::pair<int, int> Find(const std::string& text) {
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c + int(text.size()) - 1 <= 80; ++c) {
       int i = 0;
-      while (i < int(text.size()) && virt::CharAt(r, c + i) == std::uint8_t(text[std::size_t(i)])) ++i;
+      while (i < int(text.size()) && virt::CharAt(r, c + i) == std::uint8_t(text[std::size_t(i)]))
+        ++i;
       if (i == int(text.size())) return {r, c};
     }
   return {0, 0};

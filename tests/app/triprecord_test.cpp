@@ -20,14 +20,25 @@ std::vector<unsigned char> KnownTripBytes() {
   std::vector<unsigned char> b(770, 0);
   auto text = [&](int off, const char* s) { std::memcpy(b.data() + off, s, std::strlen(s)); };
   text(0, "06-15-2024");
-  text(10, "Lake Fork");                       // rest of Location left as zero bytes
-  b[172] = 0x44; b[173] = 0x00;                // WaterTemp 68
-  b[174] = 0x00; b[175] = 0x00; b[176] = 0xE0; b[177] = 0x40;  // WaterPh 7.0f
-  b[202] = 0x00; b[203] = 0x00; b[204] = 0xF0; b[205] = 0x41;  // Barometer 30.0f
-  b[280] = 0xE7; b[281] = 0x03;                // FishCaught 999
-  b[286] = 0x0F; b[287] = 0x00;                // LargestWeightOz 15
-  b[288 + 6] = 0x36; b[288 + 7] = 0x40;        // LargestSize 22.0
-  b[312] = 0xFE; b[313] = 0xFF;                // PenaltyPoints -2
+  text(10, "Lake Fork");  // rest of Location left as zero bytes
+  b[172] = 0x44;
+  b[173] = 0x00;  // WaterTemp 68
+  b[174] = 0x00;
+  b[175] = 0x00;
+  b[176] = 0xE0;
+  b[177] = 0x40;  // WaterPh 7.0f
+  b[202] = 0x00;
+  b[203] = 0x00;
+  b[204] = 0xF0;
+  b[205] = 0x41;  // Barometer 30.0f
+  b[280] = 0xE7;
+  b[281] = 0x03;  // FishCaught 999
+  b[286] = 0x0F;
+  b[287] = 0x00;  // LargestWeightOz 15
+  b[288 + 6] = 0x36;
+  b[288 + 7] = 0x40;  // LargestSize 22.0
+  b[312] = 0xFE;
+  b[313] = 0xFF;  // PenaltyPoints -2
   text(314, "Topwater early");
   std::memset(b.data() + 314 + 14, ' ', 456 - 14);
   return b;
