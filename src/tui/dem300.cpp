@@ -690,39 +690,6 @@ int MoveFocus(int window, int to) {
   return EV_FOCUS;
 }
 
-int ClassifyExtended(std::uint8_t scan) {
-  switch (scan) {
-    case 75:
-      return EV_LEFT;
-    case 77:
-      return EV_RIGHT;
-    case 72:
-      return EV_UP;
-    case 80:
-      return EV_DOWN;
-    case 73:
-      return EV_PGUP;
-    case 81:
-      return EV_PGDN;
-    case 71:
-      return EV_HOME;
-    case 79:
-      return EV_END;
-    case 82:
-      return EV_INS;
-    case 83:
-      return EV_DEL;
-    case 119:
-      return EV_CTRL_HOME;
-    case 117:
-      return EV_CTRL_END;
-    case 59:
-      return EV_F1;
-    default:
-      return 1;
-  }
-}
-
 // Typing a character into the edit line under its mask.
 int TypeChar(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
@@ -1028,7 +995,7 @@ int FieldEditorKey(const KeyInfo& key) {
       k.key = std::string("\0", 1) + char(scan == 75 ? 72 : 80);
       return FieldEditorKey(k);
     }
-    return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
   }
   if (ext && (scan == 71 || scan == 79)) {  // Home / End
     if (o.kind == OBJ_FIELD) {
@@ -1052,7 +1019,7 @@ int FieldEditorKey(const KeyInfo& key) {
       detail::SetLastFormObject(o.number);
       return EV_LISTMOVE;
     }
-    return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
   }
   if (ext && (scan == 119 || scan == 117)) {  // Ctrl-Home / Ctrl-End
     Commit();
@@ -1098,7 +1065,7 @@ int FieldEditorKey(const KeyInfo& key) {
     return 1;
   }
   if (o.kind == OBJ_FIELD && !ext && ch >= 32 && ch != 127 && ch != 255) return TypeChar(o, ch);
-  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : ClassifyExtended(scan);
+  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
   return 1;
 }
 }  // namespace

@@ -185,36 +185,7 @@ int Classify(const screen::Key& k) {
   if (k.ch == 13) return EV_ENTER;
   if (k.ch == 27) return EV_ESC;
   if (k.ch != 0) return EV_KEY;
-  switch (k.scan) {
-    case 59:
-      return EV_F1;
-    case 75:
-      return EV_LEFT;
-    case 77:
-      return EV_RIGHT;
-    case 72:
-      return EV_UP;
-    case 80:
-      return EV_DOWN;
-    case 73:
-      return EV_PGUP;
-    case 81:
-      return EV_PGDN;
-    case 71:
-      return EV_HOME;
-    case 79:
-      return EV_END;
-    case 82:
-      return EV_INS;
-    case 83:
-      return EV_DEL;
-    case 119:
-      return EV_CTRL_HOME;
-    case 117:
-      return EV_CTRL_END;
-    default:
-      return EV_KEY;
-  }
+  return detail::ClassifyExtendedKey(k.scan);
 }
 
 // Alt-pressed goes to the menu engine when Alt is seen held on its own (the
@@ -417,6 +388,39 @@ KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
   for (int i = 0; LETTERS[i]; ++i)
     if (SCANS[i] == scan) k.altLetter = LETTERS[i];
   return k;
+}
+
+int ClassifyExtendedKey(std::uint8_t scan) {
+  switch (scan) {
+    case 59:
+      return EV_F1;
+    case 75:
+      return EV_LEFT;
+    case 77:
+      return EV_RIGHT;
+    case 72:
+      return EV_UP;
+    case 80:
+      return EV_DOWN;
+    case 73:
+      return EV_PGUP;
+    case 81:
+      return EV_PGDN;
+    case 71:
+      return EV_HOME;
+    case 79:
+      return EV_END;
+    case 82:
+      return EV_INS;
+    case 83:
+      return EV_DEL;
+    case 119:
+      return EV_CTRL_HOME;
+    case 117:
+      return EV_CTRL_END;
+    default:
+      return EV_KEY;
+  }
 }
 
 void SetZone(Zones table, int index, int top, int left, int bottom, int right) {

@@ -27,6 +27,9 @@ struct KeyInfo {
 };
 const KeyInfo& LastKeyInfo();
 KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift);
+// The event of an extended key: cursor and editing keys 101..112, F1 18,
+// anything else 1 (an ordinary key).
+int ClassifyExtendedKey(std::uint8_t scan);
 
 enum class Zones { UserB, Stack, Menu, Form, UserA };
 void SetZone(Zones table, int index, int top, int left, int bottom, int right);
