@@ -5,60 +5,14 @@
 # values at their offsets, and the form offers record 2.
 #   tests/e2e/dataentry.sh path/to/creelbox
 set -u
-export LC_ALL=C.UTF-8  # columns of the screen are characters, not bytes
-bin=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: end-to-end check skipped"
-  exit 0
-fi
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
 
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null
-  sleep 0.2  # the shell in the pane may still be closing its files
-  rm -rf "$dir" 2>/dev/null || { sleep 1; rm -rf "$dir"; }
-}
-trap cleanup EXIT
-t() { tmux -S "$sock" "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { t capture-pane -p -N -t e2e; }
-row() { screen_text | sed -n "${1}p"; }
-# Row $1 from column $2, $3 characters.
-cols() {
-  local r
-  r=$(row "$1")
-  echo "${r:$(($2 - 1)):$3}"
-}
-wait_for() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-keys() {
-  local k
-  for k in "$@"; do
-    t send-keys -t e2e "$k"
-    sleep 0.1
-  done
-}
 # The bytes of the log from an offset, as text.
 bytes_at() { dd if="$dir/BASS.DBF" bs=1 skip="$1" count="$2" 2>/dev/null; }
 int16_at() { od -A n -t d2 -j "$1" -N 2 "$dir/BASS.DBF" | tr -d ' '; }
 
-t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
-  "env -i HOME=$dir PATH=$PATH TERM=tmux-256color PS1='READY\$ ' bash --norc --noprofile -i" ||
-  fail "cannot start tmux"
-t set -s escape-time 0
-wait_for 'READY$' 10 || fail "shell did not start"
+start_shell
 t send-keys -t e2e "$bin" Enter
 wait_for "Press any key" 10 && keys Enter
 wait_for "F1=Help" 10 || fail "main screen did not appear"

@@ -5,61 +5,15 @@
 # "< Ok >".
 #   tests/e2e/help.sh path/to/creelbox
 set -u
-bin=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: end-to-end check skipped"
-  exit 0
-fi
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
 
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-t() { tmux -S "$sock" "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { t capture-pane -p -N -t e2e; }
-row() { screen_text | sed -n "${1}p"; }
-has() { screen_text | grep -qF -- "$1"; }
-wait_for() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    has "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_gone() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    has "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
-# A left click as an xterm SGR report at row $1, column $2.
-click() {
-  t send-keys -t e2e -l $'\e'"[<0;$2;$1M"
-  sleep 0.1
-  t send-keys -t e2e -l $'\e'"[<0;$2;$1m"
-}
 # Row and column (1-based) of the last place the screen shows $1.
 locate() {
   screen_text | awk -v s="$1" '{ i = index($0, s); if (i) { r = NR; c = i } } END { print r, c }'
 }
 
-t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
-  "env -i HOME=$dir PATH=$PATH TERM=tmux-256color PS1='READY\$ ' bash --norc --noprofile -i" ||
-  fail "cannot start tmux"
-t set -s escape-time 0
-wait_for 'READY$' 10 || fail "shell did not start"
+start_shell
 
 # The opening screens go after three seconds by themselves.
 start=$(date +%s%N)

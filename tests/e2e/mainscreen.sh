@@ -4,43 +4,10 @@
 # the shell gets its terminal back in normal mode.
 #   tests/e2e/mainscreen.sh path/to/creelbox
 set -u
-bin=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: end-to-end check skipped"
-  exit 0
-fi
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
 
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-t() { tmux -S "$sock" "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { t capture-pane -p -N -t e2e; }
-row() { screen_text | sed -n "${1}p"; }
-# Polls (every 0.1 s, up to $2 seconds) until the screen holds $1.
-wait_for() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
-  "env -i HOME=$dir PATH=$PATH TERM=tmux-256color PS1='READY\$ ' bash --norc --noprofile -i" ||
-  fail "cannot start tmux"
-t set -s escape-time 0
-wait_for 'READY$' 10 || fail "shell did not start"
+start_shell
 t send-keys -t e2e "$bin" Enter
 wait_for "F1=Help" 10 || fail "main screen did not appear"
 

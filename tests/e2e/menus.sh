@@ -5,61 +5,12 @@
 # guides pop-up opens and closes.
 #   tests/e2e/menus.sh path/to/creelbox
 set -u
-bin=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: end-to-end check skipped"
-  exit 0
-fi
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
 
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-t() { tmux -S "$sock" "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { t capture-pane -p -N -t e2e; }
-row() { screen_text | sed -n "${1}p"; }
-# Polls (every 0.1 s, up to $2 seconds) until the screen holds $1.
-wait_for() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
-  "env -i HOME=$dir PATH=$PATH TERM=tmux-256color PS1='READY\$ ' bash --norc --noprofile -i" ||
-  fail "cannot start tmux"
-t set -s escape-time 0
-wait_for 'READY$' 10 || fail "shell did not start"
+start_shell
 t send-keys -t e2e "$bin" Enter
 wait_for "F1=Help" 10 || fail "main screen did not appear"
-
-
-# A mouse click as an xterm SGR report (button 0 at column $2, row $1).
-click() {
-  t send-keys -t e2e -l $'\e'"[<0;$2;$1M"
-  sleep 0.1
-  t send-keys -t e2e -l $'\e'"[<0;$2;$1m"
-}
-gone() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 [ "$(row 1 | cut -c1-20)" = "  File  Review  Prin" ] || fail "no menu bar on row 1: '$(row 1)'"
 
@@ -67,9 +18,9 @@ t send-keys -t e2e M-f
 wait_for "Log new trips" 5 || fail "Alt+F did not open the File menu"
 t send-keys -t e2e Right
 wait_for "Quick look at trips" 5 || fail "Right did not move to the Review menu"
-gone "Log new trips" 5 || fail "the File menu stayed open"
+wait_gone "Log new trips" 5 || fail "the File menu stayed open"
 t send-keys -t e2e Escape
-gone "Quick look at trips" 5 || fail "Esc did not close the pull-down"
+wait_gone "Quick look at trips" 5 || fail "Esc did not close the pull-down"
 t send-keys -t e2e Escape
 sleep 0.3
 screen_text | grep -qF "F1=Help" || fail "the second Esc ended the program instead of leaving the bar idle"
@@ -79,19 +30,19 @@ sleep 0.2
 t send-keys -t e2e h
 wait_for "List contacts" 5 || fail "F12 then H did not open the Phone menu"
 t send-keys -t e2e Down Up Enter
-gone "List contacts" 5 || fail "Enter did not choose and close the menu"
+wait_gone "List contacts" 5 || fail "Enter did not choose and close the menu"
 
 click 1 17
 wait_for "Blank score sheet" 5 || fail "a click on Print did not open it"
 click 8 20
-gone "Blank score sheet" 5 || fail "a click on an item did not choose it"
+wait_gone "Blank score sheet" 5 || fail "a click on an item did not choose it"
 
 t send-keys -t e2e M-g
 wait_for "More guides..." 5 || fail "Alt+G did not open the Guides menu"
 t send-keys -t e2e m Enter
 wait_for "Night fishing" 5 || fail "More guides did not open its pop-up"
 t send-keys -t e2e Escape
-gone "Night fishing" 5 || fail "Esc did not close the pop-up"
+wait_gone "Night fishing" 5 || fail "Esc did not close the pop-up"
 wait_for "F1=Help" 5 || fail "the main screen was not rebuilt"
 
 t send-keys -t e2e Escape

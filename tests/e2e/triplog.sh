@@ -5,46 +5,11 @@
 # escape comes back to a rebuilt main screen, and quitting asks first.
 #   tests/e2e/triplog.sh path/to/creelbox
 set -u
-bin=$(realpath "$1")
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed: end-to-end check skipped"
-  exit 0
-fi
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
 
-dir=$(mktemp -d)
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-t() { tmux -S "$sock" "$@"; }
-fail() {
-  echo "FAIL: $*"
-  echo "---- screen ----"
-  t capture-pane -p -t e2e 2>/dev/null
-  exit 1
-}
-screen_text() { t capture-pane -p -N -t e2e; }
-row() { screen_text | sed -n "${1}p"; }
-wait_for() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_gone() {
-  local i
-  for ((i = 0; i < ${2:-10} * 10; i++)); do
-    screen_text | grep -qF -- "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 start() {
   t send-keys -t e2e "$bin" Enter
   wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
@@ -66,11 +31,7 @@ choose() {
   t send-keys -t e2e Enter
 }
 
-t -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$logs" \
-  "env -i HOME=$dir/home PATH=$PATH TERM=tmux-256color SHELL=/bin/sh PS1='READY\$ ' bash --norc --noprofile -i" ||
-  fail "cannot start tmux"
-t set -s escape-time 0
-wait_for 'READY$' 10 || fail "shell did not start"
+start_shell "$logs" "$dir/home" SHELL=/bin/sh
 
 start
 [ "$(stat -c %s "$logs/DBFV18.OVL")" = 168 ] || fail "first start did not make a 168-byte DBFV18.OVL"
