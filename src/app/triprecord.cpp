@@ -1,9 +1,11 @@
 #include "app/triprecord.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
+#include <cerrno>
 
 #include "app/bytes.h"
 
@@ -71,50 +73,68 @@ long TripRecordCount(const std::string& path) {
 
 bool TripFile::Open(const std::string& path, bool create) {
   Close();
-  file_ = std::fopen(path.c_str(), "r+b");
-  if (!file_ && create) {
-    // "a+" would force every write to the end; create, then reopen for update.
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-      std::fclose(f);
-      file_ = std::fopen(path.c_str(), "r+b");
-    }
-  }
-  return file_ != nullptr;
+  fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+  return fd_ >= 0;
 }
 
 bool TripFile::OpenReadOnly(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr;
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ >= 0;
 }
 
 void TripFile::Close() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 long TripFile::Count() {
-  if (!file_) return 0;
-  std::fflush(file_);
   struct stat st;
-  if (fstat(fileno(file_), &st) != 0) return 0;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
   return long(st.st_size / TRIP_RECORD_SIZE);
 }
 
 bool TripFile::Read(long n, TripRecord& rec) {
-  if (!file_ || n < 1 || n > Count()) return false;
-  if (std::fseek(file_, (n - 1) * TRIP_RECORD_SIZE, SEEK_SET) != 0) return false;
-  return std::fread(rec.Bytes.data(), 1, TRIP_RECORD_SIZE, file_) == TRIP_RECORD_SIZE;
+  if (fd_ < 0 || n < 1 || n > Count()) return false;
+  off_t at = off_t(n - 1) * TRIP_RECORD_SIZE;
+  std::size_t got = 0;
+  while (got < rec.Bytes.size()) {
+    ssize_t r = pread(fd_, rec.Bytes.data() + got, rec.Bytes.size() - got, at + off_t(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += std::size_t(r);
+  }
+  return true;
 }
 
 bool TripFile::Write(long n, const TripRecord& rec) {
   // Writing beyond the end would leave a hole of zero records in the log.
-  if (!file_ || n < 1 || n > Count() + 1) return false;
-  if (std::fseek(file_, (n - 1) * TRIP_RECORD_SIZE, SEEK_SET) != 0) return false;
-  if (std::fwrite(rec.Bytes.data(), 1, TRIP_RECORD_SIZE, file_) != TRIP_RECORD_SIZE) return false;
-  return std::fflush(file_) == 0;
+  long count = Count();
+  if (fd_ < 0 || n < 1 || n > count + 1) return false;
+  off_t at = off_t(n - 1) * TRIP_RECORD_SIZE;
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < rec.Bytes.size()) {
+    ssize_t w = pwrite(fd_, rec.Bytes.data() + done, rec.Bytes.size() - done, at + off_t(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    done += std::size_t(w);
+  }
+  if (n <= count) return ok;
+  // An append must reach the disk whole or not at all: half a record at the
+  // end would be taken for a trip by nobody and trip up a later append.
+  if (ok) ok = fdatasync(fd_) == 0;
+  if (!ok) {
+    int error = errno;
+    if (ftruncate(fd_, at) == 0) fdatasync(fd_);
+    errno = error;
+  }
+  return ok;
 }
 
-bool TripFile::Flush() { return file_ && std::fflush(file_) == 0 && fsync(fileno(file_)) == 0; }
+bool TripFile::Flush() { return fd_ >= 0 && fsync(fd_) == 0; }
 
 }  // namespace app

@@ -158,19 +158,21 @@ class TripFile {
   bool Open(const std::string& path, bool create = false);
   // Opens for reading only.
   bool OpenReadOnly(const std::string& path);
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
   long Count();  // complete records now in the file
   // Record n, counted from 1. Read fails past the last complete record;
-  // Write at Count() + 1 appends. Both report failure of the device.
+  // Write at Count() + 1 appends. Both report failure of the device. An
+  // append is on the disk when Write returns true; when it fails part-way
+  // (a full disk) the file is cut back to the records it held before.
   bool Read(long n, TripRecord& rec);
   bool Write(long n, const TripRecord& rec);
   // Pushes written records to the disk; false when that fails.
   bool Flush();
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
 };
 
 }  // namespace app

@@ -53,19 +53,15 @@ void Complain(const std::string& message) {
 
 // Writes the trip as record `number` and pushes it to the disk. A failure
 // leaves the records already in the file as they were: the write only ever
-// touches the bytes of the new record.
-bool SaveTrip(app::TripFile& file, const std::string& path, const std::string& shortName,
-              long number, const app::TripRecord& rec) {
+// touches the bytes of the new record, and a part-written one is taken away.
+bool SaveTrip(app::TripFile& file, const std::string& shortName, long number,
+              const app::TripRecord& rec) {
   errno = 0;
   bool ok = file.Write(number, rec) && file.Flush();
   if (ok) return true;
   int error = errno;
   Complain("Trip not saved: cannot write " + Quoted(shortName) +
            (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
-  // A failed write may leave bytes in the stream's buffer; start it afresh so
-  // that they do not reach the file later behind the user's back.
-  file.Close();
-  file.Open(path, true);
   return false;
 }
 
@@ -137,7 +133,7 @@ void DataEntryForm(const app::AppState& state) {
           tui::CloseWindow(form);
           return;
         }
-        if (SaveTrip(file, state.CurrentFile, shortName, number, rec)) {
+        if (SaveTrip(file, shortName, number, rec)) {
           next = true;
         } else {
           number = file.Count() + 1;

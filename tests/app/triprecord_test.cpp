@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 
 #include "tempdir.h"
 
@@ -140,4 +144,31 @@ TEST(TripFile, AppendsAtCountPlusOneAndCreatesWhenAsked) {
   ASSERT_EQ(bytes.size(), 1540u);
   EXPECT_EQ(std::string(bytes.begin() + 770, bytes.begin() + 780), "03-04-2025");
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 10), "03-04-2025");
+}
+
+// A disk that fills up in the middle of a record: the file size limit makes
+// the write stop part-way, as a full disk does.
+TEST(TripFile, AnAppendCutShortLeavesOnlyTheRecordsThatWereThere) {
+  TempDir tmp;
+  app::TripFile f;
+  ASSERT_TRUE(f.Open("FULL.DBF", /*create=*/true));
+  TripRecord a = app::NewTripRecord("01-02-2025");
+  ASSERT_TRUE(f.Write(1, a));
+
+  struct rlimit old;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 770 + 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = f.Write(2, a) && f.Flush();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(std::filesystem::file_size("FULL.DBF"), 770u);
+  EXPECT_EQ(f.Count(), 1);
+  // With room again, the same trip goes in as record 2.
+  ASSERT_TRUE(f.Write(2, a));
+  EXPECT_EQ(std::filesystem::file_size("FULL.DBF"), 1540u);
 }
