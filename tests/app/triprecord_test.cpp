@@ -1,7 +1,6 @@
 #include "app/triprecord.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
