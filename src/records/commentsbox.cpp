@@ -14,6 +14,10 @@ constexpr tui::Attr TEXT_ATTR = 0x1F;  // bright white on blue, inside the cyan 
 // One clock tick of the PC's timer.
 constexpr int TICK_MS = 55;
 constexpr int ERROR_TONE_HZ = 999;
+// The tone holds the editor for its length. A key held down repeats faster
+// than that, and the terminal keeps every repeat (a PC kept fifteen), so
+// repeats that are already waiting while a tone has just sounded stay quiet.
+constexpr long QUIET_AFTER_TONE_MS = 250;
 
 void DrawLines(const TextBox& box, int top, int left) {
   for (int i = 0; i < box.count; ++i)
@@ -35,6 +39,7 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
   tui::HideCursor();
   DrawLines(box, top, left);
   if (mode == 0) {
+    long lastToneMs = -QUIET_AFTER_TONE_MS;
     for (;;) {
       DrawLines(box, top, left);
       tui::screen::SetCursor(top + box.row, left + 2 + box.col - 1);
@@ -43,7 +48,13 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
       lastKey = key;
       KeyResult result = EditKey(box, key);
       if (result.sound == KeySound::Beep) tui::Beep();
-      if (result.sound == KeySound::ErrorTone) tui::Tone(ERROR_TONE_HZ, TICK_MS);
+      if (result.sound == KeySound::ErrorTone) {
+        long now = tui::screen::NowMs();
+        if (!tui::screen::KeyWaiting() || now - lastToneMs >= QUIET_AFTER_TONE_MS) {
+          tui::Tone(ERROR_TONE_HZ, TICK_MS);
+          lastToneMs = tui::screen::NowMs();
+        }
+      }
       if (result.help) app::ShowHelpTopic(COMMENTS_HELP_TOPIC);
       if (result.done) break;
     }

@@ -96,4 +96,18 @@ TEST_F(CommentsBoxTest, SoundsAndCursor) {
   EXPECT_EQ(rec.Trimmed(app::TripField::Comments), "x x x x x");
 }
 
+// A key held down in a full box: every repeat is refused, and a tone for each
+// would keep the editor busy long after the key is let go.
+TEST_F(CommentsBoxTest, AHeldKeyInAFullBoxSoundsOnceNotOncePerRepeat) {
+  rec.SetComments(std::string(6 * 74 + 5, 'w'));  // six full lines of one long word
+  virt::ExtKey(virt::END);
+  for (int i = 0; i < 30; ++i) virt::Text("z");
+  virt::ExtKey(virt::PGDN);
+  int lastKey = 0;
+  records::CommentsBox(rec, 0, lastKey);
+  EXPECT_EQ(virt::Tones().size(), 1u);
+  EXPECT_EQ(lastKey, 81 * 256);
+  EXPECT_EQ(rec.Trimmed(app::TripField::Comments).find('z'), std::string::npos);
+}
+
 }  // namespace
