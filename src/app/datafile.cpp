@@ -47,7 +47,7 @@ bool HasTripLogExtension(const std::string& path) {
 
 DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist) {
   DataFileCheck result;
-  result.shortName = ShortName(fileName);
+  result.shortName = tui::FileNameText(ShortName(fileName));
   if (fileName.empty()) {
     Beep();
     ShowMessage("You Must First Open or Create a New Data File");
@@ -74,7 +74,7 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
   tui::SelectWindow(panel);
   tui::BindFormBuffer(panel, name);
   tui::CreateField(1, 2, 24, NAME_WIDTH, 0, 27, 11, ' ', 0, tui::TYPE_UPPER);
-  PutText(name.data(), NAME_WIDTH, NamePart(currentFile));
+  PutText(name.data(), NAME_WIDTH, tui::FileNameText(NamePart(currentFile)));
   tui::RefreshForm();
   tui::SetEnterEndsForm(true);
 
@@ -84,7 +84,7 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
     if (event != tui::EV_ENTER) continue;
     std::string typed = TrimRight(GetText(name.data(), NAME_WIDTH));
     if (typed.empty()) continue;
-    std::string fileName = typed + ".DBF";
+    std::string fileName = tui::FileNameFromText(typed) + ".DBF";
     if (NameTaken(fileName)) {
       Beep();
       ShowMessage("File already exists!");
@@ -119,7 +119,7 @@ void OpenDataFile(std::string& fileName) {
       return;
     } else {
       Beep();
-      ShowMessage("Filename \"" + fileName + "\" does not exists!");
+      ShowMessage("Filename \"" + tui::FileNameText(fileName) + "\" does not exists!");
     }
   }
 }

@@ -14,7 +14,7 @@ namespace app {
 
 struct DataFileCheck {
   bool ok = false;
-  std::string shortName;  // the name after the last "/"
+  std::string shortName;  // the name after the last "/", as the screen shows it
 };
 
 // With no file chosen: "You Must First Open or Create a New Data File". With

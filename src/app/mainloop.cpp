@@ -127,7 +127,8 @@ void BuildMainScreen(AppState&) {
 
 void DrawStatusLines(const AppState& state) {
   int end = PrintStatus(23, "Current File : ",
-                        state.CurrentFile.empty() ? std::string("None Loaded") : state.CurrentFile);
+                        state.CurrentFile.empty() ? std::string("None Loaded")
+                                                  : tui::FileNameText(state.CurrentFile));
   if (end <= 80) tui::FillScreen(23, end, 1, 80 - end + 1, VALUE, ' ');
   PrintStatus(22, "    Location : ", LocationStatusText(state.CurrentLocation));
   tui::HideCursor();

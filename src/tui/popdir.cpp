@@ -232,6 +232,10 @@ struct Picker {
 
 }  // namespace
 
+std::string FileNameText(std::string_view name) { return Display(std::string(name)); }
+
+std::string FileNameFromText(std::string_view typed) { return cp437::ToUtf8(typed); }
+
 bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
                 std::string_view startPath, std::string& mask, std::string_view title) {
   std::string drive, dir, name, ext;

@@ -64,6 +64,12 @@ std::string FindNextFile();
 // letters without regard to case; "NAME.*" also matches "NAME".
 bool MatchPattern(std::string_view pattern, std::string_view name);
 
+// File names on disk are UTF-8 and the screen holds code page 437: the name
+// as the screen shows it ("?" for what it cannot show, as the file picker
+// does), and a name typed on the screen as the file system spells it.
+std::string FileNameText(std::string_view name);
+std::string FileNameFromText(std::string_view typed);
+
 // The absolute form of a path, with "." and ".." resolved (by name: links are
 // not followed). "" stays "".
 std::string FullPathName(std::string_view path);

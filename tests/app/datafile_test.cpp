@@ -38,6 +38,8 @@ TEST_F(DataFile, CheckRefusesNoFileAndFilesWithoutACompleteRecord) {
       {dir + "EMPTY.DBF", true, false, "EMPTY.DBF", "Data File \"EMPTY.DBF\" Contains No Records!"},
       {dir + "NEW.DBF", true, false, "NEW.DBF", "Data File \"NEW.DBF\" Contains No Records!"},
       {dir + "NEW.DBF", false, true, "NEW.DBF", ""},  // data entry makes the file
+      // A UTF-8 name on disk comes back in screen characters (CP437 0x82 is e-acute).
+      {dir + "\xC3\xA9t\xC3\xA9.DBF", false, true, "\x82t\x82.DBF", ""},
       {"", true, false, "", "You Must First Open or Create a New Data File"},
       {"", false, false, "", "You Must First Open or Create a New Data File"},
   };
@@ -176,6 +178,19 @@ TEST_F(NewDataFile, InTheRootDirectoryThereIsNoDoubledSlash) {
   virt::Key(virt::ENTER);
   ASSERT_TRUE(Run(file));
   EXPECT_EQ(file, "/QZXW.DBF");
+}
+
+// Typed letters are screen characters; the file system spells names in UTF-8,
+// as the file picker shows them.
+TEST_F(NewDataFile, ANonAsciiNameIsMadeInUtf8AndShownBackInThePanel) {
+  std::string file;
+  virt::Text("L\x82KE");  // CP437 e-acute
+  virt::Key(virt::ENTER);
+  ASSERT_TRUE(Run(file)) << Screen();
+  EXPECT_EQ(file, tmp.path().string() + "/L\xC3\xA9KE.DBF");
+  SetUp();
+  EXPECT_FALSE(Run(file));
+  EXPECT_TRUE(Shows("Name of the new log: L\xC3\xA9KE ")) << Screen();
 }
 
 TEST_F(NewDataFile, RefusedNamesKeepThePanelOpen) {

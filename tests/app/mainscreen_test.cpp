@@ -88,6 +88,14 @@ TEST_F(MainScreenTest, StatusLinesShowTheStateAndEraseLongerOldValues) {
   EXPECT_EQ(virt::RowText(22, 3, 28), "    Location : None Selected");
 }
 
+// File names on disk are UTF-8; the screen holds code page 437.
+TEST_F(MainScreenTest, ANonAsciiPathShowsItsOwnLetters) {
+  const std::string path = "/home/jos\xC3\xA9/r\xC3\xAAve.DBF";  // josé/rêve.DBF
+  state.CurrentFile = path;
+  Show();
+  EXPECT_EQ(virt::RowText(23, 3, 40), "Current File : " + path + std::string(6, ' '));
+}
+
 TEST_F(MainScreenTest, EscOnTheEmptyScreenEndsTheLoopOtherKeysDoNothing) {
   virt::Text("x");
   virt::ExtKey(virt::F5);  // a hot key: ignored here
