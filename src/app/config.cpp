@@ -57,7 +57,9 @@ std::size_t ReadUpTo(int fd, std::uint8_t* p, std::size_t n, off_t offset) {
 // Opens the file for byte access, creating it, and writes the empty
 // configuration into a file of length 0. -1 when that fails.
 int OpenConfiguration() {
-  int fd = open(CONFIG_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The password field is only scrambled, as the file's layout fixes it, so a
+  // new settings file is readable by its owner alone.
+  int fd = open(CONFIG_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0) {

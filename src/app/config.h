@@ -7,6 +7,8 @@
 //       74     54  CurrentLocation, blank padded
 //      128     50  ConfigReserved: 25 int16 little-endian words, kept as read
 //
+// The XOR keeps the password from being read at a glance and nothing more;
+// the layout has room for no stronger form, so the file is created owner-only.
 // A new file holds ten scrambled blanks, 118 blanks and 40 zero bytes; the
 // reserved words past the end of a short file read as 0.
 #pragma once

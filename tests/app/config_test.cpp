@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "support/screen_test.h"
@@ -42,6 +44,9 @@ TEST(Configuration, FirstReadCreatesTheEmpty168ByteFile) {
   EXPECT_EQ(st.CurrentFile, "");
   EXPECT_EQ(st.CurrentLocation, "");
   for (auto w : st.ConfigReserved) EXPECT_EQ(w, 0);
+  struct stat info {};
+  ASSERT_EQ(stat("DBFV18.OVL", &info), 0);
+  EXPECT_EQ(info.st_mode & 077, 0u) << "the scrambled password is readable by others";
 }
 
 TEST(Configuration, FullSaveWritesEachFieldAtItsOffset) {
