@@ -87,6 +87,10 @@ bool ReadConfiguration(AppState& state) {
   state.ConfigReserved.fill(0);
 
   int fd = OpenConfiguration();
+  // Settings that cannot be written (a read-only file) still hold: the
+  // password above all must not vanish because the file is write-protected.
+  bool writable = fd >= 0;
+  if (!writable) fd = open(CONFIG_FILE, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   // Bytes missing from a damaged short file read as blanks, words as zero.
   Block b;
@@ -105,7 +109,7 @@ bool ReadConfiguration(AppState& state) {
   state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
   for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
     state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
-  return true;
+  return writable;
 }
 
 bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {

@@ -35,8 +35,9 @@ constexpr int SAVE_PASSWORD = 2;  // the password field only
 
 // Reads the settings into ModifyPassword, CurrentFile, CurrentLocation and
 // ConfigReserved, creating the file with the empty configuration when it is
-// missing or empty. False (the state left with no settings) when the file
-// cannot be opened or made, e.g. in a read-only directory.
+// missing or empty. False when the file cannot be written or made, e.g. in a
+// read-only directory: a file that can still be read has been read, others
+// leave the state with no settings.
 bool ReadConfiguration(AppState& state);
 
 // Writes the settings without any window: mode SAVE_FULL writes the password,

@@ -1,6 +1,11 @@
 #include "app/config.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -146,6 +151,35 @@ TEST(Configuration, UnwritableFileIsReportedNotIgnored) {
   EXPECT_FALSE(app::ReadConfiguration(st));
   EXPECT_EQ(st.CurrentFile, "");
   EXPECT_FALSE(app::WriteConfiguration(app::SAVE_FULL, "/x/A.DBF", st));
+}
+
+// Settings the user may not change (a read-only file, or an immutable one
+// for root) are still the settings: the password above all must hold.
+TEST(Configuration, ReadOnlyFileIsReadAndReportedUnwritable) {
+  TempDir tmp;
+  app::AppState st;
+  ASSERT_TRUE(app::ReadConfiguration(st));
+  st.ModifyPassword = "TROUT     ";
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/home/me/BASS.DBF", st));
+  chmod("DBFV18.OVL", 0444);
+  int fd = open("DBFV18.OVL", O_RDONLY);
+  int flags = FS_IMMUTABLE_FL;
+  bool immutable = geteuid() == 0 && fd >= 0 && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (geteuid() == 0 && !immutable) {
+    close(fd);
+    GTEST_SKIP() << "no way to make a file read-only for root here";
+  }
+
+  app::AppState again;
+  bool writable = app::ReadConfiguration(again);
+  if (immutable) {
+    flags = 0;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  close(fd);
+  EXPECT_FALSE(writable);
+  EXPECT_EQ(again.ModifyPassword, "TROUT     ");
+  EXPECT_EQ(again.CurrentFile, "/home/me/BASS.DBF");
 }
 
 TEST(Configuration, MasterPasswordComesFromTheSetting) {
