@@ -133,6 +133,9 @@ void DataEntryForm(const app::AppState& state) {
           tui::CloseWindow(form);
           return;
         }
+        // The end of the log as it is now: another Creelbox on the same log
+        // may have added a trip since the number was shown.
+        number = file.Count() + 1;
         if (SaveTrip(file, shortName, number, rec)) {
           next = true;
         } else {

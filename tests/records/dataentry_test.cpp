@@ -208,6 +208,28 @@ TEST_F(DataEntryTest, SavingAdvancesTheNumberAndKeepsEarlierRecords) {
   EXPECT_EQ(virt::RowText(16, 4, 10), std::string(10, ' '));
 }
 
+// A second Creelbox (another terminal) adds a trip to the same log while this
+// form is open: the trip saved here goes after it, not over it.
+TEST_F(DataEntryTest, ATripAddedMeanwhileElsewhereIsNotOverwritten) {
+  static fs::path log;
+  log = LogPath();
+  tui::screen::SetMouseCallback([](const tui::screen::MouseReport&) {
+    std::ofstream out(log, std::ios::binary | std::ios::app);
+    out << std::string(770, 'Z');
+  });
+  virt::ExtKey(virt::PGDN);
+  virt::Text("mine");
+  virt::Mouse(tui::screen::MouseAction::Move, tui::screen::MouseButton::None, 10, 10);
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  tui::screen::SetMouseCallback(nullptr);
+  auto bytes = ReadAll(LogPath());
+  ASSERT_EQ(bytes.size(), 2u * 770);
+  EXPECT_EQ(bytes[0], 'Z');
+  EXPECT_EQ(std::string(bytes.begin() + 770 + 314, bytes.begin() + 770 + 318), "mine");
+  EXPECT_EQ(virt::RowText(25, 3, 27), "[ LAKE.DBF     Rec :    3 ]");
+}
+
 TEST_F(DataEntryTest, AnOutOfRangeValueIsNamedAndTakesTheCursorBack) {
   for (int i = 0; i < 4; ++i) virt::Key(virt::ENTER);
   virt::Text("100");  // water temperature
