@@ -416,8 +416,7 @@ void Flush() {
   }
   if (tb.tooSmall) {
     if (!tb.noticeShown) {
-      out += "\x1b[0m\x1b[H\x1b[2J\x1b[?25lCreelbox needs a terminal of at least 80 x 25; this one is " +
-             std::to_string(tb.cols) + " x " + std::to_string(tb.rows);
+      out += term::SizeNotice(tb.cols, tb.rows);
       tb.noticeShown = true;
     }
     tb.state.Invalidate();

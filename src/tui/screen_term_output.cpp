@@ -1,6 +1,8 @@
 // Encoder of screen frames into terminal output (see screen_term_output.h).
 #include "screen_term_output.h"
 
+#include <algorithm>
+
 #include "cp437.h"
 
 namespace tui::term {
@@ -147,6 +149,26 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
     out += shown ? "\x1b[?25h" : "\x1b[?25l";
     state.cursorShown = shown;
   }
+}
+
+std::string SizeNotice(int cols, int rows) {
+  const std::string text = "Creelbox needs a terminal of at least 80 x 25; this one is " +
+                           std::to_string(cols) + " x " + std::to_string(rows);
+  const std::size_t width = std::size_t(std::max(cols, 1));
+  std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  std::size_t start = 0;
+  for (int line = 0; start < text.size() && line < std::max(rows, 1); ++line) {
+    std::size_t end = std::min(text.size(), start + width);
+    if (end < text.size()) {
+      const std::size_t space = text.rfind(' ', end);
+      if (space != std::string::npos && space > start) end = space;
+    }
+    if (line > 0) out += "\r\n";
+    out.append(text, start, end - start);
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  return out;
 }
 
 }  // namespace tui::term

@@ -52,4 +52,10 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
 // (-1 = unknown) to `attr`; empty when they are the same.
 std::string Sgr(int attr, int previous, ColourMode mode);
 
+// What a terminal of `cols` x `rows` shows instead of the screen when it is
+// smaller than 80 x 25: the notice, cleared first and wrapped at word breaks
+// into lines that fit (autowrap is off, so a line past the right edge would
+// pile its last characters into the final column).
+std::string SizeNotice(int cols, int rows);
+
 }  // namespace tui::term

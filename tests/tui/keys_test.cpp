@@ -234,3 +234,40 @@ TEST(OutputEncoder, ColourMapping) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notice's visible lines: the bytes after the clearing prefix, split at CR LF.
+std::vector<std::string> NoticeLines(const std::string& out) {
+  const std::string prefix = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  EXPECT_EQ(out.substr(0, prefix.size()), prefix);
+  std::vector<std::string> lines;
+  std::string rest = out.substr(prefix.size());
+  for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos; rest.erase(0, at + 2))
+    lines.push_back(rest.substr(0, at));
+  lines.push_back(rest);
+  return lines;
+}
+
+TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
+  const std::string whole = "Creelbox needs a terminal of at least 80 x 25; this one is ";
+  EXPECT_EQ(NoticeLines(SizeNotice(70, 20)), std::vector<std::string>{whole + "70 x 20"})
+      << "one line where it fits";
+  EXPECT_EQ(NoticeLines(SizeNotice(50, 10)),
+            (std::vector<std::string>{"Creelbox needs a terminal of at least 80 x 25;",
+                                      "this one is 50 x 10"}));
+  struct Case {
+    int cols, rows;
+  } cases[] = {{30, 25}, {12, 8}, {5, 3}, {1, 1}, {79, 2}};
+  for (const auto& c : cases) {
+    const auto lines = NoticeLines(SizeNotice(c.cols, c.rows));
+    EXPECT_LE(lines.size(), std::size_t(c.rows)) << c.cols << " x " << c.rows;
+    for (const auto& line : lines) EXPECT_LE(line.size(), std::size_t(c.cols)) << line;
+  }
+  const auto lines = NoticeLines(SizeNotice(30, 25));
+  std::string joined;
+  for (const auto& line : lines) joined += (joined.empty() ? "" : " ") + line;
+  EXPECT_EQ(joined, whole + "30 x 25") << "nothing lost when there are rows enough";
+}
+
+}  // namespace
