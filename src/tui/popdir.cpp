@@ -289,13 +289,16 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   auto ok = [&]() {
     std::string typed = Trim(p.Text(0));
     std::string real;
+    bool listed = false;  // a file of the list, whatever characters its name holds
     if (typed.empty()) {
       // Enter on the list itself takes the highlighted entry.
-      if (CurrentFormObject() != 1 && p.Count() > 0) real = p.entries[p.current].name;
+      listed = CurrentFormObject() != 1 && p.Count() > 0;
+      if (listed) real = p.entries[p.current].name;
     } else if (p.Count() > 0 && typed == Trim(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
       // The highlighted entry as the field shows it (a long name cut to the
       // field): its real name.
       real = p.entries[p.current].name;
+      listed = true;
     } else {
       real = cp437::ToUtf8(typed);
     }
@@ -303,7 +306,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
       done = true;  // no answer
       return;
     }
-    if (HasWildcard(real)) {
+    if (!listed && HasWildcard(real)) {
       std::string d, newDir, n, e;
       SplitPath(real, d, newDir, n, e);
       if (!newDir.empty()) p.dir = Join(p.dir, newDir);

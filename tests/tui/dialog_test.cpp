@@ -232,6 +232,34 @@ TEST_F(PickerTest, TypedNamesAndPatterns) {
   EXPECT_FALSE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
 }
 
+// Linux names may hold "*" and "?": a listed one is a file to open, only a
+// typed one is a new pattern.
+TEST_F(PickerTest, ListedNameWithWildcardCharactersIsChosen) {
+  Touch("big*one.dbf");
+  Touch("what?.dbf");
+  for (const auto& [moves, name] : {std::pair{0, "big*one.dbf"}, std::pair{1, "what?.dbf"}}) {
+    virt::Reset();
+    InitWindowTables();
+    InitWindowManager();
+    InitForms();
+    for (int i = 0; i < moves; ++i) virt::ExtKey(virt::DOWN);
+    virt::Key(virt::ENTER);
+    std::string mask = (dir_ / "*.DBF").string();
+    EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
+    EXPECT_EQ(mask, (fs::canonical(dir_) / name).string());
+  }
+  // Clicked twice: the same.
+  virt::Reset();
+  InitWindowTables();
+  InitWindowManager();
+  InitForms();
+  Click(Row(8 + 1), Col(3));
+  Click(Row(8 + 1), Col(3));
+  std::string mask = (dir_ / "*.DBF").string();
+  EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
+  EXPECT_EQ(mask, (fs::canonical(dir_) / "what?.dbf").string());
+}
+
 TEST_F(PickerTest, NameWithoutWildcardIsTheAnswerAtOnce) {
   std::string mask = (dir_ / "TRIP.DBF").string();
   EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
