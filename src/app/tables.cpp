@@ -14,6 +14,15 @@ namespace {
 
 bool Separator(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A word of the file as the message shows it: the message goes to the
+// terminal, where control bytes from a damaged file would act, not show.
+std::string Shown(std::string_view word) {
+  std::string out(word.substr(0, 24));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  return word.size() > 24 ? out + "..." : out;
+}
+
 }  // namespace
 
 bool ParseTables(std::string_view text, AppState& state, std::string& error) {
@@ -33,7 +42,7 @@ bool ParseTables(std::string_view text, AppState& state, std::string& error) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
     if (ec != std::errc() || ptr != token.data() + token.size() || token.empty()) {
-      error = "\"" + std::string(text.substr(i, end - i)) + "\" on line " + std::to_string(line) +
+      error = "\"" + Shown(text.substr(i, end - i)) + "\" on line " + std::to_string(line) +
               " is not a whole number";
       return false;
     }

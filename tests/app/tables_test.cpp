@@ -59,6 +59,8 @@ TEST(TablesFile, DamagedTextIsRefusedAndNamesTheFault) {
       {"", "holds 0 of the 114"},
       {Numbered().substr(0, Numbered().rfind("25,")), "holds 111 of the 114"},
       {"1, 2, x3 " + Numbered(), "\"x3\" on line 1 is not a whole number"},
+      // Bytes that would steer the terminal are not printed as they are.
+      {"\x1B]0;x\x07\x1B[2J\xFF " + Numbered(), "\"?]0;x??[2J?\" on line 1 is not"},
       {"1\n2\n40000 " + Numbered(), "40000 on line 3 does not fit"},
       {"-1 " + Numbered(), "width -1 is negative"},
   };
