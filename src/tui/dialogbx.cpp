@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "tui.h"
 
@@ -15,6 +16,30 @@ void SetDialogHelp(HelpHook hook) { helpHook = hook; }
 void ShowDialogHelp(int topic) {
   if (helpHook) helpHook(topic);
 }
+
+namespace {
+
+// The widest box that leaves room for its shadow on the left: 79 columns,
+// less the frame and a blank each side.
+constexpr int MAX_BOX_WIDTH = 79;
+constexpr int MAX_MESSAGE_LINE = MAX_BOX_WIDTH - 4;
+constexpr int MAX_MESSAGE_LINES = 15;
+
+// Lines of at most `width` characters, broken at blanks where there are any.
+std::vector<std::string> WrapMessage(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  while (int(text.size()) > width && int(lines.size()) < MAX_MESSAGE_LINES - 1) {
+    std::size_t cut = text.rfind(' ', std::size_t(width));
+    if (cut == std::string_view::npos || cut == 0) cut = std::size_t(width);
+    lines.emplace_back(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  lines.emplace_back(text.substr(0, std::size_t(width)));
+  return lines;
+}
+
+}  // namespace
 
 int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view message,
                std::string_view caption1, std::string_view hot1, std::string_view caption2,
@@ -30,23 +55,27 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
   const int n = captions[2].empty() ? (captions[1].empty() ? 1 : 2) : 3;
   int s = 0;
   for (int i = 0; i < n; ++i) s += int(captions[i].size());
-  // The box fits the screen: a longer message is cut.
-  std::string text(message.substr(0, 76));
-  const int width = std::min(std::max(2 + s + 4 * n, int(text.size()) + 4), 80);
+  // The box fits the screen: a message too long for one line is wrapped at
+  // blanks onto more lines, the rule and the buttons moving down with it.
+  const std::vector<std::string> lines = WrapMessage(message, MAX_MESSAGE_LINE);
+  int longest = 0;
+  for (const auto& l : lines) longest = std::max(longest, int(l.size()));
+  const int width = std::min(std::max(2 + s + 4 * n, longest + 4), MAX_BOX_WIDTH);
+  const int extra = int(lines.size()) - 1;
 
   const bool wasModal = Modal();
-  OpenWindow(row, col, 7, width, textAttr, 1, 1, 0);
+  OpenWindow(row, col, 7 + extra, width, textAttr, 1, 1, 0);
   const int window = CurrentWindow();
   std::array<std::uint8_t, 2> record{};
   BindFormBuffer(window, record);
   SetModal(true);
-  PrintCentred(2, textAttr, text);
-  PrintCentred(4, textAttr, std::string(std::size_t(width - 2), '\xC4'));
+  for (std::size_t i = 0; i < lines.size(); ++i) PrintCentred(2 + int(i), textAttr, lines[i]);
+  PrintCentred(4 + extra, textAttr, std::string(std::size_t(width - 2), '\xC4'));
   const int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
   int at = gap;
   for (int i = 0; i < n; ++i) {
     char hot = hots[i].empty() ? (captions[i].empty() ? ' ' : captions[i][0]) : hots[i][0];
-    CreateButton(i + 1, 5, std::max(at, 1), textAttr, focusAttr, captions[i], hot, 0, 1);
+    CreateButton(i + 1, 5 + extra, std::max(at, 1), textAttr, focusAttr, captions[i], hot, 0, 1);
     at += gap + int(captions[i].size()) + 4;
   }
   GoToField(1);

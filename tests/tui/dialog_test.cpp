@@ -89,6 +89,28 @@ TEST_F(DialogTest, MessageBoxAnswersByKeyAndMouse) {
   EXPECT_EQ(MessageBox(0, 0, 0x13, 0x1E, "Printer?", "OK", "O", "Cancel", "C", "Try", "T"), 3);
 }
 
+TEST_F(DialogTest, ALongMessageWrapsInsideTheScreen) {
+  const std::string path = "/home/angler/logs/" + std::string(40, 'x') + "/LAKE.DBF";
+  const std::string text = "Filename \"" + path + "\" does not exists!";
+  try {
+    MessageBox(0, 0, 0x70, 0x7F, text);
+    ADD_FAILURE();
+  } catch (const screen::ScriptExhausted&) {
+  }
+  WindowInfo w = GetWindowInfo(CurrentWindow());
+  EXPECT_GE(w.left, 2);  // its shadow stays on screen too
+  EXPECT_LE(w.left + w.width - 1, 80);
+  // Every word is shown, on the lines after the first, with the rule and the
+  // button below the last of them.
+  std::string shown;
+  for (int r = w.top + 1; r < w.top + w.height - 4; ++r)
+    shown += virt::RowText(r, w.left + 1, w.width - 2) + " ";
+  for (const char* word : {"Filename", path.c_str(), "does", "not", "exists!"})
+    EXPECT_NE(shown.find(word), std::string::npos) << word << " in: " << shown;
+  EXPECT_GT(w.height, 7);
+  EXPECT_EQ(Find("< OK >").first, w.top + w.height - 2);
+}
+
 // ---- the file picker ----
 
 class PickerTest : public DialogTest {
