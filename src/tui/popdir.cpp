@@ -338,6 +338,9 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
       case EV_ESC:
         done = true;
         break;
+      case EV_F1:
+        ShowDialogHelp(topic);
+        break;
       case EV_FOCUS:
         if (CurrentFormObject() == 1) p.CopyName();
         break;

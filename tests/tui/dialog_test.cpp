@@ -254,6 +254,22 @@ TEST_F(PickerTest, TypedNamesAndPatterns) {
   EXPECT_FALSE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
 }
 
+// F1 and the Help button show the help topic that was current when the
+// picker opened, through the application's help display.
+TEST_F(PickerTest, F1AndHelpShowTheTopicOfTheMoment) {
+  static std::vector<int> shown;
+  shown.clear();
+  SetDialogHelp([](int topic) { shown.push_back(topic); });
+  MakeLogs();
+  SetCurrentHelpTopic(73);
+  virt::ExtKey(virt::F1);
+  virt::Alt('H');
+  RunOpen((dir_ / "*.DBF").string());
+  SetDialogHelp(nullptr);
+  EXPECT_EQ(shown, (std::vector<int>{73, 73}));
+  EXPECT_EQ(CurrentHelpTopic(), 73);
+}
+
 // Linux names may hold "*" and "?": a listed one is a file to open, only a
 // typed one is a new pattern.
 TEST_F(PickerTest, ListedNameWithWildcardCharactersIsChosen) {
