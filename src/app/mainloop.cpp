@@ -82,6 +82,7 @@ void StartUp(AppState& state) {
   state.HelpContext = HelpContext{};
   state.HelpContext.FileName = FindResource(state.HelpContext.FileName);
   SetHelpTopicLibrary(state.HelpContext);
+  tui::SetDialogHelp(ShowHelpTopic);  // the Help of the file picker and dialogs
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
   tui::LoadMenus(state.ResourceFile, 1, 0);

@@ -71,3 +71,18 @@ TEST_F(StartUpTest, UnwritableSettingsAreSaidOnce) {
   EXPECT_GE(virt::Bells(), 1);
   EXPECT_EQ(state.CurrentFile, "");
 }
+
+TEST_F(StartUpTest, HelpInsideTheFilePickerShowsItsTopic) {
+  app::AppState state;
+  virt::Wait(4000);  // past the opening screens
+  virt::ExtKey(virt::F1);
+  app::StartUp(state);
+  try {
+    app::RunChoice(state, 104);
+  } catch (const tui::screen::ScriptExhausted&) {
+  }
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row)
+    shown = shown || virt::RowText(row).find("Choosing a trip log") != std::string::npos;
+  EXPECT_TRUE(shown) << "the picker's help topic is on screen";
+}
