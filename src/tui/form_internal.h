@@ -111,6 +111,16 @@ bool ParseFormObjects(const std::uint8_t* data, std::size_t size, std::vector<Fo
 std::vector<std::uint8_t> EncodeFormObjects(const std::vector<FormObject>& objects);
 
 // Screen rectangle of an object (for its mouse zone).
+// The edit line of the field being typed in, shared by drawing and the keys.
+bool IsLetter(std::uint8_t c);
+char Upper(char c);
+std::vector<int> EditablePositions(const std::string& mask);
+bool Accepts(char maskChar, std::uint8_t c, char& stored);
+void ForceLiterals(std::string& s, const std::string& mask);
+void Recase(std::string& s, int type);
+void SetChanged(FormObject& o);
+void PlaceObjectCursor(const FormObject& o);
+
 struct Rect {
   int top, left, bottom, right;
 };

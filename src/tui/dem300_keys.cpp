@@ -1,0 +1,361 @@
+// The form manager's keyboard half: moving the focus, typing under a field's
+// mask, and the field editor that the event manager offers every key to.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "form_internal.h"
+#include "screen.h"
+#include "seams.h"
+#include "wm_internal.h"
+
+namespace tui {
+
+using namespace form;
+
+namespace {
+
+// The next tab stop after (dir > 0) or before (dir < 0) the current object, in
+// object-number order, wrapping.
+int NextTabStop(int window, int from, int dir) {
+  std::vector<int> stops;
+  for (FormObject* o : ObjectsOf(window))
+    if (o->focus > 0 &&
+        (o->kind == OBJ_FIELD || o->kind == OBJ_BUTTON || o->kind == OBJ_CHECKBOX ||
+         o->kind == OBJ_RADIO || o->kind == OBJ_KEYTHROUGH || o->kind == OBJ_FRAMEDBUTTON ||
+         o->kind == OBJ_LISTBOX || o->kind == OBJ_BARBUTTON))
+      stops.push_back(o->number);
+  if (stops.empty()) return 0;
+  if (dir > 0) {
+    for (int n : stops)
+      if (n > from) return n;
+    return stops.front();
+  }
+  for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+    if (*it < from) return *it;
+  return stops.back();
+}
+
+std::vector<FormObject*> TabStops(int window) {
+  std::vector<FormObject*> out;
+  for (FormObject* o : ObjectsOf(window))
+    if (NextTabStop(window, o->number - 1, 1) == o->number && o->focus > 0) out.push_back(o);
+  return out;
+}
+
+// The nearest tab stop in the same column above / below, or on the same row
+// to the left / right; 0 when there is none.
+int Neighbour(int window, const FormObject& cur, int dRow, int dCol) {
+  int best = 0, bestDist = 1 << 30;
+  for (FormObject* o : TabStops(window)) {
+    if (o->number == cur.number) continue;
+    int dist;
+    if (dRow != 0) {
+      if (o->col != cur.col) continue;
+      dist = (o->row - cur.row) * dRow;
+    } else {
+      if (o->row != cur.row) continue;
+      dist = (o->col - cur.col) * dCol;
+    }
+    if (dist > 0 && dist < bestDist) bestDist = dist, best = o->number;
+  }
+  return best;
+}
+
+int MoveFocus(int window, int to) {
+  if (to <= 0) return 1;
+  Focus(window, to);
+  return EV_FOCUS;
+}
+
+// Typing a character into the edit line under its mask.
+int TypeChar(FormObject& o, std::uint8_t ch) {
+  FormState& s = State();
+  auto pos = EditablePositions(s.mask);
+  if (pos.empty()) return 1;
+  auto it = std::find(pos.begin(), pos.end(), s.cursor);
+  if (it == pos.end()) return 1;
+  char stored;
+  if (!Accepts(s.mask[s.cursor], ch, stored)) return 1;
+  if (!o.changed && s.cursor == pos.front()) {
+    std::string blank(s.mask.size(), ' ');
+    ForceLiterals(blank, s.mask);
+    s.edit = blank;
+  }
+  // A point typed before the mask's decimal point puts the whole part typed
+  // so far in front of it, right-aligned, and moves on to the decimals.
+  const int point = int(std::find(s.mask.begin(), s.mask.end(), '.') - s.mask.begin());
+  if (ch == '.' && o.dataType >= TYPE_NUMTEXT && o.dataType <= TYPE_DOUBLE &&
+      point < int(s.mask.size()) && s.cursor < point) {
+    std::string whole;
+    for (int p : pos)
+      if (p < point && s.edit[p] != ' ') whole += s.edit[p];
+    std::vector<int> before, after;
+    for (int p : pos) (p < point ? before : after).push_back(p);
+    for (int p : before) s.edit[p] = ' ';
+    for (int p : after) s.edit[p] = ' ';
+    whole = whole.substr(whole.size() > before.size() ? whole.size() - before.size() : 0);
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      s.edit[before[before.size() - whole.size() + i]] = whole[i];
+    if (!after.empty()) s.cursor = after.front();
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  // When the whole part fills the places before the mask's point the cursor
+  // has already moved past it: the point typed now is the one already there.
+  if (ch == '.' && o.dataType >= TYPE_NUMTEXT && o.dataType <= TYPE_DOUBLE &&
+      point < int(s.mask.size()) && s.cursor > point)
+    return 1;
+  const std::size_t k = std::size_t(it - pos.begin());
+  if (screen::InsertToggle()) {
+    for (std::size_t j = pos.size() - 1; j > k; --j) s.edit[pos[j]] = s.edit[pos[j - 1]];
+  }
+  s.edit[s.cursor] = stored;
+  if (o.dataType >= TYPE_PROPER && o.dataType <= TYPE_LOWER) Recase(s.edit, o.dataType);
+  if (k + 1 < pos.size()) s.cursor = pos[k + 1];
+  SetChanged(o);
+  DrawObject(o);
+  return 1;
+}
+
+int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
+  FormState& s = State();
+  auto pos = EditablePositions(s.mask);
+  auto at = std::find(pos.begin(), pos.end(), s.cursor);
+  const int k = at == pos.end() ? 0 : int(at - pos.begin());
+  const bool custom = o.dataType >= FIRST_MASK;
+  if (!ext && ch == 8) {  // Backspace
+    if (pos.empty()) return 1;
+    if (k > 0) {
+      s.cursor = pos[k - 1];
+      if (!custom) {
+        for (std::size_t j = std::size_t(k - 1); j + 1 < pos.size(); ++j)
+          s.edit[pos[j]] = s.edit[pos[j + 1]];
+        s.edit[pos.back()] = ' ';
+        SetChanged(o);
+      }
+    } else if (!custom) {
+      int filled = 0;
+      for (int p : pos) filled += s.edit[p] != ' ';
+      if (filled == 1) {
+        for (int p : pos) s.edit[p] = ' ';
+        SetChanged(o);
+      }
+    }
+    DrawObject(o);
+    return 1;
+  }
+  if (ext && scan == 83) {  // Del
+    if (o.dataType > TYPE_MASK_LOGICAL || pos.empty()) return 1;
+    for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j)
+      s.edit[pos[j]] = s.edit[pos[j + 1]];
+    s.edit[pos.back()] = ' ';
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  if (!ext && ch == 21) {  // Ctrl-U
+    s.edit = s.undo;
+    o.changed = 0;
+    s.cursor = pos.empty() ? 0 : pos.front();
+    DrawObject(o);
+    return 1;
+  }
+  if (!ext && ch == 25) {  // Ctrl-Y
+    std::string blank(s.mask.size(), ' ');
+    ForceLiterals(blank, s.mask);
+    s.edit = blank;
+    s.cursor = pos.empty() ? 0 : pos.front();
+    SetChanged(o);
+    DrawObject(o);
+    return 1;
+  }
+  return 0;  // not a field key: the common keys follow
+}
+
+}  // namespace
+
+namespace detail {
+
+namespace {
+int FieldEditorKey(const KeyInfo& key);
+}
+
+int FormKey(const KeyInfo& key) {
+  FormState& s = State();
+  if (key.key.empty() && s.pressedObject) {
+    // A press whose release did not reach the button: it is up again.
+    FormObject* p = Find(CurrentWindow(), s.pressedObject);
+    s.pressedObject = 0;
+    if (p) DrawObject(*p);
+  }
+  EnsureEntered();
+  const int window = CurrentWindow();
+  if (key.key.empty() || window <= 0) return 0;
+  const int result = FieldEditorKey(key);
+  if (FormObject* cur = Find(CurrentWindow(), WindowState(CurrentWindow()).currentObject))
+    PlaceObjectCursor(*cur);
+  return result;
+}
+
+namespace {
+int FieldEditorKey(const KeyInfo& key) {
+  const int window = CurrentWindow();
+  FormWindow& fw = WindowState(window);
+  FormObject* cur = Find(window, fw.currentObject);
+  if (!cur) return 1;
+  FormObject& o = *cur;
+  const bool ext = key.key.size() >= 2 && key.key[0] == '\0';
+  const std::uint8_t ch = ext ? 0 : std::uint8_t(key.key[0]);
+  const std::uint8_t scan = ext ? std::uint8_t(key.key[1]) : 0;
+  const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
+
+  if (o.kind == OBJ_FIELD && !altHeld) {
+    if (int r = FieldKey(o, ext, ch, scan)) return r;
+  }
+  if (!ext && ch == 27) return EV_ESC;
+  if ((!ext && ch == 9) || (ext && scan == 15)) {
+    Commit();
+    MoveFocus(window, NextTabStop(window, o.number, (!ext && ch == 9) ? 1 : -1));
+    return EV_FOCUS;
+  }
+  if (!ext && ch == 13) {
+    if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)
+      return Activate(o);
+    if (o.kind == OBJ_FIELD) {
+      Commit();
+      if (fw.enterEnds) return EV_ENTER;
+      MoveFocus(window, NextTabStop(window, o.number, 1));
+      return EV_FOCUS;
+    }
+    return EV_ENTER;
+  }
+  if (ext && scan == 59) return EV_F1;
+  if (ext && (scan == 72 || scan == 80)) {  // Up / Down
+    const int dir = scan == 72 ? -1 : 1;
+    if (o.kind == OBJ_RADIO) {
+      std::vector<FormObject*> members;
+      for (FormObject* m : ObjectsOf(window))
+        if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
+      if (o.group == 0 || members.empty()) return 1;
+      int v = GroupValue(o), n = int(members.size());
+      v = v < 1 ? (dir > 0 ? 1 : n) : ((v - 1 + dir + n) % n) + 1;
+      FormObject* chosen = members[v - 1];
+      SetGroupValue(o, chosen->buttonValue);
+      DrawGroup(o);
+      Focus(window, chosen->number);
+      detail::SetLastFormObject(chosen->number);
+      return EV_BUTTON;
+    }
+    if (o.kind == OBJ_LISTBOX) {
+      ListSelect(o, GroupValue(o) + dir);
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    if (o.kind == OBJ_KEYTHROUGH) return 1;
+    Commit();
+    int to = Neighbour(window, o, dir, 0);
+    if (!to) to = NextTabStop(window, o.number, dir);
+    MoveFocus(window, to);
+    return EV_FOCUS;
+  }
+  if (ext && (scan == 115 || scan == 116)) {  // Ctrl-Left / Ctrl-Right
+    Commit();
+    int to = Neighbour(window, o, 0, scan == 115 ? -1 : 1);
+    return to ? MoveFocus(window, to) : 1;
+  }
+  if (ext && (scan == 75 || scan == 77)) {  // Left / Right
+    if (o.kind == OBJ_FIELD) {
+      auto pos = EditablePositions(State().mask);
+      auto at = std::find(pos.begin(), pos.end(), State().cursor);
+      if (at != pos.end()) {
+        if (scan == 75 && at != pos.begin()) State().cursor = *(at - 1);
+        if (scan == 77 && at + 1 != pos.end()) State().cursor = *(at + 1);
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    if (o.kind == OBJ_RADIO) {
+      KeyInfo k = key;
+      k.key = std::string("\0", 1) + char(scan == 75 ? 72 : 80);
+      return FieldEditorKey(k);
+    }
+    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
+  }
+  if (ext && (scan == 71 || scan == 79)) {  // Home / End
+    if (o.kind == OBJ_FIELD) {
+      FormState& s = State();
+      auto pos = EditablePositions(s.mask);
+      if (!pos.empty()) {
+        if (scan == 71) {
+          s.cursor = pos.front();
+        } else {
+          int after = 0;
+          for (int i = 0; i < int(pos.size()); ++i)
+            if (s.edit[pos[i]] != ' ') after = i + 1;
+          s.cursor = pos[std::min(after, int(pos.size()) - 1)];
+        }
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    if (o.kind == OBJ_LISTBOX) {
+      ListSelect(o, scan == 71 ? 1 : int(FormList(o.group).size()));
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
+  }
+  if (ext && (scan == 119 || scan == 117)) {  // Ctrl-Home / Ctrl-End
+    Commit();
+    auto stops = TabStops(window);
+    if (stops.empty()) return 1;
+    return MoveFocus(window, (scan == 119 ? stops.front() : stops.back())->number);
+  }
+  if (ext && (scan == 73 || scan == 81)) {  // PgUp / PgDn
+    if (o.kind == OBJ_LISTBOX) {
+      const int page = ListVisibleLines(o);
+      ListSelect(o, std::max(GroupValue(o), 1) + (scan == 73 ? -page : page));
+      detail::SetLastFormObject(o.number);
+      return EV_LISTMOVE;
+    }
+    // The application saves or changes the record on these: what was typed
+    // into the field must be in it.
+    Commit();
+    return scan == 73 ? EV_PGUP : EV_PGDN;
+  }
+  if (ext && scan == 82) {  // Ins flips the keyboard's Insert toggle
+    screen::SetInsertToggle(!screen::InsertToggle());
+    PlaceObjectCursor(o);
+    return o.kind == OBJ_FIELD ? 1 : EV_INS;
+  }
+  if (!ext && ch == ' ' && o.kind != OBJ_FIELD) {
+    if (o.kind == OBJ_KEYTHROUGH) return 1;
+    return Activate(o);
+  }
+  // Hot letters: Alt+letter anywhere, a plain letter on anything but a field.
+  char letter = 0;
+  if (altHeld)
+    letter = key.altLetter;
+  else if (!ext && o.kind != OBJ_FIELD && o.kind != OBJ_KEYTHROUGH && IsLetter(ch))
+    letter = char(ch);
+  if (letter) {
+    for (FormObject* m : ObjectsOf(window)) {
+      if (m->focus < 0 || m->hot == ' ' || Upper(m->hot) != Upper(letter)) continue;
+      if (m->focus > 0) Focus(window, m->number);
+      if (m->kind == OBJ_FIELD || m->kind == OBJ_LISTBOX || m->kind == OBJ_KEYTHROUGH)
+        return EV_FOCUS;
+      return Activate(*m);
+    }
+    return 1;
+  }
+  if (o.kind == OBJ_FIELD && !ext && ch >= 32 && ch != 127 && ch != 255) return TypeChar(o, ch);
+  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
+  return 1;
+}
+}  // namespace
+
+}  // namespace detail
+}  // namespace tui
