@@ -2,37 +2,24 @@
 // middle of a nearly full comments box (the whole paragraph wraps again), one
 // key through the comments box on the screen, the data entry form opened and
 // left, and one trip appended to a log (written and pushed to the disk).
-// Prints one line per case.
+// Google Benchmark reports each case.
 #include "records/dataentry.h"
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "app/appstate.h"
 #include "app/triprecord.h"
+#include "measure.h"
 #include "records/comments.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-void Measure(const char* what, int n, F f) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < n; ++i) f();
-  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
-  std::printf("%-48s %9.3f us\n", what, us);
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
   namespace fs = std::filesystem;
   using namespace tui;
   virt::Reset();
@@ -43,7 +30,7 @@ int main() {
   std::string words;
   while (words.size() < 420) words += "lunker ";
   records::TextBox full = records::OpenTextBox(words, 74, 6);
-  Measure("insert into a nearly full comments box", 20000, [&] {
+  Measure("insert into a nearly full comments box", [&] {
     records::TextBox b = full;
     b.row = 1;
     b.col = 3;
@@ -52,7 +39,7 @@ int main() {
 
   app::TripRecord rec = app::NewTripRecord("06-15-2024");
   rec.SetComments(words);
-  Measure("comments box: one key and PgDn", 2000, [&] {
+  Measure("comments box: one key and PgDn", [&] {
     virt::Key('x');
     virt::ExtKey(virt::PGDN);
     int lastKey = 0;
@@ -66,11 +53,11 @@ int main() {
   state.TodayDate = "06-15-2024";
   state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
   state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
-  Measure("data entry form opened and left with Esc", 500, [&] {
+  Measure("data entry form opened and left with Esc", [&] {
     virt::Key(virt::ESC);
     records::DataEntryForm(state);
   });
-  Measure("a trip saved (PgDn, PgDn) and the form left", 200, [&] {
+  Measure("a trip saved (PgDn, PgDn) and the form left", [&] {
     virt::ExtKey(virt::PGDN);
     virt::ExtKey(virt::PGDN);
     virt::Key(virt::ESC);

@@ -1,34 +1,20 @@
 // Cost of the form manager and the dialogs under the virtual screen: a key
 // typed into a field of a 28-field form, Tab to the next field, a message box
 // opened and answered, and the file picker listing a directory of 300 files
-// and cancelled. Prints one line per case.
+// and cancelled. Google Benchmark reports each case.
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "measure.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-void Measure(const char* what, int n, F f) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < n; ++i) f();
-  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
-  std::printf("%-48s %9.3f us\n", what, us);
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
   using namespace tui;
   namespace fs = std::filesystem;
   virt::Reset();
@@ -43,16 +29,16 @@ int main() {
                 i % 3 == 0 ? TYPE_INT16 : TYPE_TEXT);
   RefreshForm();
   GoToField(1);
-  Measure("GetEvent(0) pass for a key typed into a field", 20000, [] {
+  Measure("GetEvent(0) pass for a key typed into a field", [] {
     virt::Key('x');
     GetEvent(0);
   });
-  Measure("GetEvent(0) pass for Tab to the next field", 20000, [] {
+  Measure("GetEvent(0) pass for Tab to the next field", [] {
     virt::Key(virt::TAB);
     GetEvent(0);
   });
   CloseWindow(CurrentWindow());
-  Measure("message box opened and answered by Enter", 2000, [] {
+  Measure("message box opened and answered by Enter", [] {
     virt::Key(virt::ENTER);
     MessageBox(0, 0, 0x70, 0x7F, "Are you sure you want to delete this record?", "Cancel", "C",
                "Yes", "Y");
@@ -60,7 +46,7 @@ int main() {
   fs::path dir = fs::temp_directory_path() / ("creelbox-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   for (int i = 1; i <= 300; ++i) std::ofstream(dir / ("TRIP" + std::to_string(i) + ".DBF")) << "x";
-  Measure("file picker over 300 files, cancelled", 200, [&] {
+  Measure("file picker over 300 files, cancelled", [&] {
     std::string mask = (dir / "*.DBF").string();
     virt::Key(virt::ESC);
     FilePicker(0, 0, 0x13, 0x13, 0x3F, "", mask, "[ File Directory ]");

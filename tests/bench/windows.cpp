@@ -1,29 +1,15 @@
 // Cost of the window manager's common operations under the virtual screen:
 // raising the bottom of ten stacked windows (an off-screen recomposition of
 // all ten), printing a short text into the top window, one GetEvent pass for
-// a key, and opening and closing a window. Prints one line per case.
-#include <chrono>
-#include <cstdio>
+// a key, and opening and closing a window. Google Benchmark reports each case.
 #include <string>
 
+#include "measure.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-void Measure(const char* what, int n, F f) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < n; ++i) f();
-  double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
-  std::printf("%-48s %9.3f us\n", what, us);
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
   using namespace tui;
   virt::Reset();
   InitWindowTables();
@@ -35,15 +21,14 @@ int main() {
       PrintAt(r, 1, MakeAttr(14, 1), "some text in row " + std::to_string(r));
     DisplayWindow(h, 1 + i, 1 + 2 * i, 20, 60);
   }
-  Measure("raise the bottom of 10 windows (recompose)", 2000,
-          [] { ShowWindow(WindowAtLevel(1)); });
-  Measure("PrintAt of 11 characters into the top window", 200000,
+  Measure("raise the bottom of 10 windows (recompose)", [] { ShowWindow(WindowAtLevel(1)); });
+  Measure("PrintAt of 11 characters into the top window",
           [] { PrintAt(5, 3, 0x1F, "hello world"); });
-  Measure("GetEvent(0) pass for one key", 20000, [] {
+  Measure("GetEvent(0) pass for one key", [] {
     virt::Key('x');
     GetEvent(0);
   });
-  Measure("open and close a 10 x 40 window", 20000, [] {
+  Measure("open and close a 10 x 40 window", [] {
     OpenWindow(5, 5, 10, 40, 0x1F, 2, 2, 0);
     CloseTopWindow();
   });
