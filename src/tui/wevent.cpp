@@ -81,6 +81,17 @@ void ShadowRoom(int shadow, int& above, int& below, int& leftSide, int& rightSid
   rightSide = (shadow == 2 || shadow == 4) ? 1 : 0;
 }
 
+// Calls follow(row, col) at the press, at every move while the left button
+// stays down, and at the release.
+template <typename Follow>
+void FollowPointer(int pressRow, int pressCol, Follow follow) {
+  follow(pressRow, pressCol);
+  while (detail::WaitButtonHeld()) follow(MouseQuery(1, 3), MouseQuery(1, 4));
+  int row, col;
+  detail::WaitLeftRelease(row, col);
+  follow(row, col);
+}
+
 int DragMove(int handle, int pressRow, int pressCol) {
   detail::WindowRecord w = *detail::Win(handle);
   int above, below, ls, rs;
@@ -95,11 +106,7 @@ int DragMove(int handle, int pressRow, int pressCol) {
                       std::max(1 + ls, screen::COLS - w.width + 1 - rs));
     outline.Draw(top, left, w.height, w.width);
   };
-  follow(pressRow, pressCol);
-  while (detail::WaitButtonHeld()) follow(MouseQuery(1, 3), MouseQuery(1, 4));
-  int row, col;
-  detail::WaitLeftRelease(row, col);
-  follow(row, col);
+  FollowPointer(pressRow, pressCol, follow);
   outline.Restore();
   MoveWindow(handle, top, left);
   ShowWindow(handle);
@@ -122,11 +129,7 @@ int DragResize(int handle, int pressRow, int pressCol) {
     width = std::clamp(w.width + col - pressCol, minCols, maxCols);
     outline.Draw(w.top, w.left, height, width);
   };
-  follow(pressRow, pressCol);
-  while (detail::WaitButtonHeld()) follow(MouseQuery(1, 3), MouseQuery(1, 4));
-  int row, col;
-  detail::WaitLeftRelease(row, col);
-  follow(row, col);
+  FollowPointer(pressRow, pressCol, follow);
   outline.Restore();
   ResizeWindow(handle, height, width);
   ShowWindow(handle);
