@@ -1,6 +1,9 @@
 // The resource compiler: sources to bytes, bytes back to menus, and the
 // mistakes an editor of the sources gets told about.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "source.h"
 #include "tui/menufile.h"
@@ -155,3 +158,27 @@ TEST(ResourceCompiler, TwentyItemsAndTenMenusAtMost) {
 }
 
 }  // namespace
+
+// The finished file replaces the old one only when every byte reached the
+// disk: a full disk must fail the build rather than ship a file cut short.
+TEST(ResourceCompiler, OutputIsWrittenWholeOrNotAtAll) {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "rescomp-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  const std::string output = (dir / "OUT.OVL").string();
+  const res::Bytes bytes = {1, 2, 3, 4, 5};
+  std::string error;
+
+  ASSERT_TRUE(rescomp::WriteResourceFile(output, bytes, error)) << error;
+  EXPECT_EQ(fs::file_size(output), bytes.size());
+  EXPECT_FALSE(fs::exists(output + ".tmp"));
+
+  // A device that is always full stands in for the disk.
+  fs::create_symlink("/dev/full", output + ".tmp");
+  EXPECT_FALSE(rescomp::WriteResourceFile(output, res::Bytes(100, 7), error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(fs::file_size(output), bytes.size());  // the old file stands
+  EXPECT_FALSE(fs::is_symlink(output + ".tmp"));
+  fs::remove_all(dir);
+}

@@ -7,7 +7,6 @@
 // Every error is reported with its file and line; on any error nothing is
 // written, so a build never ships a half-made resource file.
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -72,18 +71,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string temp = output + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-      std::cerr << "rescomp: cannot write " << temp << "\n";
-      return 1;
-    }
-  }
-  if (std::rename(temp.c_str(), output.c_str()) != 0) {
-    std::cerr << "rescomp: cannot replace " << output << "\n";
-    std::remove(temp.c_str());
+  if (!rescomp::WriteResourceFile(output, bytes, error)) {
+    std::cerr << "rescomp: " << error << "\n";
     return 1;
   }
   return 0;

@@ -2,6 +2,8 @@
 #include "source.h"
 
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 
 #include "tui/cp437.h"
 
@@ -151,6 +153,26 @@ void CompileSource(std::string_view fileName, std::string_view text,
     start = end + 1;
   }
   for (auto& [kind, block] : blocks) kind->compile(block, image, diag);
+}
+
+bool WriteResourceFile(const std::string& output, const tui::res::Bytes& bytes,
+                       std::string& error) {
+  std::string temp = output + ".tmp";
+  std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  // Buffered bytes reach the file only at close: its failure is a failed write.
+  out.close();
+  if (!out) {
+    error = "cannot write " + temp;
+    std::remove(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), output.c_str()) != 0) {
+    error = "cannot replace " + output;
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 bool ParseNumber(const std::string& word, long max, long& value) {

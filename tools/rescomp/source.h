@@ -59,6 +59,12 @@ void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics
 void CompileSource(std::string_view fileName, std::string_view text,
                    tui::res::ResourceImage& image, Diagnostics& diag);
 
+// Writes the finished file through OUTPUT.tmp renamed over OUTPUT, so that a
+// failed or cut-short write (a full disk) leaves no half-made file behind.
+// False with the reason in `error`.
+bool WriteResourceFile(const std::string& output, const tui::res::Bytes& bytes,
+                       std::string& error);
+
 // ---- helpers for the kinds ----
 // A whole non-negative number (decimal or 0x hex) in 0..max; false otherwise.
 bool ParseNumber(const std::string& word, long max, long& value);
