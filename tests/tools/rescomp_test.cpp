@@ -113,7 +113,8 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"menu 1 \"File\" hot F", "test.txt:1: \"menu\" outside a block"},
+      {"menu 1 \"File\" hot F",
+       "test.txt:1: \"menu\" outside a block (blocks start with menubar, popup, colours, form)"},
       {"menubar\n", "needs a resource number"},
       {"menubar 1\n  menu 2 \"File\" hot F\n", "test.txt:2: expected menu 1"},
       {"menubar 1\n  menu 1 \"File\"\n", "a menu title needs a hot letter"},

@@ -143,8 +143,12 @@ void CompileSource(std::string_view fileName, std::string_view text,
         blocks.push_back({kind, Block{file, {}}});
         blocks.back().second.lines.push_back(std::move(line));
       } else if (blocks.empty()) {
-        diag.Error(file, number, "\"" + line.words[0].text + "\" outside a block (blocks start with "
-                                 "menubar, popup or colours)");
+        std::string keywords;
+        for (const SourceKind& k : SourceKinds())
+          keywords += (keywords.empty() ? "" : ", ") + std::string(k.keyword);
+        diag.Error(file, number,
+                   "\"" + line.words[0].text + "\" outside a block (blocks start with " +
+                       keywords + ")");
       } else {
         blocks.back().second.lines.push_back(std::move(line));
       }
