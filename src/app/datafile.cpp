@@ -38,6 +38,8 @@ bool HasDriveOrPath(const std::string& name) {
   return name.find_first_of("/\\:") != std::string::npos;
 }
 
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
 bool HasTripLogExtension(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
@@ -85,7 +87,13 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
     std::string typed = TrimRight(GetText(name.data(), NAME_WIDTH));
     if (typed.empty()) continue;
     std::string fileName = tui::FileNameFromText(typed) + ".DBF";
-    if (NameTaken(fileName)) {
+    if (HasWildcard(fileName)) {
+      // A pattern names no one file: the existence check would match other
+      // logs, and a log called "*.DBF" would be taken as a pattern by the
+      // file picker and the shell.
+      Beep();
+      ShowMessage("Wildcards * and ? not allowed!");
+    } else if (NameTaken(fileName)) {
       Beep();
       ShowMessage("File already exists!");
     } else if (!HasDriveOrPath(fileName)) {

@@ -36,9 +36,10 @@ void OpenDataFile(std::string& fileName);
 // The file name rules of the new-file panel, for the panel and its tests:
 // the name part of a path (after the last "/", up to the first "." after it;
 // empty when there is no "."), and whether a typed name names a drive or a
-// directory.
+// directory or holds a wildcard.
 std::string NamePart(const std::string& path);
 bool HasDriveOrPath(const std::string& name);
+bool HasWildcard(const std::string& name);
 bool HasTripLogExtension(const std::string& path);
 
 }  // namespace app

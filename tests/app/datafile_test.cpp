@@ -201,6 +201,8 @@ TEST_F(NewDataFile, RefusedNamesKeepThePanelOpen) {
       {"BASS", "File already exists!"},  // whatever the case of the name on disk
       {"A:BASS", "Drive and Path information not allowed!"},
       {"..\\BASS", "Drive and Path information not allowed!"},
+      {"B*", "Wildcards * and ? not allowed!"},  // not "exists": bass.dbf matches it
+      {"?", "Wildcards * and ? not allowed!"},
   };
   for (const auto& c : cases) {
     SetUp();
