@@ -157,7 +157,8 @@ std::string ReadText(const FormObject& o) {
 void WriteText(const FormObject& o, std::string text) {
   if (o.kind == OBJ_FIELD && !IsValidType(o.dataType)) screen::Fatal("TYPE Error");
   if (!ValueFits(o)) return;
-  std::uint8_t* p = WindowState(o.window).record + o.offset;
+  const FormWindow& fw = WindowState(o.window);
+  std::uint8_t* p = fw.record + o.offset;
   const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
   switch (type) {
     case TYPE_INT16:
@@ -182,7 +183,10 @@ void WriteText(const FormObject& o, std::string text) {
       break;
   }
   Recase(text, type);
-  for (int i = 0; i < o.size; ++i) p[i] = i < int(text.size()) ? std::uint8_t(text[i]) : ' ';
+  // A form may give the value more bytes than its width; the padding stops
+  // at the end of the record all the same.
+  const int room = int(std::min(std::size_t(o.size), fw.recordSize - std::size_t(o.offset)));
+  for (int i = 0; i < room; ++i) p[i] = i < int(text.size()) ? std::uint8_t(text[i]) : ' ';
 }
 
 // ---- the edit line ----

@@ -761,4 +761,23 @@ TEST_F(FormFileTest, CorruptFormsAreRefusedWhole) {
   EXPECT_EQ(At(1, 10, 8), "        ");
 }
 
+// A form may give a text value more room in the record than its width: the
+// blank padding stops at the end of the bound record.
+TEST_F(FormFileTest, TextPaddingStaysInsideTheRecord) {
+  FormFileObject wide{"", ' ', 1, 10, 8, 0, 0, 0, 0, 0, OBJ_FIELD, TYPE_TEXT, 0, 1, 0, 1, 0, 248, 16};
+  Write(ResourceFile({FormBytes({wide})}));
+  const int w = OpenFormWindow();
+  std::vector<std::uint8_t> memory(272, '#');
+  EXPECT_EQ(LoadForm(path_, 1, w), 0);
+  BindFormBuffer(w, memory.data(), 256);
+  EXPECT_EQ(ToolkitError(), 0);
+  RefreshForm();
+  GoToField(1);
+  virt::Text("abc");
+  virt::Key(virt::TAB);
+  Run();
+  EXPECT_EQ(std::string(memory.begin() + 248, memory.begin() + 256), "abc     ");
+  EXPECT_EQ(std::string(memory.begin() + 256, memory.end()), std::string(16, '#'));
+}
+
 }  // namespace
