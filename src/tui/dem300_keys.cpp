@@ -21,11 +21,7 @@ namespace {
 int NextTabStop(int window, int from, int dir) {
   std::vector<int> stops;
   for (FormObject* o : ObjectsOf(window))
-    if (o->focus > 0 &&
-        (o->kind == OBJ_FIELD || o->kind == OBJ_BUTTON || o->kind == OBJ_CHECKBOX ||
-         o->kind == OBJ_RADIO || o->kind == OBJ_KEYTHROUGH || o->kind == OBJ_FRAMEDBUTTON ||
-         o->kind == OBJ_LISTBOX || o->kind == OBJ_BARBUTTON))
-      stops.push_back(o->number);
+    if (IsTabStop(*o)) stops.push_back(o->number);
   if (stops.empty()) return 0;
   if (dir > 0) {
     for (int n : stops)
@@ -40,7 +36,7 @@ int NextTabStop(int window, int from, int dir) {
 std::vector<FormObject*> TabStops(int window) {
   std::vector<FormObject*> out;
   for (FormObject* o : ObjectsOf(window))
-    if (NextTabStop(window, o->number - 1, 1) == o->number && o->focus > 0) out.push_back(o);
+    if (IsTabStop(*o)) out.push_back(o);
   return out;
 }
 

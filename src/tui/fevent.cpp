@@ -2,7 +2,6 @@
 // zones of the current window and calls these with the object number and the
 // offset of the pointer inside the object's rectangle.
 #include <algorithm>
-#include <cstring>
 
 #include "form_internal.h"
 #include "seams.h"
@@ -56,7 +55,7 @@ int FormPress(int object, int dRow, int dCol) {
       // The cursor goes where the field was clicked (on an editable place).
       std::string mask = MaskOf(*o);
       int col = std::clamp(dCol, 0, std::max(int(mask.size()) - 1, 0));
-      while (col > 0 && col < int(mask.size()) && !std::strchr("Aa9#NLX", mask[col])) --col;
+      while (col > 0 && col < int(mask.size()) && !IsMaskChar(mask[col])) --col;
       if (s.editWindow == window && s.editObject == object) s.cursor = col;
       EnsureEntered();
       return -1;

@@ -110,8 +110,8 @@ bool ParseFormObjects(const std::uint8_t* data, std::size_t size, std::vector<Fo
 // owner window and changed flag are written as 0.
 std::vector<std::uint8_t> EncodeFormObjects(const std::vector<FormObject>& objects);
 
-// Screen rectangle of an object (for its mouse zone).
 // The edit line of the field being typed in, shared by drawing and the keys.
+bool IsMaskChar(char m);
 bool IsLetter(std::uint8_t c);
 char Upper(char c);
 std::vector<int> EditablePositions(const std::string& mask);
@@ -120,7 +120,10 @@ void ForceLiterals(std::string& s, const std::string& mask);
 void Recase(std::string& s, int type);
 void SetChanged(FormObject& o);
 void PlaceObjectCursor(const FormObject& o);
+// Whether Tab and the arrows stop on the object.
+bool IsTabStop(const FormObject& o);
 
+// Screen rectangle of an object (for its mouse zone).
 struct Rect {
   int top, left, bottom, right;
 };
