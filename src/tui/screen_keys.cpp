@@ -350,7 +350,8 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     // Some terminals put the modifier in the SS3 form: "ESC O 5 A".
     std::size_t i = 2;
     int mods = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') mods = mods * 10 + (s[i++] - '0');
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+      mods = std::min(mods * 10 + (s[i++] - '0'), 99999);  // a pasted digit run cannot overflow
     if (i >= s.size()) {
       if (!complete) return 0;
       PushKey(Ext(AltScan('O'), screen::SHIFT_ALT), out);

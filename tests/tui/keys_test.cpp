@@ -110,6 +110,8 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"x10 press", std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
        {M(MouseAction::Press, MouseButton::Left, 3, 5)}},
       {"unknown sequences are dropped", "\x1b[?1;2c\x1b[200~a", {K('a')}},
+      // A long digit run (pasted, or line noise) must not overflow the modifier.
+      {"ss3 with an overlong modifier", "\x1bO" + std::string(30, '9') + "x", {K('8')}},
   };
   for (const auto& c : cases) {
     std::vector<Input> got;
