@@ -361,7 +361,7 @@ void DefineWindow(int handle, int rows, int cols, Attr textAttr, int borderStyle
   if (InUse(handle)) screen::Fatal("Window" + Num(handle) + "is already open");
   wm.serial = (wm.serial + 1) % 32766;
   cols = std::max(1, cols);
-  rows = std::max(1, std::min(rows, 16384 / (cols * 2)));
+  rows = std::max(1, int(std::min<long long>(rows, 16384 / (2LL * cols))));
   WindowRecord w;
   w.height = w.virtualRows = rows;
   w.width = w.virtualCols = cols;

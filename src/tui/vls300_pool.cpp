@@ -61,7 +61,7 @@ void PoolAllocate(int owner, int cells) {
   if (slot < 0) screen::Fatal("Out of virtual handles:" + Num(owner));
   const VirtualSlot& prev = pool.slots[slot - 1];
   int start = prev.start + prev.size;
-  if (cells < 0 || start + cells >= pool.capacity)
+  if (cells < 0 || cells >= pool.capacity - start)
     screen::Fatal("Out of virtual memory at Ptr:" + Num(slot) + "Loc:" + Num(start) +
                   "Size:" + Num(cells));
   pool.slots[slot] = {owner, start, cells};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,12 @@ TEST_F(WindowTest, FatalMessagesReadExactly) {
          detail::PoolAllocate(254, 31899);
        },
        "Out of virtual memory at Ptr: 2 Loc: 100 Size: 31899 "},
+      // Sizes from a damaged resource are refused, never overflowed.
+      {[] {
+         DefineWindow(1, 5, 10, 0x1F, 1, 0, 0, 0);
+         DefineWindow(2, 5, INT_MAX, 0x1F, 1, 0, 0, 0);
+       },
+       "Out of virtual memory at Ptr: 2 Loc: 50 Size: 2147483647 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
