@@ -2,6 +2,8 @@
 // mimic them use it.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "tui.h"
@@ -35,14 +37,36 @@ std::size_t ScanField(std::string_view p, std::size_t i, Field& f) {
 
 // The digits of |value| rounded to `decimals`, half away from zero, with the
 // point in place; `leadingZero` puts "0" before the point of a value below 1.
+// The rounding starts from the value's first 15 significant digits, all that
+// a double holds for certain: decimal halves that binary cannot hold exactly
+// (2.675 is 2.67499999...) round the way they read, and the digits of a large
+// value stay its own at any number of decimals.
 std::string Digits(double value, int decimals, bool leadingZero) {
-  // A tiny relative nudge keeps decimal halves that binary cannot hold
-  // exactly (2.675 is 2.67499999...) rounding the way they read.
-  const long double scaled = std::fabs(value) * std::pow(10.0L, decimals) * (1.0L + 1e-15L);
-  const long double whole = std::floor(scaled + 0.5L);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.0Lf", whole);
-  std::string d = buf;
+  constexpr int SIGNIFICANT = 15;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*e", SIGNIFICANT - 1, std::fabs(value));
+  std::string mantissa = std::string(1, buf[0]) + std::string(buf + 2, SIGNIFICANT - 1);
+  const int exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  // The whole part of |value| x 10^decimals takes the first `keep` digits.
+  const long long keep = (long long)exponent + 1 + decimals;
+  std::string d;
+  if (keep <= 0) {
+    d = keep == 0 && mantissa[0] >= '5' ? "1" : "0";
+  } else if (keep >= SIGNIFICANT) {
+    d = mantissa + std::string(std::size_t(keep - SIGNIFICANT), '0');
+  } else {
+    d = mantissa.substr(0, std::size_t(keep));
+    if (mantissa[std::size_t(keep)] >= '5') {
+      std::size_t i = d.size();
+      while (i > 0 && d[i - 1] == '9') d[--i] = '0';
+      if (i == 0)
+        d.insert(0, "1");
+      else
+        ++d[i - 1];
+    }
+  }
+  const std::size_t nonZero = d.find_first_not_of('0');
+  d.erase(0, nonZero == std::string::npos ? d.size() - 1 : nonZero);
   if (decimals == 0) return d;
   if (int(d.size()) <= decimals) d.insert(0, std::string(decimals + 1 - d.size(), '0'));
   std::string text = d.substr(0, d.size() - decimals);

@@ -104,4 +104,15 @@ TEST(PictureFormat, SeveralValuesAndTextFields) {
   EXPECT_EQ(tui::FormatNumber("###", std::numeric_limits<double>::infinity()), "%Inf");
 }
 
+// Large values and long fields keep their digits: the rounding of decimal
+// halves never adds to a whole number, and no field is too long to print.
+TEST(PictureFormat, LargeValuesAndLongFields) {
+  EXPECT_EQ(tui::FormatNumber("################", 1e15), "1000000000000000");
+  EXPECT_EQ(tui::FormatNumber("##########.######", 2e9), "2000000000.000000");
+  EXPECT_EQ(tui::FormatNumber("##########.##", -2147483648.0), "%-2147483648.00");
+  EXPECT_EQ(tui::FormatNumber("#." + std::string(300, '#'), 1.5), "1.5" + std::string(299, '0'));
+  const std::string huge = tui::FormatNumber("#.##", 1e300);
+  EXPECT_EQ(huge, "%1" + std::string(300, '0') + ".00");
+}
+
 }  // namespace
