@@ -132,6 +132,9 @@ void OnWinch(int) { Notify('w'); }
 // Ctrl-Z from outside (kill -TSTP): hand the terminal back, stop, and come
 // back into raw mode (in the main loop) when continued.
 void OnStop(int) {
+  // This handler returns into the interrupted code: its calls must not leave
+  // errno changed under it.
+  const int savedErrno = errno;
   RestoreFromSignal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
@@ -145,6 +148,7 @@ void OnStop(int) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
   Notify('c');
+  errno = savedErrno;
 }
 
 void InstallHandlers() {
