@@ -76,7 +76,8 @@ struct PopupState {
 };
 PopupState& Popup();
 void PopupHighlight(int item);
-int PopupChoose();  // event 14 for the current item, 0 if it cannot be chosen
+int PopupChoose();  // event 14 for the current item, -2 if it cannot be chosen
+bool PopupSelectable(int item);  // an item of the open pop-up that can be chosen
 int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
 int PopupKeyEngine(const KeyInfo& key);
 void PopupForgotten();  // its window is gone: forget it and clear its zones

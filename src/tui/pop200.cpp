@@ -18,14 +18,9 @@ constexpr int VERTICAL = 1, HORIZONTAL = 2;
 constexpr int LIST_ZONE = 33;
 constexpr int FIRST_ITEM_ZONE = 21, LAST_ITEM_ZONE = 32;
 
-bool Selectable(int item) {
-  return item >= 1 && item <= ItemCount(popup.menu) &&
-         menufile::Selectable(MenuItemAt(popup.menu, item).Kind);
-}
-
 int FirstSelectable() {
   for (int i = 1; i <= ItemCount(popup.menu); ++i)
-    if (Selectable(i)) return i;
+    if (PopupSelectable(i)) return i;
   return 0;
 }
 
@@ -34,7 +29,7 @@ int NextSelectable(int from, int step) {
   if (count == 0) return 0;
   for (int n = 1; n <= count; ++n) {
     int i = ((from - 1 + step * n) % count + count) % count + 1;
-    if (Selectable(i)) return i;
+    if (PopupSelectable(i)) return i;
   }
   return from;
 }
@@ -117,6 +112,11 @@ void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, int kin
 
 PopupState& Popup() { return popup; }
 
+bool PopupSelectable(int item) {
+  return item >= 1 && item <= ItemCount(popup.menu) &&
+         menufile::Selectable(MenuItemAt(popup.menu, item).Kind);
+}
+
 void PopupHighlight(int item) {
   if (item < 1 || item == popup.item) return;
   PaintItem(popup.item, false);
@@ -126,7 +126,7 @@ void PopupHighlight(int item) {
 }
 
 int PopupChoose() {
-  if (!popup.window || !Selectable(popup.item)) return -2;
+  if (!popup.window || !PopupSelectable(popup.item)) return -2;
   SetLastChoice(popup.menu * 100 + popup.item);
   return EV_MENU;
 }
@@ -173,7 +173,7 @@ int PopupKeyEngine(const KeyInfo& key) {
   if (c == 13) return PopupChoose();
   char up = char(std::toupper(static_cast<unsigned char>(c)));
   for (int i = 1; i <= ItemCount(popup.menu); ++i) {
-    if (!Selectable(i) || HotLetterOf(popup.menu, i) != up) continue;
+    if (!PopupSelectable(i) || HotLetterOf(popup.menu, i) != up) continue;
     PopupHighlight(i);
     return popup.autoChoose ? PopupChoose() : -2;
   }
@@ -205,7 +205,7 @@ int PopupEngine(std::string_view command, int& item) {
   if (!detail::popup.window) return 0;
   if (command == "reset" || command == "create") {
     detail::PopupHighlight(detail::FirstSelectable());
-  } else if (command == "move" && detail::Selectable(item)) {
+  } else if (command == "move" && detail::PopupSelectable(item)) {
     detail::PopupHighlight(item);
   }
   return 0;

@@ -18,12 +18,6 @@ int ItemOfZone(int zone, int dRow) {
   return 0;
 }
 
-bool Selectable(int item) {
-  PopupState& p = Popup();
-  return item >= 1 && item <= ItemCount(p.menu) &&
-         menufile::Selectable(MenuItemAt(p.menu, item).Kind);
-}
-
 }  // namespace
 
 int PopupMenuWindow() { return Popup().window; }
@@ -43,11 +37,11 @@ int PopupKey(const KeyInfo& key) { return PopupKeyEngine(key); }
 int PopupPress(int zone, int dRow, int) {
   if (!Popup().window) return 0;
   int item = ItemOfZone(zone, dRow);
-  if (Selectable(item)) PopupHighlight(item);
+  if (PopupSelectable(item)) PopupHighlight(item);
   Delay(10);
   while (WaitButtonHeld()) {
     item = PopupItemAt(MouseQuery(1, 3), MouseQuery(1, 4));
-    if (Selectable(item)) PopupHighlight(item);
+    if (PopupSelectable(item)) PopupHighlight(item);
   }
   return -2;
 }
@@ -55,7 +49,7 @@ int PopupPress(int zone, int dRow, int) {
 int PopupRelease(int zone, int dRow, int) {
   if (!Popup().window) return 0;
   int item = ItemOfZone(zone, dRow);
-  if (!Selectable(item)) return -2;  // a release elsewhere leaves the pop-up open
+  if (!PopupSelectable(item)) return -2;  // a release elsewhere leaves the pop-up open
   PopupHighlight(item);
   return PopupChoose();
 }
