@@ -39,7 +39,6 @@ Part Classify(int r, int c, int h, int w) {
     if (c == w - 2) return Part::RightArrow;
   }
   if (c == 0 && r == 0) return Part::CloseBox;
-  if (r == 0 && (c == 1 || c == w - 2)) return Part::TopBorder;
   if (r == 0) return Part::TopBorder;
   if (r == h - 1) return Part::BottomTrack;
   if (c == 0) return Part::LeftSide;
