@@ -40,7 +40,6 @@ struct WindowManager {
   int defaultFlags = 0;
   bool echo = true;
   bool compress = true;
-  bool videoPageSave = false;
   bool recomposing = false;
   int effectDelayMs = 25;
   std::vector<screen::Cell> scratch;
@@ -343,7 +342,9 @@ void InitWindowManager() {
   detail::ResetMouse();
 }
 
-void UseVideoPageSave(int flag) { wm.videoPageSave = flag != 0; }
+// A terminal has no spare video pages: the scratch screen is ordinary memory
+// whatever the flag says.
+void UseVideoPageSave(int) {}
 
 // ---- definition and display ----
 
