@@ -117,6 +117,21 @@ TEST(HelpSource, ScrollBarsOnlyWhereTheWindowScrolls) {
   EXPECT_EQ(topics.at(2).flags, tui::WF_CLOSE | tui::WF_BUTTONAREA | tui::WF_HSCROLL);
 }
 
+// Numbers read as in the other sources: decimal, or hex after 0x; a leading
+// zero does not make a number octal, and signs are not numbers.
+TEST(HelpSource, NumbersAreDecimalOrHex) {
+  HelpTopics topics = Compile("topic 010\nat 09 0x0A\nsize 5 20\ncolour 0x1E\n");
+  ASSERT_EQ(topics.count(10), 1u);
+  EXPECT_EQ(topics.at(10).top, 9);
+  EXPECT_EQ(topics.at(10).left, 10);
+  EXPECT_EQ(topics.at(10).attr, 0x1E);
+  for (const char* source : {"topic -0\nsize 5 20\n", "topic +3\nsize 5 20\n"}) {
+    std::vector<std::string> errors;
+    Compile(source, &errors);
+    EXPECT_FALSE(errors.empty()) << source;
+  }
+}
+
 TEST(HelpSource, PictureTextAndInks) {
   const HelpTopicRecord t = Compile(kSample).at(7);
   EXPECT_EQ(Row(t, 1), "Press F1");

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "source.h"
 #include "tui/cp437.h"
 #include "tui/screen.h"
 #include "tui/tui.h"
@@ -55,17 +56,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool Number(const std::string& word, long max, long& value) {
-  if (word.empty()) return false;
-  std::size_t used = 0;
-  try {
-    value = std::stol(word, &used, 0);
-  } catch (...) {
-    return false;
-  }
-  return used == word.size() && value >= 0 && value <= max;
-}
-
 const std::map<std::string, int>& ColourNames() {
   static const std::map<std::string, int> names = {
       {"black", 0},      {"blue", 1},      {"green", 2},         {"cyan", 3},
@@ -82,7 +72,7 @@ bool Attribute(const std::vector<std::string>& w, std::size_t first, int& attr,
                std::string& error) {
   const std::size_t n = w.size() - first;
   long number = 0;
-  if (n == 1 && Number(w[first], 255, number)) {
+  if (n == 1 && ParseNumber(w[first], 255, number)) {
     attr = int(number);
     return true;
   }
@@ -247,7 +237,8 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
     return true;
   }
   if (key == "at") {
-    if (w.size() != 3 || !Number(w[1], tui::screen::ROWS, a) || !Number(w[2], tui::screen::COLS, b))
+    if (w.size() != 3 || !ParseNumber(w[1], tui::screen::ROWS, a) ||
+        !ParseNumber(w[2], tui::screen::COLS, b))
       return fail("at ROW COL: row 0-25, column 0-80 (0 centres)");
     t.top = int(a);
     t.left = int(b);
@@ -255,8 +246,8 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
   }
   if (key == "size") {
     const bool autoHeight = w.size() == 3 && Lower(w[1]) == "auto";
-    if (w.size() != 3 || (!autoHeight && !Number(w[1], tui::screen::ROWS, a)) ||
-        !Number(w[2], tui::screen::COLS, b) || (!autoHeight && a < 1) || b < 1)
+    if (w.size() != 3 || (!autoHeight && !ParseNumber(w[1], tui::screen::ROWS, a)) ||
+        !ParseNumber(w[2], tui::screen::COLS, b) || (!autoHeight && a < 1) || b < 1)
       return fail("size HEIGHT WIDTH: height 1-25 or auto, width 1-80");
     t.height = autoHeight ? 0 : int(a);
     t.width = int(b);
@@ -285,7 +276,8 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
     for (std::size_t i = 0; i < w.size(); i += 2) {
       const std::string k = Lower(w[i]);
       const long max = k == "frame" ? 15 : k == "shadow" ? 3 : k == "effect" ? 11 : -1;
-      if (max < 0 || !Number(w[i + 1], max, a)) return fail("frame 0-15, shadow 0-3, effect 0-11");
+      if (max < 0 || !ParseNumber(w[i + 1], max, a))
+        return fail("frame 0-15, shadow 0-3, effect 0-11");
       (k == "frame" ? t.border : k == "shadow" ? t.shadow : t.effect) = int(a);
     }
     return true;
@@ -299,7 +291,7 @@ bool HeaderLine(Source& src, int lineNo, const std::vector<std::string>& w, Draf
         d.barsAsNeeded = true;
       else if (name != FlagNames().end())
         flags |= name->second;
-      else if (Number(w[i], 0xFFFF, a))
+      else if (ParseNumber(w[i], 0xFFFF, a))
         flags |= int(a);
       else
         return fail("unknown window flag \"" + w[i] + "\"");
@@ -380,7 +372,7 @@ void CompileHelpSource(std::string_view fileName, std::string_view text, HelpTop
       d = defaults;
       broken = false;
       long n = 0;
-      if (w.size() != 2 || !Number(w[1], 65534, n)) {
+      if (w.size() != 2 || !ParseNumber(w[1], 65534, n)) {
         src.Error(lineNo, "topic N: a number 0-65534");
         broken = true;
         continue;

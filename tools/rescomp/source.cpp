@@ -146,9 +146,9 @@ void CompileSource(std::string_view fileName, std::string_view text,
         std::string keywords;
         for (const SourceKind& k : SourceKinds())
           keywords += (keywords.empty() ? "" : ", ") + std::string(k.keyword);
-        diag.Error(file, number,
-                   "\"" + line.words[0].text + "\" outside a block (blocks start with " +
-                       keywords + ")");
+        diag.Error(
+            file, number,
+            "\"" + line.words[0].text + "\" outside a block (blocks start with " + keywords + ")");
       } else {
         blocks.back().second.lines.push_back(std::move(line));
       }
