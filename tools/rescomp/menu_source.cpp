@@ -18,6 +18,7 @@
 // Menus and items are numbered in order from 1, so the choice code (menu x 100
 // + item) can be read off the source. A hot letter must occur in its text.
 // The width is the longest item text unless given.
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -40,8 +41,10 @@ struct Options {
   long width = -1;
 };
 
-bool SameLetter(char a, char b) {
-  return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+// Whether the hot letter appears in the text, in either case.
+bool HasLetter(const std::string& text, char hot) {
+  auto upper = [](char c) { return std::toupper(static_cast<unsigned char>(c)); };
+  return std::any_of(text.begin(), text.end(), [&](char c) { return upper(c) == upper(hot); });
 }
 
 // Reads "hot X", "topic N" and (when allowed) "width N" from word `from` on.
@@ -94,9 +97,7 @@ bool ParseTitle(const Block& block, const Line& line, std::size_t textAt, Menu& 
   title.HelpTopic = std::uint16_t(options.topic);
   menu.Width = int(options.width);
   if (options.hasHot) {
-    if (title.Text.find_first_of(std::string{char(std::toupper(options.hot)),
-                                             char(std::tolower(options.hot))}) ==
-        std::string::npos) {
+    if (!HasLetter(title.Text, options.hot)) {
       diag.Error(block, line, std::string("hot letter ") + options.hot + " is not in the title");
       return false;
     }
@@ -148,9 +149,7 @@ bool ParseItem(const Block& block, const Line& line, Menu& menu, Diagnostics& di
   if (!ParseOptions(block, line, next, false, options, diag)) return false;
   item.HelpTopic = std::uint16_t(options.topic);
   if (options.hasHot) {
-    bool found = false;
-    for (char c : item.Text) found = found || SameLetter(c, options.hot);
-    if (!found) {
+    if (!HasLetter(item.Text, options.hot)) {
       diag.Error(block, line, std::string("hot letter ") + options.hot + " is not in the text");
       return false;
     }
