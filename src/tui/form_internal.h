@@ -1,6 +1,7 @@
-// The form manager's module state, shared by its four modules: dem300 (values,
-// drawing, keys), createb (objects made in code), loadform (objects read from
-// the resource file) and fevent (the mouse on objects).
+// The form manager's module state, shared by its modules: dem300 (values,
+// drawing, focus), dem300_keys (the keys), createb (objects made in code),
+// formfile and loadform (objects read from the resource file) and fevent (the
+// mouse on objects); the file picker draws its objects through it too.
 #pragma once
 
 #include <array>
