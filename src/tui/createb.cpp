@@ -56,14 +56,8 @@ FormObject Base(int objectNo, int kind, int row, int col, Attr attr, Attr focusA
 // else the next free bytes of the record.
 void Place(FormObject& o) {
   o.size = ValueSize(o);
-  if (o.group != 0 && o.kind >= OBJ_BUTTON && o.kind <= OBJ_FRAMEDBUTTON) {
-    for (FormObject* m : ObjectsOf(o.window))
-      if (m->group == o.group && m->kind >= OBJ_BUTTON && m->kind <= OBJ_FRAMEDBUTTON) {
-        o.offset = m->offset;
-        return;
-      }
-  }
-  o.offset = NextFreeOffset(o.window);
+  const FormObject& holder = ValueHolder(o);
+  o.offset = &holder != &o ? holder.offset : NextFreeOffset(o.window);
 }
 
 void AddCaptioned(int objectNo, int kind, int row, int col, Attr attr, Attr focusAttr,

@@ -315,13 +315,17 @@ bool ValueFits(const FormObject& o) {
   return std::size_t(o.offset) + std::size_t(ValueSize(o)) <= fw.recordSize;
 }
 
-// The objects of kinds 2..8 in one non-zero group share the value kept at the
-// first member's place.
-static const FormObject& ValueHolder(const FormObject& o) {
-  if (o.group != 0 && o.kind >= OBJ_BUTTON && o.kind <= OBJ_FRAMEDBUTTON) {
+bool InGroup(const FormObject& o) {
+  return o.group != 0 && o.kind >= OBJ_BUTTON && o.kind <= OBJ_FRAMEDBUTTON;
+}
+bool SameGroup(const FormObject& a, const FormObject& b) {
+  return InGroup(a) && InGroup(b) && a.group == b.group;
+}
+
+const FormObject& ValueHolder(const FormObject& o) {
+  if (InGroup(o))
     for (FormObject* m : ObjectsOf(o.window))
-      if (m->group == o.group && m->kind >= OBJ_BUTTON && m->kind <= OBJ_FRAMEDBUTTON) return *m;
-  }
+      if (SameGroup(*m, o)) return *m;
   return o;
 }
 
@@ -518,12 +522,12 @@ void DrawObject(const FormObject& o) {
 }
 
 void DrawGroup(const FormObject& o) {
-  if (o.group == 0 || o.kind < OBJ_BUTTON || o.kind > OBJ_FRAMEDBUTTON) {
+  if (!InGroup(o)) {
     DrawObject(o);
     return;
   }
   for (FormObject* m : ObjectsOf(o.window))
-    if (m->group == o.group && m->kind >= OBJ_BUTTON && m->kind <= OBJ_FRAMEDBUTTON) DrawObject(*m);
+    if (SameGroup(*m, o)) DrawObject(*m);
 }
 
 // Stores the edit line into the record when it changed.
@@ -596,7 +600,7 @@ void EnsureEntered() {
     detail::ClearZoneTable(detail::Zones::Form);
     std::map<int, int> counters;
     for (FormObject* o : objects) {
-      if (o->group != 0 && o->kind >= OBJ_BUTTON && o->kind <= OBJ_FRAMEDBUTTON)
+      if (InGroup(*o))
         o->buttonValue = ++counters[o->group];
       else
         o->buttonValue = 1;
@@ -694,7 +698,7 @@ void GoToField(int objectNo) {
 void SetFieldValueStep(int objectNo, int mode) {
   const int window = CurrentWindow();
   FormObject* o = Find(window, objectNo);
-  if (!o || o->group == 0 || o->kind < OBJ_BUTTON || o->kind > OBJ_FRAMEDBUTTON) return;
+  if (!o || !InGroup(*o)) return;
   EnsureEntered();
   SetGroupValue(*o, mode == 1 ? o->buttonValue : mode == 2 ? -o->buttonValue : 0);
   DrawGroup(*o);

@@ -77,6 +77,12 @@ int ValueSize(const FormObject& o);
 bool ValueFits(const FormObject& o);
 // The edit mask of an input field (also gives its width).
 std::string MaskOf(const FormObject& o);
+// The objects of kinds 2..8 in one non-zero group share one value, kept at
+// the place of the group's first member (its holder; an object outside a
+// group holds its own).
+bool InGroup(const FormObject& o);
+bool SameGroup(const FormObject& a, const FormObject& b);
+const FormObject& ValueHolder(const FormObject& o);
 // Reading and writing the 16-bit value that a button group, check box, list
 // box or scroll bar keeps.
 int GroupValue(const FormObject& o);
