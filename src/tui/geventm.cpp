@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "screen_keys.h"
 #include "seams.h"
 #include "wm_internal.h"
 
@@ -366,10 +367,6 @@ namespace detail {
 const KeyInfo& LastKeyInfo() { return es.lastKey; }
 
 KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
-  static const char LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
-  static const std::uint8_t SCANS[] = {
-      120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 16, 17, 18, 19, 20, 21, 22, 23,  24,
-      25,  30,  31,  32,  33,  34,  35,  36,  37,  38,  44, 45, 46, 47, 48, 49, 50, 130, 131};
   KeyInfo k;
   k.shift = shift;
   if (ch != 0) {
@@ -385,8 +382,7 @@ KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
   k.hot[1] = char(scan);
   // Only extended keys carry an Alt letter: a typed character that happens
   // to equal an Alt scan code is still that character.
-  for (int i = 0; LETTERS[i]; ++i)
-    if (SCANS[i] == scan) k.altLetter = LETTERS[i];
+  k.altLetter = keys::AltLetter(scan);
   return k;
 }
 

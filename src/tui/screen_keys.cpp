@@ -392,15 +392,24 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
 
 }  // namespace
 
+namespace {
+constexpr char ALT_LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
+constexpr std::uint8_t ALT_SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
+                                      16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
+                                      30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
+                                      45,  46,  47,  48,  49,  50,  130, 131};
+}  // namespace
+
 std::uint8_t AltScan(char c) {
-  static const char LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
-  static const std::uint8_t SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
-                                       16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
-                                       30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
-                                       45,  46,  47,  48,  49,  50,  130, 131};
   if (c >= 'a' && c <= 'z') c = char(c - 32);
-  for (int i = 0; LETTERS[i]; ++i)
-    if (LETTERS[i] == c) return SCANS[i];
+  for (int i = 0; ALT_LETTERS[i]; ++i)
+    if (ALT_LETTERS[i] == c) return ALT_SCANS[i];
+  return 0;
+}
+
+char AltLetter(std::uint8_t scan) {
+  for (int i = 0; ALT_LETTERS[i]; ++i)
+    if (ALT_SCANS[i] == scan) return ALT_LETTERS[i];
   return 0;
 }
 

@@ -61,6 +61,9 @@ std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& ou
 
 // The Alt scan code of a letter, digit, '-' or '=' (either case); 0 if none.
 std::uint8_t AltScan(char c);
+// The reverse: the upper-case letter, digit, '-' or '=' of an Alt scan code;
+// 0 if none.
+char AltLetter(std::uint8_t scan);
 
 // Key with the Ctrl modifier applied to a cursor key (Left 75 -> Ctrl-Left
 // 115 ...); the key unchanged when it has no Ctrl form.

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "cp437.h"
+#include "screen_keys.h"
 
 namespace tui {
 namespace {
@@ -190,17 +191,7 @@ void Text(std::string_view text) {
 }
 
 void Alt(char letter) {
-  static const char LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
-  static const std::uint8_t SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
-                                       16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
-                                       30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
-                                       45,  46,  47,  48,  49,  50,  130, 131};
-  char up = (letter >= 'a' && letter <= 'z') ? char(letter - 32) : letter;
-  for (int i = 0; LETTERS[i]; ++i)
-    if (LETTERS[i] == up) {
-      ExtKey(SCANS[i], screen::SHIFT_ALT);
-      return;
-    }
+  if (std::uint8_t scan = keys::AltScan(letter)) ExtKey(scan, screen::SHIFT_ALT);
 }
 
 void AltTap() { vs.script.push_back(AltTapItem{}); }
