@@ -314,7 +314,8 @@ void CopyScreenToWindow(int handle) {
   for (int row = 1; row <= w.virtualRows; ++row)
     for (int col = 1; col <= line; ++col) {
       int sr, sc;
-      if (ClientToScreen(w, row, col, sr, sc))
+      // A shadow's room can push a window past the screen's edge.
+      if (ClientToScreen(w, row, col, sr, sc) && sr <= screen::ROWS && sc <= screen::COLS)
         cells[(row - 1) * line + (col - 1)] = ScreenTarget()[(sr - 1) * screen::COLS + (sc - 1)];
     }
 }
