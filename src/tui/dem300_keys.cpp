@@ -236,9 +236,13 @@ int FieldEditorKey(const KeyInfo& key) {
       for (FormObject* m : ObjectsOf(window))
         if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
       if (o.group == 0 || members.empty()) return 1;
-      int v = GroupValue(o), n = int(members.size());
-      v = v < 1 ? (dir > 0 ? 1 : n) : ((v - 1 + dir + n) % n) + 1;
-      FormObject* chosen = members[v - 1];
+      // The step goes from the chosen member, found by its button value (a
+      // hidden member keeps its number in the group but is skipped here).
+      const int v = GroupValue(o), n = int(members.size());
+      int at = -1;
+      for (int i = 0; i < n; ++i)
+        if (members[i]->buttonValue == v) at = i;
+      FormObject* chosen = members[at < 0 ? (dir > 0 ? 0 : n - 1) : (at + dir + n) % n];
       SetGroupValue(o, chosen->buttonValue);
       DrawGroup(o);
       Focus(window, chosen->number);

@@ -780,4 +780,28 @@ TEST_F(FormFileTest, TextPaddingStaysInsideTheRecord) {
   EXPECT_EQ(std::string(memory.begin() + 256, memory.end()), std::string(16, '#'));
 }
 
+// A radio button that is not shown is skipped by Up and Down, and the ones
+// around it still step to each other in both directions.
+TEST_F(FormFileTest, ArrowsStepOverAHiddenRadioButton) {
+  auto radio = [](int number, int row, int focus) {
+    return FormFileObject{"", ' ', row, 2, 5, 0, 0, 0, 0, 2, OBJ_RADIO, 0, 0, number, 0, focus, 0, 0, 2};
+  };
+  Write(ResourceFile({FormBytes({radio(1, 1, 1), radio(2, 2, -1), radio(3, 3, 1)})}));
+  const int w = OpenFormWindow();
+  EXPECT_EQ(LoadForm(path_, 1, w), 0);
+  BindFormBuffer(w, rec);
+  rec[0] = 3;
+  RefreshForm();
+  GoToField(3);
+  virt::ExtKey(virt::UP);
+  Run();
+  EXPECT_EQ(rec[0], 1);
+  virt::ExtKey(virt::DOWN);
+  Run();
+  EXPECT_EQ(rec[0], 3);
+  virt::ExtKey(virt::DOWN);
+  Run();
+  EXPECT_EQ(rec[0], 1);
+}
+
 }  // namespace
