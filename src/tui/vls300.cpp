@@ -75,6 +75,10 @@ void Normalise(WindowRecord& w, int row, int col, int height, int width) {
   if ((s == 2 || s == 4) && col + width > screen::COLS) col = screen::COLS - width;
   if ((s == 1 || s == 2) && row + height > screen::ROWS) row = screen::ROWS - height;
   if ((s == 3 || s == 4) && row < 2) row = 2;
+  // A window as wide or tall as the screen has no room for its shadow: the
+  // window stays whole on the screen and the shadow falls off it.
+  row = std::min(row, screen::ROWS - height + 1);
+  col = std::min(col, screen::COLS - width + 1);
   w.top = std::max(1, row);
   w.left = std::max(1, col);
   w.height = height;

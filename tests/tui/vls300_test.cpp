@@ -534,23 +534,26 @@ TEST_F(WindowTest, ScreenContentsCanBeTakenBackIntoTheWindow) {
   EXPECT_EQ(virt::AttrAt(5, 6), 0x4E);
 }
 
-// A full-screen window pushed one cell down and right by its shadow's room
-// has cells off the screen: they keep their own contents.
-TEST_F(WindowTest, CellsOffTheScreenAreNotTakenBack) {
-  int h = NewWindowHandle();
-  DefineWindow(h, 25, 80, WHITE_ON_BLUE, 0, 3, 0, WF_NOFRAME);
-  DisplayWindow(h, 1, 1, 25, 80);
-  ASSERT_EQ(GetWindowInfo(h).top, 2);
-  ASSERT_EQ(GetWindowInfo(h).left, 2);
-  PrintAt(23, 80, WHITE_ON_BLUE, "k");
-  PrintAt(25, 80, WHITE_ON_BLUE, "m");
-  PrintScreen(25, 1, WHITE_ON_BLUE, "SQ");
-  detail::CopyScreenToWindow(h);
-  const screen::Cell* cells = detail::WindowCells(h);
-  EXPECT_EQ(screen::CellChar(cells[22 * 80 + 79]), 'k');
-  EXPECT_EQ(screen::CellChar(cells[24 * 80 + 79]), 'm');
-  EXPECT_EQ(screen::CellChar(cells[23 * 80]), 'Q');  // screen row 25, column 2
-  CloseWindow(h);
+// A window as large as the screen with its shadow above and to the left has
+// no room for the shadow: the window stays whole on the screen, and taking
+// the screen back into it reads only screen cells.
+TEST_F(WindowTest, AFullScreenWindowStaysOnTheScreenWhateverItsShadow) {
+  for (int shadow = 1; shadow <= 4; ++shadow) {
+    SCOPED_TRACE(shadow);
+    int h = NewWindowHandle();
+    DefineWindow(h, 25, 80, WHITE_ON_BLUE, 0, shadow, 0, WF_NOFRAME);
+    DisplayWindow(h, 1, 1, 25, 80);
+    EXPECT_EQ(GetWindowInfo(h).top, 1);
+    EXPECT_EQ(GetWindowInfo(h).left, 1);
+    PrintAt(25, 80, WHITE_ON_BLUE, "m");
+    EXPECT_EQ(virt::CharAt(25, 80), 'm');
+    PrintScreen(25, 1, WHITE_ON_BLUE, "SQ");
+    detail::CopyScreenToWindow(h);
+    const screen::Cell* cells = detail::WindowCells(h);
+    EXPECT_EQ(screen::CellChar(cells[24 * 80 + 79]), 'm');
+    EXPECT_EQ(screen::CellChar(cells[24 * 80 + 1]), 'Q');
+    CloseWindow(h);
+  }
 }
 
 TEST_F(WindowTest, ShadowsFallOnTheirSide) {
