@@ -56,6 +56,10 @@ int FormPress(int object, int dRow, int dCol) {
       std::string mask = MaskOf(*o);
       int col = std::clamp(dCol, 0, std::max(int(mask.size()) - 1, 0));
       while (col > 0 && col < int(mask.size()) && !IsMaskChar(mask[col])) --col;
+      // Left of every editable place (a mask that opens with a literal):
+      // the first one.
+      const auto pos = EditablePositions(mask);
+      if (!pos.empty() && col < pos.front()) col = pos.front();
       if (s.editWindow == window && s.editObject == object) s.cursor = col;
       EnsureEntered();
       return -1;

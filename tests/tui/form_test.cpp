@@ -602,6 +602,25 @@ TEST_F(FormTest, InvalidDataTypeIsFatalWhenRead) {
   }
 }
 
+// A click on a mask literal that has no editable place before it (a mask
+// that opens with one) puts the cursor on the first editable place, so typing
+// goes in.
+TEST_F(FormTest, ClickOnALeadingLiteralTypesIntoTheField) {
+  SetFormMask(22, "(999) 999");
+  const int w = OpenFormWindow();
+  BindFormBuffer(w, rec);
+  std::fill(rec.begin(), rec.end(), ' ');
+  CreateField(1, 2, 10, 9, 0, TEXT, FOCUS, ' ', 0, 22);
+  CreateField(2, 4, 10, 5, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  RefreshForm();
+  GoToField(2);
+  Click(3, 11);  // on the "(" of field 1
+  virt::Text("123");
+  virt::Key(virt::TAB);
+  Run();
+  EXPECT_EQ(std::string(rec.begin(), rec.begin() + 9), "(123)    ");
+}
+
 // ---- the form file ----
 
 // Builds a resource file whose section 1 holds the given form resources.
