@@ -17,7 +17,7 @@ trace="$dir/trace.log"
 trap 'tmux -S "$sock" kill-server 2>/dev/null; rm -rf "$dir"' EXIT
 t() { tmux -S "$sock" "$@"; }
 
-t -f /dev/null new-session -d -s m -x 80 -y 25 -c "$dir" "CREELBOX_TRACE_BYTES=$trace $bin"
+t -f /dev/null new-session -d -s m -x 80 -y 25 -c "$dir" "CREELBOX_TRACE_BYTES=$(printf '%q' "$trace") $(printf '%q' "$bin")"
 t set -s escape-time 0
 for ((i = 0; i < 100; i++)); do
   t capture-pane -p -t m | grep -q "F1=Help" && break

@@ -13,7 +13,7 @@ bytes_at() { dd if="$dir/BASS.DBF" bs=1 skip="$1" count="$2" 2>/dev/null; }
 int16_at() { od -A n -t d2 -j "$1" -N 2 "$dir/BASS.DBF" | tr -d ' '; }
 
 start_shell
-t send-keys -t e2e "$bin" Enter
+run_program
 wait_for "Press any key" 10 && keys Enter
 wait_for "F1=Help" 10 || fail "main screen did not appear"
 

@@ -17,7 +17,7 @@ start_shell
 
 # The opening screens go after three seconds by themselves.
 start=$(date +%s%N)
-t send-keys -t e2e "$bin" Enter
+run_program
 wait_for "The angler's trip log" 5 || fail "no title screen"
 wait_for "Welcome aboard!" 2 || fail "no greeting over the title screen"
 has "████" || fail "the title is not drawn in block characters"

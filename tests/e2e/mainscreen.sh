@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 
 start_shell
-t send-keys -t e2e "$bin" Enter
+run_program
 wait_for "F1=Help" 10 || fail "main screen did not appear"
 
 r25=$(row 25)

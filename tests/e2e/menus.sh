@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 
 start_shell
-t send-keys -t e2e "$bin" Enter
+run_program
 wait_for "F1=Help" 10 || fail "main screen did not appear"
 
 [ "$(row 1 | cut -c1-20)" = "  File  Review  Prin" ] || fail "no menu bar on row 1: '$(row 1)'"

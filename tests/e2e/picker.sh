@@ -15,7 +15,7 @@ for i in $(shuf -i 1-300 --random-source=/dev/zero); do
 done
 
 start_shell "$logs"
-t send-keys -t e2e "$bin" Enter
+run_program
 wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
 t send-keys -t e2e Space
 wait_for "Current File :" 10 || fail "main screen did not appear"

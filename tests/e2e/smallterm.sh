@@ -7,7 +7,7 @@ SESSION=small
 source "$(dirname "$0")/lib/tmux.sh"
 e2e_init "$1"
 
-t -f /dev/null new-session -d -s small -x 70 -y 20 -c "$dir" "$bin" || fail "cannot start tmux"
+t -f /dev/null new-session -d -s small -x 70 -y 20 -c "$dir" "$(printf '%q' "$bin")" || fail "cannot start tmux"
 t set -s escape-time 0
 wait_for "Creelbox needs a terminal of at least 80 x 25; this one is 70 x 20" 10 ||
   fail "no notice in a 70 x 20 terminal"

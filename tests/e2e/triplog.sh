@@ -11,7 +11,7 @@ e2e_init "$1"
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
 start() {
-  t send-keys -t e2e "$bin" Enter
+  run_program
   wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
   t send-keys -t e2e Space
   wait_for "Current File :" 10 || fail "main screen did not appear"

@@ -72,13 +72,20 @@ click() {
   t send-keys -t "$SESSION" -l $'\e'"[<0;$2;$1m"
 }
 
+# Types the program's command line at the shell prompt, quoted for the shell:
+# a checkout path may hold blanks.
+run_program() {
+  t send-keys -t "$SESSION" -l "$(printf '%q' "$bin")"
+  t send-keys -t "$SESSION" Enter
+}
+
 # Starts the session with a plain interactive bash in directory $1 (default
 # $dir), HOME $2 (default $dir), and any further VAR=value words.
 start_shell() {
   local cwd=${1:-$dir} home=${2:-$dir}
   shift 2 2>/dev/null || shift $#
   t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 -c "$cwd" \
-    "env -i HOME=$home PATH=$PATH TERM=tmux-256color $* PS1='READY\$ ' bash --norc --noprofile -i" ||
+    "env -i HOME=$(printf '%q' "$home") PATH=$(printf '%q' "$PATH") TERM=tmux-256color $* PS1='READY\$ ' bash --norc --noprofile -i" ||
     fail "cannot start tmux"
   t set -s escape-time 0
   wait_for 'READY$' 10 || fail "shell did not start"
