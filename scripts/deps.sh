@@ -14,6 +14,14 @@ need_packages() {
 
 case "${1:-run}" in
   run) need_packages g++ cmake make pkg-config libncurses-dev ;;
-  test) need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
-          libbenchmark-dev tmux clang libclang-rt-14-dev ncal ;;
+  test)
+    need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
+      libbenchmark-dev tmux clang ncal
+    # The fuzz build needs libFuzzer's runtime for the clang that is installed
+    # (clang 14 on Debian 12, a later one on later releases).
+    clang_major=$(clang -dumpversion | cut -d. -f1)
+    if apt-cache show "libclang-rt-$clang_major-dev" >/dev/null 2>&1; then
+      need_packages "libclang-rt-$clang_major-dev"
+    fi
+    ;;
 esac
