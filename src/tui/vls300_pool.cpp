@@ -1,5 +1,4 @@
-// The cell pool that holds every window's virtual screen and the toolkit's
-// temporary screen copies.
+// The cell pool that holds every window's virtual screen.
 //
 // Blocks are contiguous from the start of the pool in slot order; releasing a
 // block moves everything after it down, so the pool never fragments. Slot 0
@@ -99,13 +98,6 @@ screen::Cell* PoolBlock(int owner) {
 }
 
 int PoolFreeCells() { return pool.freeCells; }
-
-int PoolUsedSlots() {
-  int n = 0;
-  for (int i = 1; i < SLOTS; ++i)
-    if (pool.slots[i].owner != 0) ++n;
-  return n;
-}
 
 std::string Num(int n) {
   std::string text(1, ' ');

@@ -57,15 +57,12 @@ void CopyScreenToWindow(int handle);
 int TopWindow();
 
 // ---- the cell pool ----
-constexpr int OWNER_DRAG = 253;
-constexpr int OWNER_DECOMPRESS = 254;
-constexpr int OWNER_COPY = 255;
-constexpr int OWNER_RECOMPOSE = 256;
+// Owners are window handles (and any id up to 256); the toolkit's temporary
+// screen copies are ordinary memory, not pool blocks.
 void PoolAllocate(int owner, int cells);
 void PoolRelease(int owner);
 screen::Cell* PoolBlock(int owner);  // nullptr when the owner has no block
 int PoolFreeCells();
-int PoolUsedSlots();
 
 // ---- where the toolkit's screen writes go ----
 // The physical cell copy, or the scratch screen while windows are recomposed.
