@@ -64,7 +64,7 @@ void DrawBar() {
       if (showHot) {
         std::size_t at = std::string::npos;
         for (std::size_t i = 0; i < text.size() && at == std::string::npos; ++i)
-          if (std::toupper(static_cast<unsigned char>(text[i])) == HotLetterOf(k, 0)) at = i;
+          if (char(std::toupper(static_cast<unsigned char>(text[i]))) == HotLetterOf(k, 0)) at = i;
         if (at != std::string::npos)
           PrintScreen(1, col + int(at), Attr(c.TitleHotAttr), text.substr(at, 1));
       }

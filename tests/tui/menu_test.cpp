@@ -85,6 +85,17 @@ TEST_F(MenuTest, BarIsDrawnIdleWithTitlesTwoApart) {
   for (int col : {1, 3, 9, 15, 80}) EXPECT_EQ(virt::AttrAt(1, col), BAR) << col;
 }
 
+// A title whose hot letter is an accented letter (code page 437) shows it
+// like any other when the hot letters are shown.
+TEST_F(MenuTest, AccentedHotLetterOfATitleIsShown) {
+  detail::Menus().menus[3].Items[0] = Entry(0x81, "\x90tat", char(0x90));
+  EnableMenuBar();
+  detail::MenuBarCommand("ap");
+  EXPECT_EQ(virt::CharAt(1, 15), 0x90);
+  EXPECT_EQ(virt::AttrAt(1, 15), HOT);
+  EXPECT_EQ(virt::AttrAt(1, 16), BAR);
+}
+
 TEST_F(MenuTest, AltLetterOpensPullDownOnFirstItem) {
   virt::Alt('F');
   EXPECT_EQ(Choice(), 0);
