@@ -87,7 +87,9 @@ int CopyFile(std::string_view sourceName, std::string_view targetName) {
 
 int FileExists(std::string_view nameView) {
   const std::string name(nameView);
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe answers at once instead of waiting for a
+  // writer; only an ordinary file is one the program can read as a file.
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     switch (errno) {
       case ENOENT:
@@ -103,9 +105,9 @@ int FileExists(std::string_view nameView) {
     }
   }
   struct stat st;
-  bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
-  return dir ? -5 : 0;
+  return regular ? 0 : -5;
 }
 
 }  // namespace tui

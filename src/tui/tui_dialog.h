@@ -89,7 +89,7 @@ int CopyFile(std::string_view source, std::string_view target);
 
 // 0 when the file can be opened for reading, otherwise minus a DOS error
 // code: 2 not found, 3 path not found, 4 too many open files, 5 access denied
-// (also for a directory).
+// (also for a directory, a pipe or a device: anything but an ordinary file).
 int FileExists(std::string_view name);
 
 }  // namespace tui

@@ -192,6 +192,9 @@ TEST_F(FilesInDir, FileExistsCodes) {
   EXPECT_EQ(tui::FileExists(P("absent")), -2);
   EXPECT_EQ(tui::FileExists(P("here/below")), -3);
   EXPECT_EQ(tui::FileExists(dir_.string()), -5);
+  // A pipe is no log to open: refused at once, without waiting for a writer.
+  ASSERT_EQ(mkfifo(P("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(tui::FileExists(P("pipe")), -5);
 }
 
 }  // namespace
