@@ -46,6 +46,18 @@ void PaintHotText(int row, int col, const std::string& text, char hot, Attr attr
 void PaintMenuFrame(int rows, int cols, const ItemPaint& paint);
 // Upper-cased hot letter of an item, 0 when none.
 char HotLetterOf(int menu, int item);
+// The next item after `from` in direction `step` (+1 or -1), wrapping over
+// 1..count, for which `ok` holds; `from` itself when no other does, 0 when
+// the menu has no items.
+template <typename Ok>
+int NextItem(int count, int from, int step, Ok ok) {
+  if (count == 0) return 0;
+  for (int n = 1; n <= count; ++n) {
+    int i = ((from - 1 + step * n) % count + count) % count + 1;
+    if (ok(i)) return i;
+  }
+  return from;
+}
 
 // Opens a borderless menu window (the frame is drawn into it) with the given
 // default window flags in force, and returns its handle and creation serial.

@@ -25,13 +25,7 @@ int FirstSelectable() {
 }
 
 int NextSelectable(int from, int step) {
-  int count = ItemCount(popup.menu);
-  if (count == 0) return 0;
-  for (int n = 1; n <= count; ++n) {
-    int i = ((from - 1 + step * n) % count + count) % count + 1;
-    if (PopupSelectable(i)) return i;
-  }
-  return from;
+  return NextItem(ItemCount(popup.menu), from, step, PopupSelectable);
 }
 
 void ClearPopupZones() {

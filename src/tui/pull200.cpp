@@ -30,16 +30,8 @@ int FirstSelectable(int menu) {
   return 0;
 }
 
-// The next selectable item from `from` in direction `step`, wrapping; `from`
-// itself when nothing else can be chosen.
 int NextSelectable(int menu, int from, int step) {
-  int count = ItemCount(menu);
-  if (count == 0) return 0;
-  for (int n = 1; n <= count; ++n) {
-    int i = ((from - 1 + step * n) % count + count) % count + 1;
-    if (BarSelectable(menu, i)) return i;
-  }
-  return from;
+  return NextItem(ItemCount(menu), from, step, [menu](int i) { return BarSelectable(menu, i); });
 }
 
 void DrawBar() {
