@@ -41,7 +41,8 @@ std::string DirectoryOf(const std::string& path) {
 
 int CopyFile(std::string_view sourceName, std::string_view targetName) {
   const std::string source(sourceName), target(targetName);
-  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe is refused below instead of waited on.
+  int in = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) return -1;
   struct stat inStat;
   if (fstat(in, &inStat) != 0 || !S_ISREG(inStat.st_mode)) {

@@ -166,6 +166,10 @@ TEST_F(FilesInDir, FailedCopyKeepsTheOldTarget) {
   Write("src", "data");
   EXPECT_EQ(tui::CopyFile(P("src"), P("no/such/dir/dst")), -1);
   EXPECT_EQ(Read("dst"), "old");
+  // A pipe as the source: refused at once, not waited on for a writer.
+  ASSERT_EQ(mkfifo(P("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(tui::CopyFile(P("pipe"), P("dst")), -1);
+  EXPECT_EQ(Read("dst"), "old");
 }
 
 TEST_F(FilesInDir, CopyThatRunsOutOfSpaceIsNotReportedAsDone) {
