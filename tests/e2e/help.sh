@@ -63,11 +63,5 @@ click "$r" "$((c + 2))"
 wait_gone "Tight lines!" 3 || fail "a click on < Ok > did not close the help"
 has "F1=Help" || fail "the main screen is not back"
 
-t send-keys -t e2e Escape
-wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
-t send-keys -t e2e Y
-for ((i = 0; i < 50; i++)); do
-  [ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] && break
-  sleep 0.1
-done
+quit_program
 echo "PASS: opening screens, F1, Help index paging, Esc and the Ok button in tmux"

@@ -33,16 +33,8 @@ for ((i = 0; i < 40; i++)); do
 done
 [ -n "$changed" ] || fail "the clock did not change in 4 seconds ($clock)"
 
-t send-keys -t e2e Escape
 # Esc on the empty main screen asks before quitting.
-wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
-t send-keys -t e2e Y
-for ((i = 0; i < 50; i++)); do
-  [ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] && break
-  sleep 0.1
-done
-[ "$(t display -p -t e2e '#{pane_current_command}')" = bash ] || fail "the program did not end on Esc"
-wait_for 'READY$' 5 || fail "no shell prompt after the program ended"
+quit_program
 screen_text | grep -qF "F1=Help" && fail "the main screen is still shown after exit"
 t send-keys -t e2e "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo -e ixon | tr '\\n' ,; echo" Enter
 wait_for "ixon,icanon,echo," 5 || fail "the terminal was not restored to normal mode"

@@ -53,8 +53,5 @@ open_picker
 click 22 34  # < Cancel >
 wait_gone "File Directory" 5 || fail "a click on Cancel did not close the picker"
 
-t send-keys -t e2e Escape
-wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
-t send-keys -t e2e y
-wait_for 'READY$' 5 || fail "the program did not end"
+quit_program
 echo "PASS: the file picker over 300 logs by keyboard and mouse"

@@ -16,12 +16,6 @@ start() {
   t send-keys -t e2e Space
   wait_for "Current File :" 10 || fail "main screen did not appear"
 }
-quit() {
-  t send-keys -t e2e Escape
-  wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
-  t send-keys -t e2e y
-  wait_for 'READY$' 5 || fail "the program did not end"
-}
 # Alt+menu letter, then an item's letter and Enter.
 choose() {
   t send-keys -t e2e "M-$1"
@@ -46,7 +40,7 @@ choose f s
 wait_for "Saving Configuration....." 5 || fail "no saving window"
 wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
 [ "$(stat -c %s "$logs/DBFV18.OVL")" = 178 ] || fail "the saved settings are not 178 bytes"
-quit
+quit_program
 
 start
 wait_for "Current File : $logs/BASS.DBF" 5 || fail "the saved trip log is not shown after a restart"
@@ -71,5 +65,5 @@ wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quit
 t send-keys -t e2e n
 wait_gone "Are you sure you want to quit?" 5 || fail "No did not close the question"
 wait_for "F1=Help" 5 || fail "No did not rebuild the main screen"
-quit
+quit_program
 echo "PASS: first start, new log, save, restart, open, shell and quit in tmux"

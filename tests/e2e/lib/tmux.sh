@@ -90,3 +90,11 @@ start_shell() {
   t set -s escape-time 0
   wait_for 'READY$' 10 || fail "shell did not start"
 }
+
+# Esc on the main screen, "Y" to the quit question, and back at the shell.
+quit_program() {
+  t send-keys -t "$SESSION" Escape
+  wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
+  t send-keys -t "$SESSION" Y
+  wait_for 'READY$' 5 || fail "the program did not end"
+}
