@@ -9,7 +9,6 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/mainloop.h"
-#include "app/resources.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
 
@@ -122,9 +121,9 @@ void DispatchChoice(AppState& state) {
 }
 
 void RunDocumentsMenu(AppState& state) {
-  std::string file = FindResource(state.ResourceFile);
-  tui::LoadMenus(file, DOCUMENTS_MENU_RESOURCE, DOCUMENTS_MENU_SLOT);
-  tui::LoadMenuColours(file, MENU_COLOURS_RESOURCE);
+  // Start-up already resolved where the resource file lies.
+  tui::LoadMenus(state.ResourceFile, DOCUMENTS_MENU_RESOURCE, DOCUMENTS_MENU_SLOT);
+  tui::LoadMenuColours(state.ResourceFile, MENU_COLOURS_RESOURCE);
   // Without its items (a damaged resource file) there is nothing to offer.
   if (tui::MenuItemCount(DOCUMENTS_MENU_SLOT) == 0) return;
   tui::OpenPopupMenu(DOCUMENTS_MENU_SLOT, 0, 0, 1, 2, tui::WF_CLOSE);

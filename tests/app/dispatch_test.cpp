@@ -91,6 +91,10 @@ TEST_F(ShippedMenus, DocumentsPopupOffersItemsOneThreeFiveSevenNine) {
 
 class Dispatch : public ShippedMenus {
  protected:
+  void SetUp() override {
+    ShippedMenus::SetUp();
+    state.ResourceFile = file;  // as start-up resolves it
+  }
   app::AppState state;
 };
 
