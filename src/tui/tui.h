@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "tui_bytes.h"
+#include "tui_keys.h"
+
 namespace tui {
 
 using Attr = std::uint8_t;
@@ -120,22 +123,7 @@ void ShowCursorShape(bool block);
 
 // ---- event manager (geventm, bevent, wevent) ----
 
-// Event codes returned by GetEvent(0).
-constexpr int EV_KEY = 1;
-constexpr int EV_RAISED = 2;
-constexpr int EV_RESIZED = 3;
-constexpr int EV_MOVED = 4;
-constexpr int EV_CLOSED = 5;
-constexpr int EV_MENU = 14;
-constexpr int EV_ENTER = 15;
-constexpr int EV_ESC = 16;
-constexpr int EV_IDLE = 17;
-constexpr int EV_F1 = 18;
-constexpr int EV_HOTKEY = 19;
-constexpr int EV_LEFT = 101, EV_RIGHT = 102, EV_UP = 103, EV_DOWN = 104, EV_PGUP = 105,
-              EV_PGDN = 106, EV_HOME = 107, EV_END = 108, EV_INS = 109, EV_DEL = 110,
-              EV_CTRL_HOME = 111, EV_CTRL_END = 112;
-constexpr int EV_RIGHT_BUTTON = 200;
+// Event codes and scan codes are named in tui_keys.h.
 
 int GetEvent(int query);
 // Registers a key (a character followed by a blank, or a zero byte and a scan
@@ -169,3 +157,4 @@ bool Modal();
 #include "tui_dialog.h"
 #include "tui_help.h"
 #include "tui_util.h"
+#include "tui_system.h"

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tui_keys.h"
+
 namespace tui {
 
 using Attr = std::uint8_t;
@@ -50,13 +52,7 @@ constexpr int TYPE_MASK_CARD = 16;     // "9999-9999-9999-9999"
 constexpr int TYPE_MASK_ZIP = 17;      // "99999-9999"
 constexpr int FIRST_MASK = 11, LAST_MASK = 32;
 
-// Form events returned by GetEvent.
-constexpr int EV_BUTTON = 12;  // a button was pressed, a check box or radio button changed
-constexpr int EV_FOCUS = 20;   // the focus moved to another object
-constexpr int EV_VTRACK = 30, EV_VUP = 31, EV_VDOWN = 32;     // vertical scroll-bar object
-constexpr int EV_HTRACK = 33, EV_HLEFT = 34, EV_HRIGHT = 35;  // horizontal scroll-bar object
-constexpr int EV_LISTMOVE = 36;    // the selected line of a list box changed
-constexpr int EV_LISTCHOOSE = 37;  // a click on the line already selected
+// Form events (EV_BUTTON, EV_FOCUS, the scroll-bar and list-box events) are in tui_keys.h.
 
 // Sizes the form tables and fills the built-in masks 11..17.
 void InitForms();

@@ -1,0 +1,40 @@
+// The system group of the toolkit: thin calls into the screen layer.
+#include "screen.h"
+#include "tui.h"
+
+namespace tui {
+
+bool KeyWaiting() { return screen::KeyWaiting(); }
+
+bool WaitForKey(int ms, KeyPress& key) {
+  long until = ms < 0 ? 0 : screen::NowMs() + ms;
+  for (;;) {
+    screen::Key k;
+    if (screen::ReadKey(k)) {
+      key = KeyPress{k.ch, k.scan, k.shift};
+      return true;
+    }
+    long left = ms < 0 ? 1000 : until - screen::NowMs();
+    if (left <= 0) return false;
+    screen::WaitInput(int(left));
+  }
+}
+
+long Ticks() { return screen::Ticks(); }
+long MilliSeconds() { return screen::NowMs(); }
+
+LocalTime Now() {
+  screen::LocalTime t = screen::Now();
+  return LocalTime{t.hour, t.minute, t.second, t.day, t.month, t.year};
+}
+
+int CursorRow() { return screen::CursorRow(); }
+int CursorCol() { return screen::CursorCol(); }
+void SetCursorPosition(int row, int col) { screen::SetCursor(row, col); }
+void ShowCursor(bool shown) { screen::ShowCursor(shown); }
+
+int PrintJob(std::string_view text) { return screen::PrinterWrite(text); }
+int RunShell(std::string_view banner) { return screen::RunShell(banner); }
+void FatalExit(const std::string& message) { screen::Fatal(message); }
+
+}  // namespace tui

@@ -1,0 +1,63 @@
+// Toolkit operations, system group (included by tui.h): what commands need of
+// the machine, through the screen layer, so that nothing above the toolkit
+// touches the terminal, the clock, the printer or a child process itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// A key as the keyboard gave it: ch 1..255 for a character key, or ch 0 and a
+// scan code (names in tui_keys.h) for an extended key; the shift state of it.
+struct KeyPress {
+  std::uint8_t ch = 0;
+  std::uint8_t scan = 0;
+  std::uint8_t shift = 0;
+  bool Extended() const { return ch == 0; }
+};
+
+// Shift-state bits of KeyPress::shift and LastShiftState().
+constexpr std::uint8_t SHIFT_RIGHT = 0x01;
+constexpr std::uint8_t SHIFT_LEFT = 0x02;
+constexpr std::uint8_t SHIFT_CTRL = 0x04;
+constexpr std::uint8_t SHIFT_ALT = 0x08;
+
+// True when a key is waiting; never blocks.
+bool KeyWaiting();
+// Shows the screen and waits up to `ms` milliseconds (ms < 0: for good) for a
+// key, without spinning. Returns false when the time ran out first. Mouse
+// reports are passed to the mouse layer meanwhile, not returned.
+bool WaitForKey(int ms, KeyPress& key);
+
+// Clock ticks (18.2 a second) and milliseconds since start.
+long Ticks();
+long MilliSeconds();
+// The local time of day and date.
+struct LocalTime {
+  int hour, minute, second;
+  int day, month, year;
+};
+LocalTime Now();
+
+// The hardware cursor's position, and moving it without changing its shape.
+int CursorRow();
+int CursorCol();
+void SetCursorPosition(int row, int col);
+void ShowCursor(bool shown);
+
+// Printer job: sends one whole printout to the print queue (or the file or
+// device CREELBOX_PRINTER names). 0 ok, 1 device fault (no spooler or
+// device), 2 out of paper (full disk), 3 anything else.
+int PrintJob(std::string_view text);
+
+// Runs the user's interactive shell with the terminal restored, the banner
+// shown first; returns its exit status. The screen is shown again afterwards.
+int RunShell(std::string_view banner);
+
+// Ends the program at once: terminal restored, message on standard error,
+// exit status 1 (a fatal error under the test backend is an exception).
+[[noreturn]] void FatalExit(const std::string& message);
+
+}  // namespace tui
