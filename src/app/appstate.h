@@ -27,6 +27,9 @@ struct SortKey {
 struct AppState {
   std::string CurrentFile;      // full path, up to 64 characters; empty = none chosen
   std::string CurrentLocation;  // up to 54 characters; empty = none chosen
+  // The last three other locations chosen in this run, most recent first
+  // (empty = none): the chart's location slots offer them beside the current one.
+  std::array<std::string, 3> RecentLocations;
   std::string TodayDate;        // mm-dd-yyyy, read once at start-up
   std::string ModifyPassword = std::string(10, ' ');  // exactly 10, blank padded; blanks = no lock
   std::string ResourceFile = "DBFV1.OVL";

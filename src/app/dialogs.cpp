@@ -47,6 +47,14 @@ void PrintLabelValue(int row, int column, std::string_view label, std::string_vi
   tui::PrintAt(row, column, VALUE_ATTR, value);
 }
 
+std::string ProgressBarText(int n) {
+  int full = (n - 1) / 2;  // truncates toward zero, so 0 and 1 both give none
+  std::string bar = "\xDE";
+  if (full > 0) bar.append(std::size_t(full), '\xDB');
+  if (n - 2 == 2 * full) bar += '\xDD';
+  return bar;
+}
+
 void DrawProgressFrame(int row) {
   // Code page 437: box-drawing corners, tees and verticals, and the light shade.
   const std::string top = "    \xDA" + std::string(32, '\xC2') + "\xBF    ";

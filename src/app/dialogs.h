@@ -45,6 +45,12 @@ void PrintLabelValue(int row, int column, std::string_view label, std::string_vi
 // progress bar drawn over the scale's middle row.
 void DrawProgressFrame(int row);
 
+// The bar of n half-cells drawn over the progress frame's scale (and the
+// chart's feeding-time bars): a right half block, then (n - 1) / 2 full
+// blocks, then a left half block when n is even. n = 0 gives the lone right
+// half block.
+std::string ProgressBarText(int n);
+
 // "Are you sure you want to quit?" with Yes and No. On Yes every window is
 // closed, the mouse released and the screen cleared to light grey on black
 // with the cursor shown at the top left; the caller then ends the program.

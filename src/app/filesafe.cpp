@@ -1,0 +1,97 @@
+#include "app/filesafe.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+  std::string temp = path + ".new-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);  // mkstemp makes 0600; a new file gets the usual mode
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+  int saved = errno;
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(name.data(), path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    error = std::strerror(saved ? saved : EIO);
+    unlink(name.data());
+    return false;
+  }
+  // The rename itself reaches the disk with the directory.
+  int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+FileLock::~FileLock() { UnlockFile(*this); }
+
+LockResult LockFile(const std::string& path, FileLock& lock, std::string& error) {
+  UnlockFile(lock);
+  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return LockResult::Failed;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    close(fd);
+    if (e == EWOULDBLOCK) return LockResult::Busy;
+    error = std::strerror(e);
+    return LockResult::Failed;
+  }
+  lock.fd = fd;
+  return LockResult::Locked;
+}
+
+void UnlockFile(FileLock& lock) {
+  if (lock.fd >= 0) close(lock.fd);  // closing releases the flock
+  lock.fd = -1;
+}
+
+}  // namespace app
