@@ -4,7 +4,7 @@
 // Modes: 1 idle (bar drawn, nothing highlighted), 2 a title highlighted
 // without its pull-down (keyboard mode, after tapping Alt or Esc from a
 // pull-down), 3 a pull-down open. A choice is event 14 with the code
-// menu x 100 + item kept for GetEvent(14).
+// menu x 100 + item kept for GetEvent(Q_CHOICE).
 #include <cctype>
 
 #include "menustate.h"
