@@ -9,6 +9,7 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/mainloop.h"
+#include "phonebook/phonebook.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
 
@@ -105,9 +106,8 @@ void RunChoice(AppState& state, int choice) {
       state.ScreenRequest = 1;
       break;
     default:
-      if (menu == 6 && item >= 1) {
-        // PhoneDirectory(state.PhoneFile, item)
-      }
+      if (menu == 6 && item >= 1)
+        phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
       break;
   }
 }

@@ -108,6 +108,9 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
                  Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
     state.ScreenRequest = 0;
+    // The empty phone book's message is answered.
+    state.PhoneFile = "/nonexistent/DBFV3.OVL";
+    if (c.choice == 601) virt::Key(virt::ENTER);
     app::RunChoice(state, c.choice);
     EXPECT_EQ(state.ScreenRequest, c.request);
   }
