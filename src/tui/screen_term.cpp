@@ -183,7 +183,7 @@ void Send(const std::string& bytes) {
 }
 
 [[noreturn]] void FailStart(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafeText(message).c_str());
   std::exit(1);
 }
 
@@ -629,7 +629,7 @@ int PrinterWrite(std::string_view text) {
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafeText(message).c_str());
   std::exit(1);
 }
 
