@@ -12,7 +12,6 @@
 #include "app/bytes.h"
 #include "app/dialogs.h"
 #include "app/filesafe.h"
-#include "tui/screen.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -164,13 +163,8 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
   bool ok = WriteConfiguration(mode, currentFile, state, error);
   // The window stays up a second so the user sees the save happen; a key
   // (which is used up) takes it away sooner.
-  namespace screen = tui::screen;
-  long until = screen::NowMs() + 1000;
-  for (long left = 1000; left > 0; left = until - screen::NowMs()) {
-    screen::Key key;
-    if (screen::ReadKey(key)) break;
-    screen::WaitInput(int(left));
-  }
+  tui::KeyPress key;
+  tui::WaitForKey(1000, key);
   tui::CloseWindow(window);
   if (!ok) {
     Beep();

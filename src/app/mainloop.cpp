@@ -139,10 +139,6 @@ void DrawStatusLines(const AppState& state) {
   tui::HideCursor();
 }
 
-void CloseAllWindows() {
-  while (tui::StackDepth() > 0) tui::CloseTopWindow();
-}
-
 void RunMainLoop(AppState& state) {
   for (;;) {
     state.ScreenRequest = 0;

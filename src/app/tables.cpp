@@ -7,7 +7,6 @@
 
 #include "app/resources.h"
 #include "app/triprecord.h"
-#include "tui/screen.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -104,10 +103,10 @@ bool ReadTablesFile(const std::string& path, AppState& state, std::string& error
 
 void LoadTables(AppState& state) {
   ResourceLookup lookup = LookupResource(TABLES_FILE);
-  if (!lookup.found) tui::screen::Fatal(MissingResourceMessage(TABLES_FILE, lookup));
+  if (!lookup.found) tui::FatalExit(MissingResourceMessage(TABLES_FILE, lookup));
   std::string error;
   if (!ReadTablesFile(lookup.path, state, error))
-    tui::screen::Fatal("Creelbox cannot use its table file " + lookup.path + ": " + error + ".");
+    tui::FatalExit("Creelbox cannot use its table file " + lookup.path + ": " + error + ".");
 }
 
 }  // namespace app
