@@ -10,6 +10,7 @@
 #include "app/dialogs.h"
 #include "app/mainloop.h"
 #include "records/dataentry.h"
+#include "records/viewer.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -27,7 +28,7 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
-  (void)slot;  // DocumentViewer(state, slot) once the viewer exists.
+  records::DocumentViewer(state, slot);
   state.ScreenRequest = 1;
 }
 

@@ -108,6 +108,7 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
                  Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
     state.ScreenRequest = 0;
+    if (c.request == 1 && c.choice != 802) virt::Key(virt::ESC);  // leaves the guide
     app::RunChoice(state, c.choice);
     EXPECT_EQ(state.ScreenRequest, c.request);
   }
@@ -138,7 +139,9 @@ TEST_F(Dispatch, DocumentsMenuOpensAndEscReturns) {
 TEST_F(Dispatch, DocumentsMenuTakesChoicesUntilEsc) {
   virt::ExtKey(virt::DOWN);
   virt::Key(virt::ENTER);  // item 3
+  virt::Key(virt::ESC);    // leaves its guide
   virt::Text("n");         // Night fishing, chosen at once
+  virt::Key(virt::ESC);
   virt::Key(virt::ESC);
   app::RunDocumentsMenu(state);
   EXPECT_EQ(virt::Pending(), 0u);
