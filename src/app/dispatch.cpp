@@ -8,7 +8,6 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/mainloop.h"
 #include "records/dataentry.h"
 #include "records/viewer.h"
 #include "tui/tui.h"

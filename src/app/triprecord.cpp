@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "app/bytes.h"
+#include "tui/tui.h"
 
 namespace app {
 
@@ -73,13 +74,13 @@ long TripRecordCount(const std::string& path) {
 
 bool TripFile::Open(const std::string& path, bool create) {
   Close();
-  fd_ = open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+  fd_ = tui::OpenOrdinaryFile(path, O_RDWR | (create ? O_CREAT : 0));
   return fd_ >= 0;
 }
 
 bool TripFile::OpenReadOnly(const std::string& path) {
   Close();
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = tui::OpenOrdinaryFile(path, O_RDONLY);
   return fd_ >= 0;
 }
 
