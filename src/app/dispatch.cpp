@@ -27,9 +27,8 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
+  state.ScreenRequest = 1;  // the full-screen guide covers the main screen
   records::DocumentViewer(state, slot);
-  state.ScreenRequest = 1;
-  NotAvailable("This guide");
 }
 
 }  // namespace
