@@ -39,6 +39,9 @@ constexpr int SAVE_PASSWORD = 2;  // the password field only
 // read-only directory: a file that can still be read has been read, others
 // leave the state with no settings.
 bool ReadConfiguration(AppState& state);
+// The settings held in a file's first bytes (up to the full 178; fewer from a
+// damaged short file) into the same members.
+void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& state);
 
 // Writes the settings without any window: mode SAVE_FULL writes the password,
 // currentFile, state.CurrentLocation and the reserved words; SAVE_PASSWORD
