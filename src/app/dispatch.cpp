@@ -9,6 +9,7 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "records/dataentry.h"
+#include "records/viewer.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -26,9 +27,8 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
-  (void)slot;  // DocumentViewer(state, slot) once the viewer exists.
-  state.ScreenRequest = 1;
-  NotAvailable("This guide");
+  state.ScreenRequest = 1;  // the full-screen guide covers the main screen
+  records::DocumentViewer(state, slot);
 }
 
 }  // namespace
