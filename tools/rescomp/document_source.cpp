@@ -42,12 +42,14 @@ std::string CodePointName(char32_t cp) {
 }
 
 // Bytes that would break the document as a text file: the line ends and the
-// form feed the viewer treats specially, the tab it would show as a glyph,
-// DOS's end-of-file mark (Ctrl-Z) and the escape that would drive a terminal
-// when the file is typed out. Their CP437 glyphs (○ ◙ ♀ ♪ → ←) are therefore
-// refused too.
+// form feed the viewer treats specially, and the codes a console acts on
+// instead of showing them when the file is typed out (bell, backspace, tab,
+// DOS's end-of-file mark Ctrl-Z, escape). Their CP437 glyphs (• ◘ ○ ◙ ♀ ♪ → ←)
+// are therefore refused too; the other glyphs of codes 1 to 31 (► ◄ ↑ ↓ ...)
+// are shown as they are.
 bool IsControlByte(std::uint8_t b) {
-  return b == 0 || b == 9 || b == 10 || b == 12 || b == 13 || b == 26 || b == 27;
+  return b == 0 || b == 7 || b == 8 || b == 9 || b == 10 || b == 12 || b == 13 || b == 26 ||
+         b == 27;
 }
 
 }  // namespace
