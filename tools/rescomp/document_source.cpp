@@ -103,6 +103,12 @@ CompiledDocument CompileDocument(std::string_view fileName, std::string_view sou
         out += ' ';
         continue;
       }
+      if (cp < 0x20 || cp == 0x7F) {
+        error(lineNo, "column " + std::to_string(column) + ": control character " +
+                          CodePointName(cp));
+        out += '?';
+        continue;
+      }
       const std::uint8_t b = cp == U' ' ? std::uint8_t(' ') : tui::cp437::FromUnicode(cp);
       if (b == 0) {
         std::string shown;
