@@ -10,6 +10,8 @@
 #include "app/dialogs.h"
 #include "app/mainloop.h"
 #include "records/dataentry.h"
+#include "records/quickview.h"
+#include "records/summary.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -56,9 +58,11 @@ void RunChoice(AppState& state, int choice) {
     case 110:
       ShowDocument(state, 2);
       break;
-    case 201:  // file summary: CurrentFile
+    case 201:
+      records::FileSummary(state.CurrentFile);
       break;
-    case 202:  // QuickFileView: CurrentFile
+    case 202:
+      records::QuickFileView(state);
       break;
     case 204:  // SortTripFile, interactive: CurrentFile
       break;
