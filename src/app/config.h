@@ -44,6 +44,10 @@ bool ReadConfiguration(AppState& state);
 // currentFile, state.CurrentLocation and the reserved words; SAVE_PASSWORD
 // only bytes 0-9. False when the file cannot be written.
 bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state);
+// The same, with the reason of a failure ("Permission denied"). The file is
+// replaced as a whole: a failed save leaves the old settings as they were.
+bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state,
+                        std::string& error);
 
 // WriteConfiguration under the "Saving Configuration....." window, which stays
 // up for a second or until a key is pressed. A failed write is reported to the

@@ -86,3 +86,19 @@ TEST_F(StartUpTest, HelpInsideTheFilePickerShowsItsTopic) {
     shown = shown || virt::RowText(row).find("Choosing a trip log") != std::string::npos;
   EXPECT_TRUE(shown) << "the picker's help topic is on screen";
 }
+
+TEST_F(StartUpTest, ADamagedMenuFileStopsStartUpNamingTheFile) {
+  // A copy in the current directory is used first; its sections are garbage.
+  std::FILE* f = std::fopen("DBFV1.OVL", "wb");
+  std::string junk(400, '\x7f');
+  std::fwrite(junk.data(), 1, junk.size(), f);
+  std::fclose(f);
+  app::AppState state;
+  try {
+    app::StartUp(state);
+    FAIL() << "started with an empty menu bar";
+  } catch (const tui::screen::FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("DBFV1.OVL"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+  }
+}
