@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/dialogs.h"
@@ -26,7 +28,7 @@ Block BuildBlock(const std::string& password, const std::string& currentFile,
                  const std::string& location) {
   Block b{};
   PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
-  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, currentFile);
+  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, StoredCurrentFile(currentFile));
   PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
   for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
   return b;
@@ -81,6 +83,41 @@ int OpenConfiguration() {
 
 }  // namespace
 
+std::string StoredCurrentFile(const std::string& currentFile) {
+  namespace fs = std::filesystem;
+  if (currentFile.empty()) return "";
+  const fs::path file = fs::path(currentFile).lexically_normal();
+  std::error_code ec;
+  const fs::path start = fs::current_path(ec);
+  std::vector<std::string> forms;
+  if (!ec && file.is_absolute()) {
+    const fs::path rel = file.lexically_relative(start);
+    const bool inside = !rel.empty() && *rel.begin() != "..";
+    if (inside) forms.push_back(rel.string());
+    forms.push_back(file.string());
+    if (!inside && !rel.empty()) forms.push_back(rel.string());
+  } else {
+    forms.push_back(file.string());
+  }
+  for (const std::string& f : forms)
+    if (f.size() <= std::size_t(CONFIG_FILE_WIDTH)) return f;
+  return "";
+}
+
+std::string LoadedCurrentFile(const std::string& stored) {
+  namespace fs = std::filesystem;
+  if (stored.empty()) return "";
+  std::error_code ec;
+  fs::path file = stored;
+  if (file.is_relative()) file = fs::current_path(ec) / file;
+  if (ec) return "";
+  file = file.lexically_normal();
+  // Only a log that is there: a command must never make a file under a name
+  // that was kept from an earlier run.
+  if (!fs::is_regular_file(file, ec)) return "";
+  return file.string();
+}
+
 bool ReadConfiguration(AppState& state) {
   state.ModifyPassword = std::string(CONFIG_PASSWORD_WIDTH, ' ');
   state.CurrentFile.clear();
@@ -106,7 +143,7 @@ bool ReadConfiguration(AppState& state) {
   std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
   password.resize(CONFIG_PASSWORD_WIDTH, ' ');
   state.ModifyPassword = password;
-  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentFile = LoadedCurrentFile(TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH)));
   state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
   for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
     state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
@@ -169,11 +206,11 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
   if (!ok) {
     Beep();
     ShowMessage(std::string("Settings not saved: DBFV18.OVL cannot be written (") + error + ")");
-  } else if (mode == SAVE_FULL && currentFile.size() > std::size_t(CONFIG_FILE_WIDTH)) {
-    // The field holds 64 characters; a longer path comes back cut short and
-    // names no file. Say so now rather than at the next start.
+  } else if (mode == SAVE_FULL && !currentFile.empty() && StoredCurrentFile(currentFile).empty()) {
+    // A path cut to the field would name another file; none is saved, and
+    // the user hears it now rather than at the next start.
     Beep();
-    ShowMessage("The current file's path is over 64 characters: it is saved cut short");
+    ShowMessage("Current file not saved: its path is over 64 characters");
   }
   return ok;
 }

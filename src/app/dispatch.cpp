@@ -8,6 +8,7 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "phonebook/phonebook.h"
 #include "records/dataentry.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -123,10 +124,8 @@ void RunChoice(AppState& state, int choice) {
       state.ScreenRequest = 1;
       break;
     default:
-      if (menu == 6 && item >= 1) {
-        // PhoneDirectory(state.PhoneFile, item)
-        NotAvailable("The telephone directory");
-      }
+      if (menu == 6 && item >= 1)
+        phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
       break;
   }
 }
