@@ -187,7 +187,7 @@ void Send(const std::string& bytes) {
 [[noreturn]] void FailStart(const std::string& message) {
   winsize ws{};
   const int width = ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : 80;
-  for (const std::string& line : term::WrapWords(message, width))
+  for (const std::string& line : term::WrapWords(TerminalSafeText(message), width))
     std::fprintf(stderr, "%s\n", line.c_str());
   std::exit(1);
 }
@@ -634,7 +634,7 @@ int PrinterWrite(std::string_view text) {
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafeText(message).c_str());
   std::exit(1);
 }
 
