@@ -345,7 +345,10 @@ int IdleWaitMs() {
 int Pass() {
   es.lastKey = {};
   es.lastEvent = 0;
-  if (es.idle) screen::WaitInput(IdleWaitMs());
+  if (es.idle) {
+    UpdateTimeDisplays();  // a clock just switched on shows before the wait
+    screen::WaitInput(IdleWaitMs());
+  }
   long start = screen::Ticks();
   for (;;) {
     screen::KeyWaiting();  // lets the screen layer deliver pending mouse reports

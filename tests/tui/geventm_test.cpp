@@ -341,6 +341,14 @@ TEST_F(EventTest, IdleProgramWakesOnlyForTheClock) {
   EXPECT_EQ(virt::NowMs(), 10000) << "woken as the second changed";
   EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
 
+  // A clock switched on between idle passes shows before the next wait.
+  PrintScreen(25, 71, 0x07, "        ");
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 1);
+  virt::SetIdleLimitMs(0);  // stop in the next wait
+  EXPECT_THROW(GetEvent(0), screen::ScriptExhausted);
+  EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
+  virt::SetIdleLimitMs(1 << 30);
+
   SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 0);
   const int still = virt::Flushes();
   virt::Wait(30000);
