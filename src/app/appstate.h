@@ -51,6 +51,9 @@ struct AppState {
   std::array<SortKey, 26> SortKeyTable{};  // keys 1..25
   std::array<std::int16_t, 25> ConfigReserved{};
   SortOptions SortChoice;
+  // Wrong modify passwords since the last right one, for every password
+  // dialog of the run; never saved.
+  int PasswordFailures = 0;
   // 0 keep the main screen, 1 rebuild it, -1 the user asked to quit.
   int ScreenRequest = 0;
 };

@@ -9,7 +9,9 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/mainloop.h"
+#include "app/sortfile.h"
 #include "records/dataentry.h"
+#include "records/password.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -51,7 +53,8 @@ void RunChoice(AppState& state, int choice) {
     case 107:
       SaveConfiguration(1, state.CurrentFile, state);
       break;
-    case 108:  // modify password: changes and saves ModifyPassword
+    case 108:
+      records::SetModifyPassword(state);
       break;
     case 110:
       ShowDocument(state, 2);
@@ -60,7 +63,8 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 202:  // QuickFileView: CurrentFile
       break;
-    case 204:  // SortTripFile, interactive: CurrentFile
+    case 204:
+      SortTripFile(0, state);
       break;
     case 301:  // print the file summary: CurrentFile, item 1
     case 302:  // print all records: CurrentFile, item 2
