@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "app/appstate.h"
 #include "app/bytes.h"
@@ -27,16 +28,23 @@ constexpr int SORT_FORM = 6;    // its two fields in the resource file
 constexpr int SORT_KEYS = 25;
 constexpr int DATE_WIDTH = 10;
 
-bool ReadWhole(int fd, std::string& bytes, std::string& error) {
+// The whole file in one buffer, left uninitialised before the read (a log
+// can be tens of megabytes). False with `error` when it cannot be read.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+bool ReadWhole(int fd, FileBytes& bytes, std::string& error) {
   struct stat st {};
   if (fstat(fd, &st) != 0) {
     error = std::strerror(errno);
     return false;
   }
-  bytes.resize(std::size_t(st.st_size));
+  std::size_t want = std::size_t(st.st_size);
+  bytes.data = std::make_unique_for_overwrite<char[]>(want);
   std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t r = pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
+  while (got < want) {
+    ssize_t r = pread(fd, bytes.data.get() + got, want - got, off_t(got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       error = std::strerror(errno);
@@ -45,7 +53,7 @@ bool ReadWhole(int fd, std::string& bytes, std::string& error) {
     if (r == 0) break;  // cut short meanwhile: sort what is there
     got += std::size_t(r);
   }
-  bytes.resize(got);
+  bytes.size = got;
   return true;
 }
 
@@ -65,8 +73,8 @@ void DateYearLast(std::uint8_t* date) {
   std::copy(d.begin(), d.begin() + 4, date + 6);
 }
 
-std::uint8_t* Record(std::string& bytes, long i) {
-  return reinterpret_cast<std::uint8_t*>(bytes.data()) + std::size_t(i) * TRIP_RECORD_SIZE;
+std::uint8_t* Record(FileBytes& bytes, long i) {
+  return reinterpret_cast<std::uint8_t*>(bytes.data.get()) + std::size_t(i) * TRIP_RECORD_SIZE;
 }
 
 // The sort panel: the key number and the order, typed into the panel's form
@@ -117,11 +125,10 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
     if (lock == LockResult::Failed) return SortOutcome::Failed;
     held = &own;
   }
-  std::string bytes;
+  FileBytes bytes;
   if (!ReadWhole(held->fd, bytes, error)) return SortOutcome::Failed;
-  long n = long(bytes.size() / TRIP_RECORD_SIZE);
-  std::string tail = bytes.substr(std::size_t(n) * TRIP_RECORD_SIZE);
-  bytes.resize(std::size_t(n) * TRIP_RECORD_SIZE);
+  long n = long(bytes.size / TRIP_RECORD_SIZE);
+  std::size_t tail = bytes.size - std::size_t(n) * TRIP_RECORD_SIZE;
 
   if (removeRecord < 0) removeRecord = n;  // the last record
   if (removeRecord > 0) {
@@ -129,12 +136,14 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
       error = "the record is no longer in the file";
       return SortOutcome::Failed;
     }
-    // The last record takes the place of the one that goes; it is all done
-    // here in memory, so the log on the disk changes only with the rename.
+    // The last record takes the place of the one that goes, and a partial
+    // record after it moves up; all in memory, so the log on the disk
+    // changes only with the rename.
     if (removeRecord != n)
       std::memcpy(Record(bytes, removeRecord - 1), Record(bytes, n - 1), TRIP_RECORD_SIZE);
+    std::memmove(Record(bytes, n - 1), Record(bytes, n), tail);
     --n;
-    bytes.resize(std::size_t(n) * TRIP_RECORD_SIZE);
+    bytes.size -= TRIP_RECORD_SIZE;
   }
 
   for (long i = 0; i < n; ++i) DateYearFirst(Record(bytes, i));
@@ -143,9 +152,8 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
     for (long i = 0, j = n - 1; i < j; ++i, --j)
       std::swap_ranges(Record(bytes, i), Record(bytes, i) + TRIP_RECORD_SIZE, Record(bytes, j));
   for (long i = 0; i < n; ++i) DateYearLast(Record(bytes, i));
-  bytes += tail;
 
-  return ReplaceFile(path, bytes, error) ? SortOutcome::Sorted : SortOutcome::Failed;
+  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error) ? SortOutcome::Sorted : SortOutcome::Failed;
 }
 
 SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLock* held) {

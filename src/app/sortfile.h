@@ -27,7 +27,8 @@ constexpr int KIND_DOUBLE = 4;
 // explicit stack of 128 ranges (the larger half is put off, so the depth stays
 // below log2(n) + 1) with a three-way partition, so that many equal keys cost
 // no more than distinct ones; ranges of 10 or fewer finish with an exchange
-// sort. Nothing is allocated.
+// sort. It sorts small entries (the key's first bytes and the record's place,
+// 16 bytes a record) and then moves each record once.
 void SortRecords(std::uint8_t* records, int n, int recordSize, int keyOffset, int keyLength,
                  int kind);
 

@@ -2,6 +2,7 @@
 // telephone directory.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/sortfile.h"
@@ -61,11 +62,49 @@ struct DoubleKey {
   }
 };
 
+// What the quicksort moves: the key's first bytes as one number in the key's
+// order, and the record's place. Sorting these small entries instead of the
+// 770-byte records keeps the work in the processor's cache; the records are
+// then moved once each, into their sorted places.
+struct Entry {
+  std::uint64_t prefix;
+  std::int32_t index;
+};
+
+// The key's order image: for text the first 8 bytes big-endian (a shorter
+// key padded with zeros), for numbers the value's order bits, for an unsigned
+// key its 8 most significant bytes. `exact` tells whether equal images mean
+// equal keys, or the full keys must then be compared.
+struct KeyImage {
+  int kind;
+  int length;
+  bool exact;
+  std::uint64_t operator()(const std::uint8_t* k) const {
+    std::uint64_t v = 0;
+    switch (kind) {
+      case KIND_TEXT:
+        for (int i = 0; i < 8; ++i) v = (v << 8) | (i < length ? k[i] : 0);
+        return v;
+      case KIND_INT16:
+        return std::uint64_t(std::uint16_t(GetInt16LE(k)) ^ 0x8000u);
+      case KIND_SINGLE:
+        return SingleOrderBits(GetUint32LE(k));
+      case KIND_DOUBLE:
+        return DoubleOrderBits(GetUint64LE(k));
+      default:
+        for (int i = length - 1; i >= std::max(0, length - 8); --i) v = (v << 8) | k[i];
+        return v;
+    }
+  }
+};
+
 template <class Compare>
 class Sorter {
  public:
-  Sorter(std::uint8_t* records, int recordSize, int keyOffset, Compare compare)
-      : base_(records), size_(std::size_t(recordSize)), offset_(keyOffset), compare_(compare) {}
+  Sorter(Entry* entries, const std::uint8_t* records, int recordSize, int keyOffset,
+         bool exact, Compare compare)
+      : e_(entries), records_(records), size_(std::size_t(recordSize)), offset_(keyOffset),
+        exact_(exact), compare_(compare) {}
 
   void Sort(int n) {
     struct Range {
@@ -100,12 +139,14 @@ class Sorter {
   }
 
  private:
-  std::uint8_t* At(int i) const { return base_ + std::size_t(i) * size_; }
-  int Compare3(int i, int j) const { return compare_(At(i) + offset_, At(j) + offset_); }
-  void Swap(int i, int j) const {
-    if (i != j) std::swap_ranges(At(i), At(i) + size_, At(j));
+  int Compare3(int i, int j) const {
+    const Entry &a = e_[i], &b = e_[j];
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    if (exact_) return 0;
+    return compare_(records_ + std::size_t(a.index) * size_ + offset_,
+                    records_ + std::size_t(b.index) * size_ + offset_);
   }
-  // Swaps the k records from i with the k records from j.
+  void Swap(int i, int j) const { std::swap(e_[i], e_[j]); }
   void SwapRun(int i, int j, int k) const {
     for (int m = 0; m < k; ++m) Swap(i + m, j + m);
   }
@@ -116,7 +157,7 @@ class Sorter {
         if (Compare3(j, i) < 0) Swap(i, j);
   }
 
-  // Partitions [lo, hi] around its middle record, moved to lo first. Keys
+  // Partitions [lo, hi] around its middle entry, moved to lo first. Keys
   // equal to the pivot gather at both ends while scanning and are then
   // swapped into the middle, where they are in their final place: a range of
   // all-equal keys is done in one pass instead of going quadratic.
@@ -145,15 +186,46 @@ class Sorter {
     greaterStart = hi + 1 - (d - c);
   }
 
-  std::uint8_t* base_;
+  Entry* e_;
+  const std::uint8_t* records_;
   std::size_t size_;
   int offset_;
+  bool exact_;
   Compare compare_;
 };
 
+// Puts record entries[i].index at place i, moving each record once (cycle by
+// cycle, through one spare record).
+void Permute(std::uint8_t* records, std::size_t size, std::vector<Entry>& entries) {
+  std::vector<std::uint8_t> spare(size);
+  const int n = int(entries.size());
+  for (int start = 0; start < n; ++start) {
+    if (entries[std::size_t(start)].index == start || entries[std::size_t(start)].index < 0)
+      continue;
+    std::memcpy(spare.data(), records + std::size_t(start) * size, size);
+    int at = start;
+    for (;;) {
+      int from = entries[std::size_t(at)].index;
+      entries[std::size_t(at)].index = -1;
+      if (from == start) {
+        std::memcpy(records + std::size_t(at) * size, spare.data(), size);
+        break;
+      }
+      std::memcpy(records + std::size_t(at) * size, records + std::size_t(from) * size, size);
+      at = from;
+    }
+  }
+}
+
 template <class Compare>
-void SortWith(std::uint8_t* records, int n, int recordSize, int keyOffset, Compare compare) {
-  Sorter<Compare>(records, recordSize, keyOffset, compare).Sort(n);
+void SortWith(std::uint8_t* records, int n, int recordSize, int keyOffset, KeyImage image,
+              Compare compare) {
+  std::vector<Entry> entries(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i)
+    entries[std::size_t(i)] = {image(records + std::size_t(i) * std::size_t(recordSize) + keyOffset),
+                               i};
+  Sorter<Compare>(entries.data(), records, recordSize, keyOffset, image.exact, compare).Sort(n);
+  Permute(records, std::size_t(recordSize), entries);
 }
 
 }  // namespace
@@ -161,16 +233,18 @@ void SortWith(std::uint8_t* records, int n, int recordSize, int keyOffset, Compa
 void SortRecords(std::uint8_t* records, int n, int recordSize, int keyOffset, int keyLength,
                  int kind) {
   if (n < 2 || keyLength <= 0 || keyOffset < 0 || keyOffset + keyLength > recordSize) return;
-  if (kind == KIND_TEXT)
-    SortWith(records, n, recordSize, keyOffset, TextKey{keyLength});
-  else if (kind == KIND_INT16 && keyLength == 2)
-    SortWith(records, n, recordSize, keyOffset, Int16Key{});
+  if (kind == KIND_INT16 && keyLength == 2)
+    SortWith(records, n, recordSize, keyOffset, {kind, 2, true}, Int16Key{});
   else if (kind == KIND_SINGLE && keyLength == 4)
-    SortWith(records, n, recordSize, keyOffset, SingleKey{});
+    SortWith(records, n, recordSize, keyOffset, {kind, 4, true}, SingleKey{});
   else if (kind == KIND_DOUBLE && keyLength == 8)
-    SortWith(records, n, recordSize, keyOffset, DoubleKey{});
+    SortWith(records, n, recordSize, keyOffset, {kind, 8, true}, DoubleKey{});
+  else if (kind == KIND_TEXT)
+    SortWith(records, n, recordSize, keyOffset, {kind, keyLength, keyLength <= 8},
+             TextKey{keyLength});
   else
-    SortWith(records, n, recordSize, keyOffset, UnsignedKey{keyLength});
+    SortWith(records, n, recordSize, keyOffset, {KIND_UNSIGNED, keyLength, keyLength <= 8},
+             UnsignedKey{keyLength});
 }
 
 int TripKeyKind(int keyOffset, int keyLength, int tableKind) {
