@@ -7,10 +7,13 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/dialogs.h"
-#include "tui/screen.h"
+#include "app/filesafe.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -25,7 +28,7 @@ Block BuildBlock(const std::string& password, const std::string& currentFile,
                  const std::string& location) {
   Block b{};
   PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
-  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, currentFile);
+  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, StoredCurrentFile(currentFile));
   PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
   for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
   return b;
@@ -59,7 +62,7 @@ std::size_t ReadUpTo(int fd, std::uint8_t* p, std::size_t n, off_t offset) {
 int OpenConfiguration() {
   // The password field is only scrambled, as the file's layout fixes it, so a
   // new settings file is readable by its owner alone.
-  int fd = open(CONFIG_FILE, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  int fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDWR | O_CREAT, nullptr, 0600);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0) {
@@ -80,6 +83,41 @@ int OpenConfiguration() {
 
 }  // namespace
 
+std::string StoredCurrentFile(const std::string& currentFile) {
+  namespace fs = std::filesystem;
+  if (currentFile.empty()) return "";
+  const fs::path file = fs::path(currentFile).lexically_normal();
+  std::error_code ec;
+  const fs::path start = fs::current_path(ec);
+  std::vector<std::string> forms;
+  if (!ec && file.is_absolute()) {
+    const fs::path rel = file.lexically_relative(start);
+    const bool inside = !rel.empty() && *rel.begin() != "..";
+    if (inside) forms.push_back(rel.string());
+    forms.push_back(file.string());
+    if (!inside && !rel.empty()) forms.push_back(rel.string());
+  } else {
+    forms.push_back(file.string());
+  }
+  for (const std::string& f : forms)
+    if (f.size() <= std::size_t(CONFIG_FILE_WIDTH)) return f;
+  return "";
+}
+
+std::string LoadedCurrentFile(const std::string& stored) {
+  namespace fs = std::filesystem;
+  if (stored.empty()) return "";
+  std::error_code ec;
+  fs::path file = stored;
+  if (file.is_relative()) file = fs::current_path(ec) / file;
+  if (ec) return "";
+  file = file.lexically_normal();
+  // Only a log that is there: a command must never make a file under a name
+  // that was kept from an earlier run.
+  if (!fs::is_regular_file(file, ec)) return "";
+  return file.string();
+}
+
 bool ReadConfiguration(AppState& state) {
   state.ModifyPassword = std::string(CONFIG_PASSWORD_WIDTH, ' ');
   state.CurrentFile.clear();
@@ -90,7 +128,7 @@ bool ReadConfiguration(AppState& state) {
   // Settings that cannot be written (a read-only file) still hold: the
   // password above all must not vanish because the file is write-protected.
   bool writable = fd >= 0;
-  if (!writable) fd = open(CONFIG_FILE, O_RDONLY | O_CLOEXEC);
+  if (!writable) fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDONLY);
   if (fd < 0) return false;
   // Bytes missing from a damaged short file read as blanks, words as zero.
   Block b;
@@ -105,29 +143,52 @@ bool ReadConfiguration(AppState& state) {
   std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
   password.resize(CONFIG_PASSWORD_WIDTH, ' ');
   state.ModifyPassword = password;
-  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentFile = LoadedCurrentFile(TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH)));
   state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
   for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
     state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
   return writable;
 }
 
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {
-  int fd = OpenConfiguration();
-  if (fd < 0) return false;
+bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state,
+                        std::string& error) {
+  // The settings are replaced as a whole (written beside, flushed, renamed),
+  // so a failure at any point leaves the old file as it was. A password-only
+  // save keeps every other byte of the file.
+  std::string bytes;
+  if (tui::FileExists(CONFIG_FILE) == 0) {
+    if (access(CONFIG_FILE, W_OK) != 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (!tui::ReadOrdinaryFile(CONFIG_FILE, 4096, bytes, error)) return false;
+  } else {
+    int fd = OpenConfiguration();  // a new file is made owner-only first
+    if (fd < 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    close(fd);
+    if (!tui::ReadOrdinaryFile(CONFIG_FILE, 4096, bytes, error)) return false;
+  }
   Block b = BuildBlock(state.ModifyPassword, currentFile, state.CurrentLocation);
-  bool ok;
   if (mode == SAVE_PASSWORD) {
-    ok = WriteAll(fd, b.data(), CONFIG_PASSWORD_WIDTH, 0);
+    if (bytes.size() < std::size_t(CONFIG_PASSWORD_WIDTH)) bytes.resize(CONFIG_PASSWORD_WIDTH);
+    std::copy(b.begin(), b.begin() + CONFIG_PASSWORD_WIDTH, bytes.begin());
   } else {
     std::array<std::uint8_t, CONFIG_FULL_SIZE> all{};
     std::copy(b.begin(), b.end(), all.begin());
     for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
       PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i, state.ConfigReserved[std::size_t(i)]);
-    ok = WriteAll(fd, all.data(), all.size(), 0);
+    if (bytes.size() < all.size()) bytes.resize(all.size());
+    std::copy(all.begin(), all.end(), bytes.begin());
   }
-  ok = fsync(fd) == 0 && ok;
-  return close(fd) == 0 && ok;
+  return ReplaceFile(CONFIG_FILE, bytes, error);
+}
+
+bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+  std::string error;
+  return WriteConfiguration(mode, currentFile, state, error);
 }
 
 bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state) {
@@ -135,25 +196,21 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
   tui::DefineWindow(window, 5, 30, 0x4F, 2, 2, 0, tui::WF_CLOSE);
   tui::PrintCentred(2, 0xCF, "Saving Configuration.....");
   tui::DisplayWindow(window, 0, 0, 5, 30);
-  bool ok = WriteConfiguration(mode, currentFile, state);
+  std::string error;
+  bool ok = WriteConfiguration(mode, currentFile, state, error);
   // The window stays up a second so the user sees the save happen; a key
   // (which is used up) takes it away sooner.
-  namespace screen = tui::screen;
-  long until = screen::NowMs() + 1000;
-  for (long left = 1000; left > 0; left = until - screen::NowMs()) {
-    screen::Key key;
-    if (screen::ReadKey(key)) break;
-    screen::WaitInput(int(left));
-  }
+  tui::KeyPress key;
+  tui::WaitForKey(1000, key);
   tui::CloseWindow(window);
   if (!ok) {
     Beep();
-    ShowMessage("Settings not saved: DBFV18.OVL cannot be written here");
-  } else if (mode == SAVE_FULL && currentFile.size() > std::size_t(CONFIG_FILE_WIDTH)) {
-    // The field holds 64 characters; a longer path comes back cut short and
-    // names no file. Say so now rather than at the next start.
+    ShowMessage(std::string("Settings not saved: DBFV18.OVL cannot be written (") + error + ")");
+  } else if (mode == SAVE_FULL && !currentFile.empty() && StoredCurrentFile(currentFile).empty()) {
+    // A path cut to the field would name another file; none is saved, and
+    // the user hears it now rather than at the next start.
     Beep();
-    ShowMessage("The current file's path is over 64 characters: it is saved cut short");
+    ShowMessage("Current file not saved: its path is over 64 characters");
   }
   return ok;
 }

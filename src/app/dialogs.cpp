@@ -1,7 +1,5 @@
 #include "app/dialogs.h"
 
-#include "app/mainloop.h"
-#include "tui/screen.h"
 
 namespace app {
 namespace {
@@ -36,9 +34,8 @@ int WindowTitle(int rows, int /*columns*/, int flags, int column, tui::Attr attr
 }
 
 int WaitKey() {
-  namespace screen = tui::screen;
-  screen::Key key;
-  while (!screen::ReadKey(key)) screen::WaitInput(1000);
+  tui::KeyPress key;
+  tui::WaitForKey(-1, key);
   return key.ch != 0 ? key.ch : -int(key.scan);
 }
 
@@ -66,6 +63,10 @@ void DrawProgressFrame(int row) {
   tui::PrintCentred(row + 2, 0x1F, bottom);
 }
 
+void CloseAllWindows() {
+  while (tui::StackDepth() > 0) tui::CloseTopWindow();
+}
+
 bool ConfirmQuit() {
   int button =
       tui::MessageBox(0, 0, 0x13, 0x1E, "Are you sure you want to quit?", "Yes", "Y", "No", "N");
@@ -75,7 +76,7 @@ bool ConfirmQuit() {
   tui::HideMouse();
   tui::MouseShutdown();
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
-  tui::screen::SetCursor(1, 1);
+  tui::SetCursorPosition(1, 1);
   tui::ShowCursorShape(false);
   return true;
 }
@@ -86,7 +87,7 @@ void ShellToDos() {
   tui::FillScreen(1, 1, 25, 80, 0x0F, ' ');
   tui::PrintScreen(1, 1, 0x0F, BANNER);
   tui::PlaceCursor(2, 1);
-  tui::screen::RunShell(BANNER);
+  tui::RunShell(BANNER);
   tui::ShowMouse();
 }
 

@@ -51,6 +51,9 @@ void DrawProgressFrame(int row);
 // half block.
 std::string ProgressBarText(int n);
 
+// Closes the window on top of the stack until none is open.
+void CloseAllWindows();
+
 // "Are you sure you want to quit?" with Yes and No. On Yes every window is
 // closed, the mouse released and the screen cleared to light grey on black
 // with the cursor shown at the top left; the caller then ends the program.

@@ -1,17 +1,18 @@
 // Menu choices and the commands they run.
 //
 // Each command is called here with the members of the state it needs. A case
-// whose command is not written yet names the call it will make; wiring in a
-// command is replacing that note with the call.
+// whose command is not written yet names the call it will make and says so to
+// the user; wiring in a command is replacing its NotAvailable line with the call.
 #include "app/dispatch.h"
 
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/mainloop.h"
 #include "app/sortfile.h"
+#include "phonebook/phonebook.h"
 #include "records/dataentry.h"
 #include "records/password.h"
+#include "records/viewer.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -29,11 +30,15 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
-  (void)slot;  // DocumentViewer(state, slot) once the viewer exists.
-  state.ScreenRequest = 1;
+  state.ScreenRequest = 1;  // the full-screen guide covers the main screen
+  records::DocumentViewer(state, slot);
 }
 
 }  // namespace
+
+void NotAvailable(std::string_view command) {
+  ShowMessage(std::string(command) + " is not available in this version");
+}
 
 void RunChoice(AppState& state, int choice) {
   int menu = choice / 100;
@@ -43,6 +48,7 @@ void RunChoice(AppState& state, int choice) {
       records::DataEntryForm(state);
       break;
     case 102:  // edit / modify form: CurrentFile, CurrentLocation
+      NotAvailable("Edit or delete trips");
       break;
     case 104:
       OpenDataFile(state.CurrentFile);
@@ -60,28 +66,37 @@ void RunChoice(AppState& state, int choice) {
       ShowDocument(state, 2);
       break;
     case 201:  // file summary: CurrentFile
+      NotAvailable("Catch summary");
       break;
     case 202:  // QuickFileView: CurrentFile
+      NotAvailable("Quick look at trips");
       break;
     case 204:
       SortTripFile(0, state);
       break;
     case 301:  // print the file summary: CurrentFile, item 1
     case 302:  // print all records: CurrentFile, item 2
+      NotAvailable("Printing trips");
       break;
     case 304:  // print the summaries of files picked one after another with
                // OpenDataFile on a local name, until it comes back empty;
                // CurrentFile is not touched
+      NotAvailable("Summaries of several logs");
       break;
     case 306:  // blank score sheet
+      NotAvailable("Blank score sheet");
       break;
     case 307:  // eject the printer page: item 7
+      NotAvailable("Eject page");
       break;
     case 401:  // calendar screen: a copy of TodayDate
+      NotAvailable("Month calendar");
       break;
     case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
+      NotAvailable("Solar/Lunar chart");
       break;
     case 503:  // choose the location: LocationFile; sets CurrentLocation
+      NotAvailable("Choose fishing spot");
       break;
     case 701:
       ShowDocument(state, 1);
@@ -109,9 +124,8 @@ void RunChoice(AppState& state, int choice) {
       state.ScreenRequest = 1;
       break;
     default:
-      if (menu == 6 && item >= 1) {
-        // PhoneDirectory(state.PhoneFile, item)
-      }
+      if (menu == 6 && item >= 1)
+        phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
       break;
   }
 }

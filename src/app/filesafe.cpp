@@ -31,11 +31,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 FileLock* lock) {
   std::string temp = path + ".new-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  int fd = mkstemp(name.data());
+  int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
@@ -50,15 +51,23 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
   }
   bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
   int saved = errno;
-  ok = close(fd) == 0 && ok;
+  // Nobody else knows the new file yet, so its lock is free.
+  if (ok && lock) ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (ok && rename(name.data(), path.c_str()) != 0) {
     ok = false;
     saved = errno;
   }
   if (!ok) {
     error = std::strerror(saved ? saved : EIO);
+    close(fd);
     unlink(name.data());
     return false;
+  }
+  if (lock) {
+    UnlockFile(*lock);
+    lock->fd = fd;
+  } else {
+    close(fd);  // already flushed: a late close error changes nothing on disk
   }
   // The rename itself reaches the disk with the directory.
   int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY);

@@ -8,12 +8,21 @@
 
 namespace app {
 
+struct FileLock;
+
 // Writes `bytes` to a new file beside `path`, flushes it to the disk and
 // renames it over `path` (the old file's permissions are kept). On any
 // failure the old file is as it was, the new one is removed, and `error`
 // says why ("No space left on device"). Returns whether `path` now holds
 // the bytes.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
+//
+// A command that holds the lock of `path` passes it as `lock`: the new file
+// is locked before it takes the old one's place and the lock moves to it, so
+// no other copy of Creelbox can change the file in between, nor append to
+// the old one once it is gone (appenders check that the file they locked is
+// still the one the name gives).
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
+                 FileLock* lock = nullptr);
 
 // An exclusive advisory lock (flock) on an open file, held until released or
 // the lock record is destroyed. Other copies of Creelbox take the same lock

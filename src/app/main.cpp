@@ -3,13 +3,13 @@
 #include "app/appstate.h"
 #include "app/mainloop.h"
 #include "app/resources.h"
-#include "tui/screen.h"
+#include "tui/tui.h"
 
 int main() {
   // A missing resource file is named, with the places looked in, before the
   // terminal is taken over.
   app::RequireResources(app::REQUIRED_RESOURCES);
-  tui::screen::Init();
+  tui::StartScreen();
   app::AppState state;
   app::StartUp(state);
   app::RunMainLoop(state);

@@ -85,7 +85,11 @@ void StartUp(AppState& state) {
   tui::SetDialogHelp(ShowHelpTopic);  // the Help of the file picker and dialogs
   tui::UseVideoPageSave(1);
   tui::FillScreen(1, 1, 25, 80, 0x07, ' ');
-  tui::LoadMenus(state.ResourceFile, 1, 0);
+  // Without its menu bar the program cannot be used at all: a damaged
+  // resource file stops start-up as a missing one does.
+  if (tui::LoadMenus(state.ResourceFile, 1, 0) != 0 || tui::MenuBarCount() == 0)
+    tui::FatalExit("Creelbox cannot read the menu bar in its file " + state.ResourceFile +
+                   ": the file is damaged.");
   tui::LoadMenuColours(state.ResourceFile, 1);
   tui::HideCursor();
   ShowOpeningScreens(state);
@@ -133,10 +137,6 @@ void DrawStatusLines(const AppState& state) {
   if (end <= 80) tui::FillScreen(23, end, 1, 80 - end + 1, VALUE, ' ');
   PrintStatus(22, "    Location : ", LocationStatusText(state.CurrentLocation));
   tui::HideCursor();
-}
-
-void CloseAllWindows() {
-  while (tui::StackDepth() > 0) tui::CloseTopWindow();
 }
 
 void RunMainLoop(AppState& state) {

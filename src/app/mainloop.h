@@ -38,9 +38,6 @@ void DrawStatusLines(const AppState& state);
 // "None Selected" and 8 blanks.
 std::string LocationStatusText(const std::string& location);
 
-// Closes the window on top of the stack until none is open.
-void CloseAllWindows();
-
 // Runs until the user quits.
 void RunMainLoop(AppState& state);
 

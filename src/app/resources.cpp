@@ -7,7 +7,7 @@
 #include <climits>
 #include <filesystem>
 
-#include "tui/screen.h"
+#include "tui/tui.h"
 
 namespace app {
 namespace {
@@ -85,7 +85,7 @@ std::string MissingResourceMessage(std::string_view name, const ResourceLookup& 
 void RequireResources(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     ResourceLookup lookup = LookupResource(name);
-    if (!lookup.found) tui::screen::Fatal(MissingResourceMessage(name, lookup));
+    if (!lookup.found) tui::FatalExit(MissingResourceMessage(name, lookup));
   }
 }
 

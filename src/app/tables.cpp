@@ -7,7 +7,7 @@
 
 #include "app/resources.h"
 #include "app/triprecord.h"
-#include "tui/screen.h"
+#include "tui/tui.h"
 
 namespace app {
 namespace {
@@ -90,14 +90,12 @@ bool ParseTables(std::string_view text, AppState& state, std::string& error) {
 }
 
 bool ReadTablesFile(const std::string& path, AppState& state, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "it cannot be opened";
-    return false;
-  }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    error = "it cannot be read";
+  // The table file is a few hundred numbers; anything much larger is not it,
+  // and is refused before it is read into memory.
+  constexpr std::size_t MAX_TABLES_BYTES = 65535;
+  std::string text;
+  if (!tui::ReadOrdinaryFile(path, MAX_TABLES_BYTES, text, error)) {
+    error = "it cannot be read (" + error + ")";
     return false;
   }
   return ParseTables(text, state, error);
@@ -105,10 +103,10 @@ bool ReadTablesFile(const std::string& path, AppState& state, std::string& error
 
 void LoadTables(AppState& state) {
   ResourceLookup lookup = LookupResource(TABLES_FILE);
-  if (!lookup.found) tui::screen::Fatal(MissingResourceMessage(TABLES_FILE, lookup));
+  if (!lookup.found) tui::FatalExit(MissingResourceMessage(TABLES_FILE, lookup));
   std::string error;
   if (!ReadTablesFile(lookup.path, state, error))
-    tui::screen::Fatal("Creelbox cannot use its table file " + lookup.path + ": " + error + ".");
+    tui::FatalExit("Creelbox cannot use its table file " + lookup.path + ": " + error + ".");
 }
 
 }  // namespace app

@@ -3,7 +3,6 @@
 // read directly, so the form's own field editor never sees them.
 #include "app/dialogs.h"
 #include "records/comments.h"
-#include "tui/screen.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -34,7 +33,7 @@ int ReadKeyCode() {
 std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
                         int& lastKey, int mode) {
   // The cursor is put back where the form had it.
-  int savedRow = tui::screen::CursorRow(), savedCol = tui::screen::CursorCol();
+  int savedRow = tui::CursorRow(), savedCol = tui::CursorCol();
   TextBox box = OpenTextBox(text, right - left - 3, bottom - top - 1);
   tui::HideCursor();
   DrawLines(box, top, left);
@@ -42,17 +41,17 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
     long lastToneMs = -QUIET_AFTER_TONE_MS;
     for (;;) {
       DrawLines(box, top, left);
-      tui::screen::SetCursor(top + box.row, left + 2 + box.col - 1);
+      tui::SetCursorPosition(top + box.row, left + 2 + box.col - 1);
       tui::ShowCursorShape(!box.insert);
       int key = ReadKeyCode();
       lastKey = key;
       KeyResult result = EditKey(box, key);
       if (result.sound == KeySound::Beep) tui::Beep();
       if (result.sound == KeySound::ErrorTone) {
-        long now = tui::screen::NowMs();
-        if (!tui::screen::KeyWaiting() || now - lastToneMs >= QUIET_AFTER_TONE_MS) {
+        long now = tui::MilliSeconds();
+        if (!tui::KeyWaiting() || now - lastToneMs >= QUIET_AFTER_TONE_MS) {
           tui::Tone(ERROR_TONE_HZ, TICK_MS);
-          lastToneMs = tui::screen::NowMs();
+          lastToneMs = tui::MilliSeconds();
         }
       }
       if (result.help) app::ShowHelpTopic(COMMENTS_HELP_TOPIC);
@@ -60,8 +59,8 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
     }
     DrawLines(box, top, left);
   }
-  tui::screen::SetCursor(savedRow, savedCol);
-  tui::screen::ShowCursor(true);
+  tui::SetCursorPosition(savedRow, savedCol);
+  tui::ShowCursor(true);
   return TextBoxText(box);
 }
 

@@ -1,4 +1,4 @@
-// Whole-file copy and the existence test.
+// Whole-file copy, the existence test and opening files by name.
 //
 // CopyFile replaces its target as sorting does: the copy goes to a temporary
 // file in the target's directory, is flushed to disk and then renamed over the
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,58 @@ int FileExists(std::string_view nameView) {
   const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
   return regular ? 0 : -5;
+}
+
+int OpenOrdinaryFile(const std::string& path, int flags, std::string* why, int mode) {
+  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    if (why) *why = std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    if (why) *why = "it is not an ordinary file";
+    return -1;
+  }
+  // Ordinary files never block; the flag only had to keep open() from waiting.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+bool ReadOrdinaryFile(const std::string& path, std::size_t limit, std::string& bytes,
+                      std::string& why) {
+  bytes.clear();
+  int fd = OpenOrdinaryFile(path, O_RDONLY, &why);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && std::uint64_t(st.st_size) > limit) {
+    close(fd);
+    why = "it is larger than " + std::to_string(limit) + " bytes";
+    return false;
+  }
+  // Read to the end rather than trusting the size: the file may still grow.
+  std::vector<char> buf(65536);
+  for (;;) {
+    ssize_t r = read(fd, buf.data(), buf.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      why = std::strerror(errno);
+      close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (r == 0) break;
+    bytes.append(buf.data(), std::size_t(r));
+    if (bytes.size() > limit) {
+      close(fd);
+      bytes.clear();
+      why = "it is larger than " + std::to_string(limit) + " bytes";
+      return false;
+    }
+  }
+  close(fd);
+  return true;
 }
 
 }  // namespace tui

@@ -120,7 +120,9 @@ int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
   FormState& s = State();
   auto pos = EditablePositions(s.mask);
   auto at = std::find(pos.begin(), pos.end(), s.cursor);
-  const int k = at == pos.end() ? 0 : int(at - pos.begin());
+  // End leaves the cursor after a full field's last place: index pos.size().
+  const bool pastEnd = !pos.empty() && s.cursor > pos.back();
+  const int k = pastEnd ? int(pos.size()) : at == pos.end() ? 0 : int(at - pos.begin());
   const bool custom = o.dataType >= FIRST_MASK;
   if (!ext && ch == 8) {  // Backspace
     if (pos.empty()) return 1;
@@ -144,7 +146,7 @@ int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
     return 1;
   }
   if (ext && scan == 83) {  // Del
-    if (o.dataType > TYPE_MASK_LOGICAL || pos.empty()) return 1;
+    if (o.dataType > TYPE_MASK_LOGICAL || pos.empty() || pastEnd) return 1;
     for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j)
       s.edit[pos[j]] = s.edit[pos[j + 1]];
     s.edit[pos.back()] = ' ';
@@ -270,7 +272,9 @@ int FieldEditorKey(const KeyInfo& key) {
     if (o.kind == OBJ_FIELD) {
       auto pos = EditablePositions(State().mask);
       auto at = std::find(pos.begin(), pos.end(), State().cursor);
-      if (at != pos.end()) {
+      if (scan == 75 && !pos.empty() && State().cursor > pos.back()) {
+        State().cursor = pos.back();
+      } else if (at != pos.end()) {
         if (scan == 75 && at != pos.begin()) State().cursor = *(at - 1);
         if (scan == 77 && at + 1 != pos.end()) State().cursor = *(at + 1);
       }
@@ -295,7 +299,8 @@ int FieldEditorKey(const KeyInfo& key) {
           int after = 0;
           for (int i = 0; i < int(pos.size()); ++i)
             if (s.edit[pos[i]] != ' ') after = i + 1;
-          s.cursor = pos[std::min(after, int(pos.size()) - 1)];
+          // A full field puts it just past its last place.
+          s.cursor = after < int(pos.size()) ? pos[after] : pos.back() + 1;
         }
       }
       PlaceObjectCursor(o);

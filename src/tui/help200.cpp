@@ -30,16 +30,14 @@ std::string LibraryPath(int topic, const HelpContext& context) {
 
 // Reads the whole file; false when it cannot be opened.
 bool ReadLibrary(const std::string& path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  tooLarge = size < 0 || size > MAX_LIBRARY_BYTES;
-  if (tooLarge) return true;
-  bytes.resize(std::size_t(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(std::size_t(in.gcount()));
+  std::string data, why;
+  tooLarge = false;
+  if (!ReadOrdinaryFile(path, std::size_t(MAX_LIBRARY_BYTES), data, why)) {
+    // A file that is there but too large is told apart from a missing one.
+    tooLarge = FileExists(path) == 0;
+    return tooLarge;
+  }
+  bytes.assign(data.begin(), data.end());
   return true;
 }
 

@@ -154,7 +154,9 @@ struct Picker {
           if (text.size() > 13) text = text.substr(0, 12) + "~";
         }
         text.resize(13, ' ');
-        PrintAt(r + ROWS_PER_COLUMN, c * COLUMN_WIDTH + 3, index == current ? focusAttr : listAttr,
+        // The names stand in the window's colour; the highlighted one is a
+        // bar in the list attribute, so empty places stay blank.
+        PrintAt(r + ROWS_PER_COLUMN, c * COLUMN_WIDTH + 3, index == current ? listAttr : textAttr,
                 text);
       }
     PrintAt(17, 1, textAttr, std::string(58, ' '));

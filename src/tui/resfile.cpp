@@ -2,6 +2,9 @@
 // by the resource compiler and the tests.
 #include "resfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +62,14 @@ void PutText(Bytes& out, std::string_view text) { out.insert(out.end(), text.beg
 
 int ReadWholeFile(const std::string& path, Bytes& bytes) {
   bytes.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return ERR_FILE_NOT_FOUND;
+  int fd = OpenOrdinaryFile(path, O_RDONLY);
+  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return ERR_FILE_NOT_FOUND;
+  }
+  // One byte over the largest file the format can address, so that a longer
+  // file is still seen as one without reading all of it.
   bytes.resize(MAX_FILE_BYTES + 1);
   std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
   bool bad = std::ferror(f) != 0;

@@ -45,6 +45,34 @@ int PointerRow() { return pointerRow; }
 int PointerCol() { return pointerCol; }
 bool PointerShown() { return pointerShown; }
 
+std::string TerminalSafeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = std::uint8_t(text[i]);
+    if (b < 0x80) {
+      out += (b < 0x20 || b == 0x7F) ? '?' : char(b);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence passes unless it encodes a C1 control (U+0080 to
+    // U+009F, which some terminals obey); a stray byte, which an 8-bit
+    // terminal could take for a control, does not.
+    std::size_t len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    bool whole = len > 0 && i + len <= text.size();
+    for (std::size_t k = 1; whole && k < len; ++k) whole = (std::uint8_t(text[i + k]) & 0xC0) == 0x80;
+    if (whole && b == 0xC2 && std::uint8_t(text[i + 1]) < 0xA0) whole = false;
+    if (whole) {
+      out.append(text.substr(i, len));
+      i += len;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
 void SetMouseCallback(MouseCallback callback) { mouseCallback = callback; }
 void DeliverMouse(const MouseReport& report) {
   if (mouseCallback) mouseCallback(report);

@@ -148,6 +148,12 @@ int RunShell(std::string_view banner);
 // disk), 3 anything else.
 int PrinterWrite(std::string_view text);
 
+// Text from outside (paths, file contents, the environment) as it may be
+// written to the terminal or standard error: control characters, C1 controls
+// and bytes that are not UTF-8 become "?", so a file name cannot retitle or
+// clear the terminal.
+std::string TerminalSafeText(std::string_view text);
+
 // Ends the program after a fatal error: terminal restored, message on stderr,
 // exit status 1. Under the virtual backend it throws FatalError.
 [[noreturn]] void Fatal(const std::string& message);

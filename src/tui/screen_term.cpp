@@ -182,8 +182,13 @@ void Send(const std::string& bytes) {
   Trace(bytes.size());
 }
 
+// The message goes out before the terminal is set up, on a terminal that may
+// not wrap lines sensibly: it is cut at word breaks to the terminal's width.
 [[noreturn]] void FailStart(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+  winsize ws{};
+  const int width = ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : 80;
+  for (const std::string& line : term::WrapWords(TerminalSafeText(message), width))
+    std::fprintf(stderr, "%s\n", line.c_str());
   std::exit(1);
 }
 
@@ -629,7 +634,7 @@ int PrinterWrite(std::string_view text) {
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", TerminalSafeText(message).c_str());
   std::exit(1);
 }
 

@@ -151,22 +151,33 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
   }
 }
 
-std::string SizeNotice(int cols, int rows) {
-  const std::string text = "Creelbox needs a terminal of at least 80 x 25; this one is " +
-                           std::to_string(cols) + " x " + std::to_string(rows);
-  const std::size_t width = std::size_t(std::max(cols, 1));
-  std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  const std::size_t w = std::size_t(std::max(width, 1));
+  std::vector<std::string> lines;
   std::size_t start = 0;
-  for (int line = 0; start < text.size() && line < std::max(rows, 1); ++line) {
-    std::size_t end = std::min(text.size(), start + width);
+  while (start < text.size()) {
+    std::size_t end = std::min(text.size(), start + w);
     if (end < text.size()) {
       const std::size_t space = text.rfind(' ', end);
       if (space != std::string::npos && space > start) end = space;
     }
-    if (line > 0) out += "\r\n";
-    out.append(text, start, end - start);
+    std::size_t last = end;
+    while (last > start && text[last - 1] == ' ') --last;
+    lines.push_back(text.substr(start, last - start));
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
+  }
+  return lines;
+}
+
+std::string SizeNotice(int cols, int rows) {
+  const std::string text = "Creelbox needs a terminal of at least 80 x 25; this one is " +
+                           std::to_string(cols) + " x " + std::to_string(rows);
+  std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  const auto lines = WrapWords(text, cols);
+  for (std::size_t line = 0; line < lines.size() && line < std::size_t(std::max(rows, 1)); ++line) {
+    if (line > 0) out += "\r\n";
+    out += lines[line];
   }
   return out;
 }

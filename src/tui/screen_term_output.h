@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "screen.h"
 
@@ -57,5 +58,9 @@ std::string Sgr(int attr, int previous, ColourMode mode);
 // into lines that fit (autowrap is off, so a line past the right edge would
 // pile its last characters into the final column).
 std::string SizeNotice(int cols, int rows);
+
+// A text cut into lines of at most `width` characters at word breaks (a word
+// longer than a line is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width);
 
 }  // namespace tui::term

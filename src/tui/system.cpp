@@ -4,19 +4,23 @@
 
 namespace tui {
 
+void StartScreen() { screen::Init(); }
+void StopScreen() { screen::Shutdown(); }
+
 bool KeyWaiting() { return screen::KeyWaiting(); }
 
 bool WaitForKey(int ms, KeyPress& key) {
   long until = ms < 0 ? 0 : screen::NowMs() + ms;
+  auto timeUp = [&] { return ms >= 0 && until - screen::NowMs() <= 0; };
   for (;;) {
     screen::Key k;
     if (screen::ReadKey(k)) {
       key = KeyPress{k.ch, k.scan, k.shift};
       return true;
     }
-    long left = ms < 0 ? 1000 : until - screen::NowMs();
-    if (left <= 0) return false;
-    screen::WaitInput(int(left));
+    if (timeUp()) return false;
+    screen::WaitInput(ms < 0 ? 1000 : int(until - screen::NowMs()));
+    if (timeUp()) return false;
   }
 }
 

@@ -24,11 +24,18 @@ constexpr std::uint8_t SHIFT_LEFT = 0x02;
 constexpr std::uint8_t SHIFT_CTRL = 0x04;
 constexpr std::uint8_t SHIFT_ALT = 0x08;
 
+// Takes over the terminal (raw mode, the alternate screen, mouse reports)
+// before anything draws; ends the program with a message when there is no
+// usable terminal. StopScreen gives it back (also done on every way out).
+void StartScreen();
+void StopScreen();
+
 // True when a key is waiting; never blocks.
 bool KeyWaiting();
 // Shows the screen and waits up to `ms` milliseconds (ms < 0: for good) for a
-// key, without spinning. Returns false when the time ran out first. Mouse
-// reports are passed to the mouse layer meanwhile, not returned.
+// key, without spinning. Returns false when the time ran out first (a key that
+// comes only as the time runs out stays waiting). Mouse reports are passed to
+// the mouse layer meanwhile, not returned.
 bool WaitForKey(int ms, KeyPress& key);
 
 // Clock ticks (18.2 a second) and milliseconds since start.

@@ -18,6 +18,18 @@ class DataFile : public testing_support::ScreenTest {
   TempDir tmp;
   std::string Screen() { return virt::ScreenDump(); }
   bool Shows(const std::string& text) { return Screen().find(text) != std::string::npos; }
+  // Where a text stands on the screen (row, column), or (0, 0).
+  std::pair<int, int> Find(const std::string& text) {
+    for (int r = 1; r <= 25; ++r) {
+      const std::string row = virt::RowText(r);
+      const auto at = row.find(text);
+      if (at == std::string::npos) continue;
+      int col = 1;  // count characters, not UTF-8 bytes
+      for (std::size_t i = 0; i < at; ++i) col += (std::uint8_t(row[i]) & 0xC0) != 0x80;
+      return {r, col};
+    }
+    return {0, 0};
+  }
 };
 
 }  // namespace
@@ -86,6 +98,22 @@ TEST_F(DataFile, OpenPicksAnExistingLogInAnyCaseOfTheExtension) {
   app::OpenDataFile(file);
   EXPECT_EQ(file, tmp.path().string() + "/lake.dbf");
   EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+// The picker's highlight is a white-on-cyan bar over the name; the other
+// names and the empty places of the list are in the window's cyan on blue.
+TEST_F(DataFile, OpenShowsTheHighlightAsABarAndEmptyPlacesBlank) {
+  WriteBytes("A.DBF", {});
+  WriteBytes("B.DBF", {});
+  std::string file;
+  EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
+  const auto at = Find("A.DBF");  // the first entry
+  ASSERT_GT(at.first, 0);
+  EXPECT_EQ(virt::AttrAt(at.first, at.second), 0x3F);
+  EXPECT_EQ(virt::AttrAt(at.first, at.second + 12), 0x3F);
+  EXPECT_EQ(virt::AttrAt(at.first + 1, at.second), 0x13);      // B.DBF
+  EXPECT_EQ(virt::AttrAt(at.first + 2, at.second), 0x13);      // an empty place
+  EXPECT_EQ(virt::AttrAt(at.first, at.second + 14), 0x13);     // the empty next column
 }
 
 TEST_F(DataFile, OpenLeftWithEscEmptiesTheName) {

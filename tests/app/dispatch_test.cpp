@@ -1,10 +1,12 @@
 // The shipped menus and the dispatch of their choices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "app/dispatch.h"
 #include "support/screen_test.h"
+#include "tempdir.h"
 #include "tui/menustate.h"
 
 namespace {
@@ -95,6 +97,16 @@ class Dispatch : public ShippedMenus {
     ShippedMenus::SetUp();
     state.ResourceFile = file;  // as start-up resolves it
   }
+  // Runs a choice with nothing scripted; true when it stopped to wait for the
+  // user (its screen or message is then left open).
+  bool RunWaiting(int choice) {
+    try {
+      app::RunChoice(state, choice);
+    } catch (const screen::ScriptExhausted&) {
+      return true;
+    }
+    return false;
+  }
   app::AppState state;
 };
 
@@ -107,10 +119,39 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
                  Case{711, 1}, Case{601, 0}, Case{103, 0}, Case{502, 0},
                  Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
+    SetUp();
     state.ScreenRequest = 0;
-    app::RunChoice(state, c.choice);
+    RunWaiting(c.choice);
     EXPECT_EQ(state.ScreenRequest, c.request);
   }
+}
+
+// A choice of the menus never does nothing: it shows its screen or message
+// and waits for the user, or changes the main screen. Until a command exists
+// its choice says it is not available.
+TEST_F(Dispatch, EveryChoiceShowsSomethingOrChangesTheScreen) {
+  testing_support::TempDir tmp;
+  for (int code : DISPATCHED) {
+    SCOPED_TRACE(code);
+    SetUp();
+    state = app::AppState{};
+    state.ResourceFile = file;
+    state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
+    const bool waited = RunWaiting(code);
+    // Save settings shows its window for a second and writes the file.
+    const bool saved = code == 107 && std::filesystem::exists("DBFV18.OVL");
+    EXPECT_TRUE(waited || state.ScreenRequest != 0 || saved) << virt::ScreenDump();
+  }
+}
+
+TEST_F(Dispatch, AChoiceWithoutItsCommandSaysSo) {
+  virt::Key(virt::ENTER);
+  app::NotAvailable("Eject page");
+  EXPECT_EQ(virt::Pending(), 0u);
+  virt::SetIdleLimitMs(100);
+  EXPECT_THROW(app::NotAvailable("Eject page"), screen::ScriptExhausted);
+  EXPECT_NE(virt::ScreenDump().find("Eject page is not available in this version"),
+            std::string::npos);
 }
 
 TEST_F(Dispatch, ChoiceFromTheBarIsRunWithTheBarDisabledAndEnabledAfter) {
@@ -138,7 +179,9 @@ TEST_F(Dispatch, DocumentsMenuOpensAndEscReturns) {
 TEST_F(Dispatch, DocumentsMenuTakesChoicesUntilEsc) {
   virt::ExtKey(virt::DOWN);
   virt::Key(virt::ENTER);  // item 3
+  virt::Key(virt::ENTER);  // its document's message
   virt::Text("n");         // Night fishing, chosen at once
+  virt::Key(virt::ENTER);
   virt::Key(virt::ESC);
   app::RunDocumentsMenu(state);
   EXPECT_EQ(virt::Pending(), 0u);

@@ -86,7 +86,7 @@ TEST(TablesFile, MissingOrShortFileStopsStartUpWithAClearMessage) {
   app::AppState st;
   std::string error;
   EXPECT_FALSE(app::ReadTablesFile("DBFV4.OVL", st, error));
-  EXPECT_EQ(error, "it cannot be opened");
+  EXPECT_EQ(error, "it cannot be read (No such file or directory)");
 
   WriteText("DBFV4.OVL", "1,2,3\n");  // the copy in "." is used first
   try {

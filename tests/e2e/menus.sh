@@ -31,11 +31,22 @@ t send-keys -t e2e h
 wait_for "List contacts" 5 || fail "F12 then H did not open the Phone menu"
 t send-keys -t e2e Down Up Enter
 wait_gone "List contacts" 5 || fail "Enter did not choose and close the menu"
+wait_for "There are no records in the Phone Book!" 5 || fail "List contacts did not run"
+t send-keys -t e2e Enter
+wait_gone "There are no records in the Phone Book!" 5 || fail "the message stayed"
+# A command this version does not have yet says so; Enter answers it.
+dismiss_not_available() {
+  if wait_for "is not available in this version" 2; then
+    keys Enter
+    wait_gone "is not available in this version" 5 || fail "Enter did not close the message"
+  fi
+}
 
 click 1 17
 wait_for "Blank score sheet" 5 || fail "a click on Print did not open it"
 click 8 20
-wait_gone "Blank score sheet" 5 || fail "a click on an item did not choose it"
+wait_gone "Eject page" 5 || fail "a click on an item did not choose it"
+dismiss_not_available
 
 t send-keys -t e2e M-g
 wait_for "More guides..." 5 || fail "Alt+G did not open the Guides menu"

@@ -1,7 +1,10 @@
 #include "records/dataentry.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -308,16 +311,34 @@ TEST_F(DataEntryTest, ALogThatCannotBeCreatedIsReported) {
   EXPECT_EQ(tui::StackDepth(), 0);
 }
 
+// A log that cannot grow: the process may write no file past 100 bytes, as
+// on a full disk (the write fails with "File too large").
+struct FileSizeLimit {
+  rlimit old{};
+  void (*oldHandler)(int) = nullptr;
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, old.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+  }
+};
+
 TEST_F(DataEntryTest, AFailedWriteIsReportedAndTheTripStaysOnScreen) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  state_.CurrentFile = "/dev/full";
+  state_.CurrentFile = (dir_ / "full").string();
+  std::ofstream(state_.CurrentFile).close();
+  FileSizeLimit limit(100);
   virt::Key(virt::ENTER);
   Field("Lake Fork");
   virt::ExtKey(virt::PGDN);
   virt::Text("note");
   virt::ExtKey(virt::PGDN);
   RunUntilIdle();
-  EXPECT_TRUE(OnScreen("Trip not saved: cannot write \"full\" (No space left on device)"))
+  EXPECT_TRUE(OnScreen("Trip not saved: cannot write \"full\" (File too large)"))
       << virt::ScreenDump();
 
   testing_support::ScreenTest::SetUp();
@@ -352,6 +373,38 @@ TEST_F(DataEntryTest, ChoiceOneHundredAndOneOpensTheForm) {
   EXPECT_TRUE(fs::exists(LogPath()));
   EXPECT_EQ(state_.ScreenRequest, 0);
   EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DataEntryLogTest : public DataEntryTest {};
+
+TEST_F(DataEntryLogTest, ARecordNumberOverFiveDigitsStaysInsideTheFrame) {
+  {
+    std::ofstream(LogPath()).close();
+    fs::resize_file(LogPath(), 136178ull * 770);  // sparse: no disk for the trips
+  }
+  RunUntilIdle();
+  EXPECT_EQ(virt::RowText(25, 3, 29), "[ LAKE.DBF     Rec : 136179 ]");
+  EXPECT_EQ(virt::CharAt(25, 80), 0xBC) << "the frame's corner is still there";
+}
+
+TEST_F(DataEntryLogTest, BytesPastTheLastTripAreKeptAndSaidBeforeAnyWrite) {
+  std::vector<std::uint8_t> bytes(770 + 3, 'T');
+  WriteAll(LogPath(), bytes);
+  virt::Key(virt::ENTER);  // OK on the message
+  virt::ExtKey(virt::PGDN);
+  virt::Text("next");
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  auto kept = ReadAll(LogPath().string() + ".extra");
+  EXPECT_EQ(kept.size(), 3u);
+  auto log = ReadAll(LogPath());
+  ASSERT_EQ(log.size(), 2u * 770);
+  EXPECT_EQ(log[0], 'T');
+  EXPECT_EQ(std::string(log.begin() + 770 + 314, log.begin() + 770 + 318), "next");
 }
 
 }  // namespace

@@ -163,7 +163,12 @@ TEST_F(PickerTest, ShowsTheFirst250SortedInColumns) {
   EXPECT_EQ(Cell(7), "F008.DBF     ");
   EXPECT_EQ(Cell(8), "F009.DBF     ");
   EXPECT_EQ(Cell(31), "F032.DBF     ");
-  EXPECT_EQ(virt::AttrAt(Row(8), Col(3)), 0x70);  // the first entry is highlighted
+  // The first entry is highlighted as a bar in the list attribute; the other
+  // names and the empty places after the last stand in the window's colour.
+  EXPECT_EQ(virt::AttrAt(Row(8), Col(3)), 0x1B);
+  EXPECT_EQ(virt::AttrAt(Row(8), Col(15)), 0x1B);
+  EXPECT_EQ(virt::AttrAt(Row(9), Col(3)), 0x1F);
+  EXPECT_EQ(virt::AttrAt(Row(9), Col(15)), 0x1F);
   EXPECT_NE(virt::RowText(Row(17)).find("  F001    .DBF          1  "), std::string::npos);
   EXPECT_NE(virt::RowText(Row(5), Col(14), 40).find(fs::canonical(dir_).filename().string()),
             std::string::npos);

@@ -304,7 +304,60 @@ TEST_F(FormTest, BackspaceDelAndInsert) {
   EXPECT_EQ(At(1, 5, 5), "ZxyDE");
   virt::ExtKey(virt::END);
   Run();
-  EXPECT_EQ(screen::CursorCol(), 1 + 5 + 4);  // stays on the last place of a full field
+  EXPECT_EQ(screen::CursorCol(), 1 + 5 + 5);  // after the last place of a full field
+}
+
+// End puts the cursor after the last non-blank character, so Backspace then
+// deletes that character; on a full field it stands just past the last place.
+TEST_F(FormTest, EndThenBackspaceDeletesTheLastCharacter) {
+  struct Case {
+    const char* value;  // the text field's value
+    int endCol;         // client column of the cursor after End
+    const char* after;  // the field after Backspace
+  };
+  const Case cases[] = {
+      {" 12", 3, " 1 "}, {"ab ", 2, "a  "}, {"   ", 0, "   "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ScreenTest::SetUp();
+    InitForms();
+    OpenFormWindow();
+    std::memcpy(rec.data(), c.value, 3);
+    BindFormBuffer(CurrentWindow(), rec);
+    CreateField(1, 1, 5, 3, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+    RefreshForm();
+    GoToField(1);
+    virt::ExtKey(virt::END);
+    Run();
+    EXPECT_EQ(screen::CursorCol(), 1 + 5 + c.endCol);
+    virt::Key(virt::BACKSPACE);
+    Run();
+    EXPECT_EQ(At(1, 5, 3), c.after);
+  }
+  // A number: End, Backspace, Tab stores the number without its last digit.
+  ScreenTest::SetUp();
+  InitForms();
+  OpenFormWindow();
+  std::int16_t v = 12;
+  std::memcpy(&rec[0], &v, 2);
+  BindFormBuffer(CurrentWindow(), rec);
+  CreateField(1, 1, 5, 3, 0, TEXT, FOCUS, ' ', 0, TYPE_INT16);
+  CreateField(2, 2, 5, 3, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  RefreshForm();
+  GoToField(1);
+  virt::ExtKey(virt::END);
+  virt::ExtKey(virt::DEL);  // nothing under the cursor past the end
+  virt::Key(virt::BACKSPACE);
+  virt::Key(virt::TAB);
+  Run();
+  std::memcpy(&v, &rec[0], 2);
+  EXPECT_EQ(v, 1);
+  // Left from past the end steps onto the last place.
+  GoToField(1);
+  virt::ExtKey(virt::END);
+  virt::ExtKey(virt::LEFT);
+  Run();
+  EXPECT_EQ(screen::CursorCol(), 1 + 5 + 2);
 }
 
 TEST_F(FormTest, ProperCaseAfterEveryKey) {

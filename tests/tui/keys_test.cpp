@@ -273,3 +273,22 @@ TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WrapWords, BreaksAtBlanksAndCutsOnlyAWordLongerThanALine) {
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"needs a terminal; TERM is \"dumb\".", 80, {"needs a terminal; TERM is \"dumb\"."}},
+      {"needs a terminal; TERM is \"dumb\".", 28, {"needs a terminal; TERM is", "\"dumb\"."}},
+      {"ab  cd", 3, {"ab", "cd"}},
+      {"abcdefg h", 3, {"abc", "def", "g h"}},
+      {"", 10, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tui::term::WrapWords(c.text, c.width), c.lines) << c.text;
+}
+
+}  // namespace

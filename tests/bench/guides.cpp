@@ -1,0 +1,98 @@
+// Cost of the guides and the location list under the virtual screen: a
+// 4,096-line document opened (first pass, progress window, first page) and
+// left, beside reading the same file with plain read() as cat does; and the
+// bytes the terminal backend sends when the viewer scrolls by one line.
+//   build-tests/bin/bench_guides
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "measure.h"
+#include "records/viewer.h"
+#include "tui/screen.h"
+#include "tui/screen_term_output.h"
+#include "tui/screen_virtual.h"
+#include "tui/tui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace screen = tui::screen;
+
+void Fresh() {
+  tui::virt::Reset();
+  tui::InitWindowTables();
+  tui::InitWindowManager();
+  tui::InitForms();
+}
+
+// A guide-like document: lines of 40 to 78 characters, CR LF.
+std::string Document(int lines) {
+  std::string text;
+  for (int i = 1; i <= lines; ++i) {
+    std::string line = "Line " + std::to_string(i) + ": fish the windward bank at dawn";
+    line.resize(std::size_t(40 + i % 39), '.');
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+void CatFile(const std::string& path) {
+  static char buf[65536];
+  int fd = open(path.c_str(), O_RDONLY);
+  while (read(fd, buf, sizeof buf) > 0) {
+  }
+  close(fd);
+}
+
+// The cells that differ from what the terminal was last sent, and the bytes
+// that would be sent for them.
+tui::term::TerminalState terminal;
+void Send(const char* what) {
+  int cells = 0;
+  for (int i = 0; i < screen::ROWS * screen::COLS; ++i)
+    if (!terminal.valid || terminal.shown[i] != screen::Cells()[i]) ++cells;
+  tui::term::Frame f;
+  f.cells = screen::Cells();
+  f.cursorShown = screen::CursorShown();
+  f.cursorRow = screen::CursorRow();
+  f.cursorCol = screen::CursorCol();
+  f.cursorBlock = screen::CursorBlock();
+  std::string out;
+  tui::term::EncodeFrame(f, terminal, tui::term::OutputOptions{}, out);
+  std::printf("%-44s %6zu bytes for %4d changed cells\n", what, out.size(), cells);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  fs::path dir = fs::temp_directory_path() / ("creelbox-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string doc = (dir / "GUIDE.OVL").string();
+  std::ofstream(doc, std::ios::binary) << Document(4096);
+  Fresh();
+
+  Measure("cat: read the 4,096-line document", [&] { CatFile(doc); });
+  Measure("viewer: 4,096-line document opened and left", [&] {
+    tui::virt::Key(tui::virt::ESC);
+    records::ViewDocumentFile(doc, "GUIDE.OVL");
+  });
+
+  // One line scrolled: the page at line 100, then at line 101.
+  for (int downs : {99, 100}) {
+    Fresh();
+    for (int i = 0; i < downs; ++i) tui::virt::ExtKey(tui::virt::DOWN);
+    try {
+      records::ViewDocumentFile(doc, "GUIDE.OVL");
+    } catch (const screen::ScriptExhausted&) {
+    }
+    Send(downs == 99 ? "viewer: page at line 100 (first frame)" : "viewer: Down, one line scrolled");
+  }
+  fs::remove_all(dir);
+  return 0;
+}
