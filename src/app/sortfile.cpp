@@ -153,7 +153,7 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
       std::swap_ranges(Record(bytes, i), Record(bytes, i) + TRIP_RECORD_SIZE, Record(bytes, j));
   for (long i = 0; i < n; ++i) DateYearLast(Record(bytes, i));
 
-  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error) ? SortOutcome::Sorted : SortOutcome::Failed;
+  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error, held) ? SortOutcome::Sorted : SortOutcome::Failed;
 }
 
 SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLock* held) {

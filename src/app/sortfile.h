@@ -54,8 +54,8 @@ struct FileLock;
 // and renamed over it, under an exclusive lock on the log: on any failure the
 // old log is untouched and `error` says why. A partial record at the end of
 // the log (left there by another program) is kept after the records. A caller
-// that already holds the log's lock passes it as `held`; it then locks the
-// old file, which the new one has replaced.
+// that already holds the log's lock passes it as `held`; the lock moves over
+// to the new file with the rename, so the caller keeps holding the log.
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
                            int order, long removeRecord, std::string& error,
                            FileLock* held = nullptr);

@@ -284,8 +284,9 @@ TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
   // the new-log panel and the file picker help, ship with the trip-log files).
   const HelpTopics topics = ShippedTopics();
   // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry;
-  // 45, 60 and 61 (the contact card and its help) with the telephone directory.
-  for (int n : {34, 39, 47, 52, 57, 59, 62, 63})
+  // 45, 60 and 61 (the contact card and its help) with the telephone directory;
+  // 52 (the sort panel) with sorting.
+  for (int n : {34, 39, 47, 57, 59, 62, 63})
     EXPECT_FALSE(topics.count(n)) << n;
 }
 
