@@ -10,6 +10,8 @@
 #include "app/dialogs.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
+#include "records/quickview.h"
+#include "records/summary.h"
 #include "records/viewer.h"
 #include "tui/tui.h"
 
@@ -63,11 +65,11 @@ void RunChoice(AppState& state, int choice) {
     case 110:
       ShowDocument(state, 2);
       break;
-    case 201:  // file summary: CurrentFile
-      NotAvailable("Catch summary");
+    case 201:
+      records::FileSummary(state.CurrentFile);
       break;
-    case 202:  // QuickFileView: CurrentFile
-      NotAvailable("Quick look at trips");
+    case 202:
+      records::QuickFileView(state);
       break;
     case 204:  // SortTripFile, interactive: CurrentFile
       NotAvailable("Sort the trip log");

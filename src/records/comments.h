@@ -74,12 +74,15 @@ KeyResult EditKey(TextBox& box, int key);
 // Waits for a key and returns its code (see the KEY_ constants).
 int ReadKeyCode();
 
+// The comments' colour while they are typed: bright white on blue.
+constexpr std::uint8_t COMMENTS_TEXT_ATTR = 0x1F;
+
 // Shows `text` in the box from (top, left) to (bottom, right), screen
 // coordinates, whose frame the caller has drawn. mode -1 shows it and returns
 // at once (lastKey unchanged); mode 0 edits it until Esc, PgUp or PgDn, whose
 // code is left in lastKey. Returns the text in stored form.
 std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
-                        int& lastKey, int mode);
+                        int& lastKey, int mode, std::uint8_t textAttr = COMMENTS_TEXT_ATTR);
 
 // The comments box of the trip forms, in screen rows and columns; its frame is
 // part of the form's picture.
@@ -87,7 +90,9 @@ constexpr int COMMENTS_TOP = 15, COMMENTS_LEFT = 2, COMMENTS_BOTTOM = 22, COMMEN
 
 // Shows (mode -1) or edits (mode 0) the record's Comments in the comments box
 // and writes them back in stored form, blank padded, in both modes: merely
-// showing a record tidies its comments in the working buffer.
-void CommentsBox(app::TripRecord& rec, int mode, int& lastKey);
+// showing a record tidies its comments in the working buffer. The read-only
+// quick view shows them in its own colour.
+void CommentsBox(app::TripRecord& rec, int mode, int& lastKey,
+                 std::uint8_t textAttr = COMMENTS_TEXT_ATTR);
 
 }  // namespace records
