@@ -8,8 +8,10 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "app/sortfile.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
+#include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
 #include "records/viewer.h"
@@ -59,8 +61,8 @@ void RunChoice(AppState& state, int choice) {
     case 107:
       SaveConfiguration(1, state.CurrentFile, state);
       break;
-    case 108:  // modify password: changes and saves ModifyPassword
-      NotAvailable("Edit password");
+    case 108:
+      records::SetModifyPassword(state);
       break;
     case 110:
       ShowDocument(state, 2);
@@ -71,8 +73,8 @@ void RunChoice(AppState& state, int choice) {
     case 202:
       records::QuickFileView(state);
       break;
-    case 204:  // SortTripFile, interactive: CurrentFile
-      NotAvailable("Sort the trip log");
+    case 204:
+      SortTripFile(0, state);
       break;
     case 301:  // print the file summary: CurrentFile, item 1
     case 302:  // print all records: CurrentFile, item 2

@@ -9,9 +9,12 @@
 // is seen only where the screen layer can read the shift state (the Linux
 // console); everywhere F12 stands in for it.
 //
-// An idle program must not spin: when a pass finds nothing to do right after
-// an idle pass did the same, it first waits in the screen layer (until input,
-// the next clock second or 50 ms). The first idle pass still returns at once.
+// An idle program must not spin, nor wake for nothing: when a pass finds
+// nothing to do right after an idle pass did the same, it first waits in the
+// screen layer until input or the next thing that can change the screen (the
+// clock's next second, the pass's timeout). Only where a lone Alt press comes
+// with no input (the Linux console) does it look every 50 ms. The first idle
+// pass still returns at once.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -332,14 +335,20 @@ void UpdateTimeDisplays() {
 }
 
 int IdleWaitMs() {
-  long toSecond = 1000 - screen::NowMs() % 1000;
-  return int(std::clamp<long>(toSecond, 1, 50));
+  constexpr int NOTHING_DUE_MS = 60000;  // no clock shown: only input can change the screen
+  constexpr int SHIFT_LOOK_MS = 50;
+  int wait = es.clock.on || es.date.on ? screen::MsToNextSecond() : NOTHING_DUE_MS;
+  if (screen::ShiftStateNeedsPolling()) wait = std::min(wait, SHIFT_LOOK_MS);
+  return std::max(wait, 1);
 }
 
 int Pass() {
   es.lastKey = {};
   es.lastEvent = 0;
-  if (es.idle) screen::WaitInput(IdleWaitMs());
+  if (es.idle) {
+    UpdateTimeDisplays();  // a clock just switched on shows before the wait
+    screen::WaitInput(IdleWaitMs());
+  }
   long start = screen::Ticks();
   for (;;) {
     screen::KeyWaiting();  // lets the screen layer deliver pending mouse reports

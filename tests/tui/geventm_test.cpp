@@ -328,6 +328,40 @@ TEST_F(EventTest, ClockAndDateAreWrittenWhenTheyChange) {
   EXPECT_EQ(virt::RowText(25, 71, 8), "        ");
 }
 
+// An idle program wakes only when something can change the screen: with the
+// clock shown, once a second and right after the second changes; with nothing
+// timed on the screen, not at all until input comes.
+TEST_F(EventTest, IdleProgramWakesOnlyForTheClock) {
+  virt::SetIdleLimitMs(1 << 30);
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 1);
+  GetEvent(0);
+  const int before = virt::Flushes();  // every wait flushes first
+  while (virt::NowMs() < 10000) GetEvent(0);
+  EXPECT_LE(virt::Flushes() - before, 11) << "wake-ups in 10 s";
+  EXPECT_EQ(virt::NowMs(), 10000) << "woken as the second changed";
+  EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
+
+  // A clock switched on between idle passes shows before the next wait.
+  PrintScreen(25, 71, 0x07, "        ");
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 1);
+  virt::SetIdleLimitMs(0);  // stop in the next wait
+  EXPECT_THROW(GetEvent(0), screen::ScriptExhausted);
+  EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
+  virt::SetIdleLimitMs(1 << 30);
+
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 0);
+  const int still = virt::Flushes();
+  virt::Wait(30000);
+  virt::Key('q');
+  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_LE(virt::Flushes() - still, 3) << "wake-ups in 30 s without a clock";
+  // A pass's own timeout still ends its wait.
+  SetEventTimeout(18);
+  const long start = virt::NowMs();
+  EXPECT_EQ(GetEvent(0), EV_IDLE);
+  EXPECT_LE(virt::NowMs() - start, 1100);
+}
+
 TEST_F(EventTest, TimeoutInTicks) {
   SetEventTimeout(18);  // about a second
   EXPECT_EQ(GetEvent(0), EV_IDLE);
