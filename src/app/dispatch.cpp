@@ -135,7 +135,7 @@ void RunChoice(AppState& state, int choice) {
 
 void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::EV_MENU);
+  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   RunChoice(state, choice);
   tui::EnableMenuBar();
@@ -152,7 +152,7 @@ void RunDocumentsMenu(AppState& state) {
     tui::HideCursor();
     int event = tui::GetEvent(0);
     if (event == tui::EV_MENU) {
-      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::EV_MENU)));
+      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::Q_CHOICE)));
     } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
       break;
     } else if (event == tui::EV_F1) {
