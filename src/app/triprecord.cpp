@@ -144,8 +144,9 @@ bool TripFile::Flush() { return fd_ >= 0 && fsync(fd_) == 0; }
 
 TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number) {
   // Appenders hold the lock for one write; a sort or an edit in another copy
-  // holds it for as long as it works. Wait a second for the first kind.
-  constexpr int LOCK_TRIES = 100;
+  // holds it for as long as it works. Wait a few seconds for the first kind
+  // (a write and its sync can take a while on a busy disk).
+  constexpr int LOCK_TRIES = 300;
   constexpr int LOCK_PAUSE_US = 10000;
   if (fd_ < 0) return AppendResult::Failed;
   for (int tries = 0;; ++tries) {
