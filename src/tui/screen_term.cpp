@@ -301,6 +301,9 @@ void DecodePending() {
   std::vector<keys::Input> inputs;
   std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra);
   tb.pending.erase(0, used);
+  // While the size notice hides the screen, keys and clicks are dropped:
+  // nothing may happen that the user cannot see.
+  if (tb.tooSmall) return;
   for (const auto& in : inputs) {
     if (in.isMouse) {
       tb.mouseArrived = true;
