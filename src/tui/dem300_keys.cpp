@@ -209,6 +209,8 @@ int FieldEditorKey(const KeyInfo& key) {
   const std::uint8_t ch = ext ? 0 : std::uint8_t(key.key[0]);
   const std::uint8_t scan = ext ? std::uint8_t(key.key[1]) : 0;
   const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
+  if (o.kind == OBJ_LISTBOX && !ext && !altHeld)
+    if (int r = ListTypeAhead(o, ch)) return r;
 
   if (o.kind == OBJ_FIELD && !altHeld) {
     if (int r = FieldKey(o, ext, ch, scan)) return r;
