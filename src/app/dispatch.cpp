@@ -8,6 +8,7 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "astro/location.h"
 #include "records/dataentry.h"
 #include "records/viewer.h"
 #include "tui/tui.h"
@@ -92,8 +93,8 @@ void RunChoice(AppState& state, int choice) {
     case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
       NotAvailable("Solar/Lunar chart");
       break;
-    case 503:  // choose the location: LocationFile; sets CurrentLocation
-      NotAvailable("Choose fishing spot");
+    case 503:
+      astro::ChooseLocation(state);
       break;
     case 701:
       ShowDocument(state, 1);
