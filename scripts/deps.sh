@@ -17,6 +17,8 @@ case "${1:-run}" in
   test)
     need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
       libbenchmark-dev tmux clang ncal
+    # An independent ephemeris the sun-and-moon tests compare against.
+    need_packages libnova-dev
     # The fuzz build needs libFuzzer's runtime for the clang that is installed
     # (clang 14 on Debian 12, a later one on later releases).
     clang_major=$(clang -dumpversion | cut -d. -f1)

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "app/bytes.h"
 #include "app/dialogs.h"
@@ -26,7 +29,7 @@ Block BuildBlock(const std::string& password, const std::string& currentFile,
                  const std::string& location) {
   Block b{};
   PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
-  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, currentFile);
+  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, StoredCurrentFile(currentFile));
   PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
   for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
   return b;
@@ -81,6 +84,61 @@ int OpenConfiguration() {
 
 }  // namespace
 
+std::string StoredCurrentFile(const std::string& currentFile) {
+  namespace fs = std::filesystem;
+  if (currentFile.empty()) return "";
+  const fs::path file = fs::path(currentFile).lexically_normal();
+  std::error_code ec;
+  const fs::path start = fs::current_path(ec);
+  std::vector<std::string> forms;
+  if (!ec && file.is_absolute()) {
+    const fs::path rel = file.lexically_relative(start);
+    const bool inside = !rel.empty() && *rel.begin() != "..";
+    if (inside) forms.push_back(rel.string());
+    forms.push_back(file.string());
+    if (!inside && !rel.empty()) forms.push_back(rel.string());
+  } else {
+    forms.push_back(file.string());
+  }
+  for (const std::string& f : forms)
+    if (f.size() <= std::size_t(CONFIG_FILE_WIDTH)) return f;
+  return "";
+}
+
+std::string LoadedCurrentFile(const std::string& stored) {
+  namespace fs = std::filesystem;
+  if (stored.empty()) return "";
+  std::error_code ec;
+  fs::path file = stored;
+  if (file.is_relative()) file = fs::current_path(ec) / file;
+  if (ec) return "";
+  file = file.lexically_normal();
+  // Only a log that is there: a command must never make a file under a name
+  // that was kept from an earlier run.
+  if (!fs::is_regular_file(file, ec)) return "";
+  return file.string();
+}
+
+void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& state) {
+  // Bytes missing from a damaged short file read as blanks, words as zero.
+  Block b;
+  b.fill(' ');
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  std::copy(data, data + std::min(size, b.size()), b.begin());
+  std::array<std::uint8_t, 2 * CONFIG_RESERVED_WORDS> words{};
+  if (size > b.size())
+    std::copy(data + b.size(), data + std::min(size, b.size() + words.size()), words.begin());
+
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
+  password.resize(CONFIG_PASSWORD_WIDTH, ' ');
+  state.ModifyPassword = password;
+  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
+  for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
+    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+}
+
 bool ReadConfiguration(AppState& state) {
   state.ModifyPassword = std::string(CONFIG_PASSWORD_WIDTH, ' ');
   state.CurrentFile.clear();
@@ -93,23 +151,13 @@ bool ReadConfiguration(AppState& state) {
   bool writable = fd >= 0;
   if (!writable) fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDONLY);
   if (fd < 0) return false;
-  // Bytes missing from a damaged short file read as blanks, words as zero.
-  Block b;
-  b.fill(' ');
-  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
-  ReadUpTo(fd, b.data(), b.size(), 0);
-  std::array<std::uint8_t, 2 * CONFIG_RESERVED_WORDS> words{};
-  ReadUpTo(fd, words.data(), words.size(), CONFIG_RECORD_SIZE);
+  std::array<std::uint8_t, CONFIG_FULL_SIZE> bytes{};
+  std::size_t got = ReadUpTo(fd, bytes.data(), bytes.size(), 0);
   close(fd);
-
-  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
-  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
-  password.resize(CONFIG_PASSWORD_WIDTH, ' ');
-  state.ModifyPassword = password;
-  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
-  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
-  for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
-    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+  ParseConfiguration(bytes.data(), got, state);
+  // Kept relative to the start directory when it fitted; only a log that is
+  // still there becomes the current file again.
+  state.CurrentFile = LoadedCurrentFile(state.CurrentFile);
   return writable;
 }
 
@@ -169,11 +217,11 @@ bool SaveConfiguration(int mode, const std::string& currentFile, const AppState&
   if (!ok) {
     Beep();
     ShowMessage(std::string("Settings not saved: DBFV18.OVL cannot be written (") + error + ")");
-  } else if (mode == SAVE_FULL && currentFile.size() > std::size_t(CONFIG_FILE_WIDTH)) {
-    // The field holds 64 characters; a longer path comes back cut short and
-    // names no file. Say so now rather than at the next start.
+  } else if (mode == SAVE_FULL && !currentFile.empty() && StoredCurrentFile(currentFile).empty()) {
+    // A path cut to the field would name another file; none is saved, and
+    // the user hears it now rather than at the next start.
     Beep();
-    ShowMessage("The current file's path is over 64 characters: it is saved cut short");
+    ShowMessage("Current file not saved: its path is over 64 characters");
   }
   return ok;
 }

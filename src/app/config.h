@@ -3,7 +3,8 @@
 //
 //   offset  width  content
 //        0     10  ModifyPassword, blank padded, each byte XOR PASSWORD_MASK
-//       10     64  CurrentFile, blank padded (a longer path is cut)
+//       10     64  CurrentFile, blank padded, relative to the current directory when
+//                   inside it (blanks when even that does not fit)
 //       74     54  CurrentLocation, blank padded
 //      128     50  ConfigReserved: 25 int16 little-endian words, kept as read
 //
@@ -39,6 +40,18 @@ constexpr int SAVE_PASSWORD = 2;  // the password field only
 // read-only directory: a file that can still be read has been read, others
 // leave the state with no settings.
 bool ReadConfiguration(AppState& state);
+// The settings held in a file's first bytes (up to the full 178; fewer from a
+// damaged short file) into the same members.
+void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& state);
+
+// The current file as the settings keep it: relative to the current
+// directory (where Creelbox was started and the settings lie) when it is
+// inside it and that fits the 64-character field, else the full path when
+// that fits; "" when no form fits: a cut path would name another file.
+std::string StoredCurrentFile(const std::string& currentFile);
+// The current file a name kept in the settings stands for: its full path,
+// or "" when no such file exists (then none is loaded).
+std::string LoadedCurrentFile(const std::string& stored);
 
 // Writes the settings without any window: mode SAVE_FULL writes the password,
 // currentFile, state.CurrentLocation and the reserved words; SAVE_PASSWORD

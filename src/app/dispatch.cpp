@@ -8,8 +8,13 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "app/sortfile.h"
 #include "astro/location.h"
+#include "phonebook/phonebook.h"
 #include "records/dataentry.h"
+#include "records/password.h"
+#include "records/quickview.h"
+#include "records/summary.h"
 #include "records/viewer.h"
 #include "tui/tui.h"
 
@@ -57,20 +62,20 @@ void RunChoice(AppState& state, int choice) {
     case 107:
       SaveConfiguration(1, state.CurrentFile, state);
       break;
-    case 108:  // modify password: changes and saves ModifyPassword
-      NotAvailable("Edit password");
+    case 108:
+      records::SetModifyPassword(state);
       break;
     case 110:
       ShowDocument(state, 2);
       break;
-    case 201:  // file summary: CurrentFile
-      NotAvailable("Catch summary");
+    case 201:
+      records::FileSummary(state.CurrentFile);
       break;
-    case 202:  // QuickFileView: CurrentFile
-      NotAvailable("Quick look at trips");
+    case 202:
+      records::QuickFileView(state);
       break;
-    case 204:  // SortTripFile, interactive: CurrentFile
-      NotAvailable("Sort the trip log");
+    case 204:
+      SortTripFile(0, state);
       break;
     case 301:  // print the file summary: CurrentFile, item 1
     case 302:  // print all records: CurrentFile, item 2
@@ -122,17 +127,15 @@ void RunChoice(AppState& state, int choice) {
       state.ScreenRequest = 1;
       break;
     default:
-      if (menu == 6 && item >= 1) {
-        // PhoneDirectory(state.PhoneFile, item)
-        NotAvailable("The telephone directory");
-      }
+      if (menu == 6 && item >= 1)
+        phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
       break;
   }
 }
 
 void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::EV_MENU);
+  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   RunChoice(state, choice);
   tui::EnableMenuBar();
@@ -149,7 +152,7 @@ void RunDocumentsMenu(AppState& state) {
     tui::HideCursor();
     int event = tui::GetEvent(0);
     if (event == tui::EV_MENU) {
-      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::EV_MENU)));
+      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::Q_CHOICE)));
     } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
       break;
     } else if (event == tui::EV_F1) {

@@ -1,11 +1,13 @@
 #include "app/triprecord.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
+#include <cstring>
 
 #include "app/bytes.h"
 #include "tui/tui.h"
@@ -75,12 +77,14 @@ long TripRecordCount(const std::string& path) {
 bool TripFile::Open(const std::string& path, bool create) {
   Close();
   fd_ = tui::OpenOrdinaryFile(path, O_RDWR | (create ? O_CREAT : 0));
+  path_ = path;
   return fd_ >= 0;
 }
 
 bool TripFile::OpenReadOnly(const std::string& path) {
   Close();
   fd_ = tui::OpenOrdinaryFile(path, O_RDONLY);
+  path_ = path;
   return fd_ >= 0;
 }
 
@@ -137,5 +141,70 @@ bool TripFile::Write(long n, const TripRecord& rec) {
 }
 
 bool TripFile::Flush() { return fd_ >= 0 && fsync(fd_) == 0; }
+
+TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number) {
+  // Appenders hold the lock for one write; a sort or an edit in another copy
+  // holds it for as long as it works. Wait a second for the first kind.
+  constexpr int LOCK_TRIES = 100;
+  constexpr int LOCK_PAUSE_US = 10000;
+  if (fd_ < 0) return AppendResult::Failed;
+  for (int tries = 0;; ++tries) {
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return AppendResult::Failed;
+      if (tries >= LOCK_TRIES) return AppendResult::Busy;
+      usleep(LOCK_PAUSE_US);
+      continue;
+    }
+    // A sort or a delete replaces the log with a new file: the trip belongs
+    // in that one, not in the old file that no name leads to any more.
+    struct stat mine, named;
+    if (fstat(fd_, &mine) == 0 && stat(path_.c_str(), &named) == 0 &&
+        (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
+      int fd = tui::OpenOrdinaryFile(path_, O_RDWR);
+      if (fd < 0) return AppendResult::Failed;
+      close(fd_);  // also lets go of the old file's lock
+      fd_ = fd;
+      continue;
+    }
+    break;
+  }
+  number = Count() + 1;
+  bool ok = Write(number, rec);
+  int error = errno;
+  flock(fd_, LOCK_UN);
+  errno = error;
+  return ok ? AppendResult::Ok : AppendResult::Failed;
+}
+
+long TripFile::ExtraBytes() {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
+  return long(st.st_size % TRIP_RECORD_SIZE);
+}
+
+bool TripFile::KeepExtraBytes(std::string& keptName, std::string& error) {
+  long extra = ExtraBytes();
+  if (extra == 0) return true;
+  std::string bytes(std::size_t(extra), '\0');
+  off_t at = off_t(Count()) * TRIP_RECORD_SIZE;
+  if (pread(fd_, bytes.data(), bytes.size(), at) != ssize_t(bytes.size())) {
+    error = std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  for (int n = 1; n < 1000; ++n) {
+    keptName = path_ + ".extra" + (n == 1 ? std::string() : std::to_string(n));
+    int out = open(keptName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0 && errno == EEXIST) continue;
+    if (out < 0) break;
+    bool ok = write(out, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(out) == 0;
+    ok = close(out) == 0 && ok;
+    if (ok) return true;
+    unlink(keptName.c_str());
+    break;
+  }
+  error = std::strerror(errno ? errno : EIO);
+  keptName.clear();
+  return false;
+}
 
 }  // namespace app

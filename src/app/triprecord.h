@@ -171,8 +171,26 @@ class TripFile {
   // Pushes written records to the disk; false when that fails.
   bool Flush();
 
+  // Adds rec after the last complete record, atomically with respect to
+  // other copies of Creelbox on the same log: under the log's advisory lock,
+  // at the end as it is then, to the file the name gives now (a sort in
+  // another copy may have replaced it), on the disk when Ok comes back.
+  // `number` is the record number it took. Busy: another copy holds the log
+  // (sorting or editing it) and nothing was written.
+  enum class AppendResult { Ok, Busy, Failed };
+  AppendResult Append(const TripRecord& rec, long& number);
+
+  // Bytes after the last complete record: a log cut short, or written by
+  // another program. An append writes over them.
+  long ExtraBytes();
+  // Copies those bytes into a file beside the log, "NAME.DBF.extra" (or
+  // ".extra2" and on when that is taken), flushed, so that nothing is lost
+  // when the next trip is written over them. False with `error` on failure.
+  bool KeepExtraBytes(std::string& keptName, std::string& error);
+
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace app

@@ -8,8 +8,6 @@
 namespace records {
 namespace {
 
-constexpr tui::Attr TEXT_ATTR = 0x1F;  // bright white on blue, inside the cyan frame
-
 // One clock tick of the PC's timer.
 constexpr int TICK_MS = 55;
 constexpr int ERROR_TONE_HZ = 999;
@@ -18,32 +16,27 @@ constexpr int ERROR_TONE_HZ = 999;
 // repeats that are already waiting while a tone has just sounded stay quiet.
 constexpr long QUIET_AFTER_TONE_MS = 250;
 
-void DrawLines(const TextBox& box, int top, int left) {
+void DrawLines(const TextBox& box, int top, int left, tui::Attr attr) {
   for (int i = 0; i < box.count; ++i)
-    tui::PrintScreen(top + 1 + i, left + 2, TEXT_ATTR, box.lines[std::size_t(i)]);
+    tui::PrintScreen(top + 1 + i, left + 2, attr, box.lines[std::size_t(i)]);
 }
 
 }  // namespace
 
-int ReadKeyCode() {
-  int key = app::WaitKey();
-  return key >= 0 ? key : -key * 256;
-}
-
 std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
-                        int& lastKey, int mode) {
+                        int& lastKey, int mode, std::uint8_t textAttr) {
   // The cursor is put back where the form had it.
   int savedRow = tui::CursorRow(), savedCol = tui::CursorCol();
   TextBox box = OpenTextBox(text, right - left - 3, bottom - top - 1);
   tui::HideCursor();
-  DrawLines(box, top, left);
+  DrawLines(box, top, left, textAttr);
   if (mode == 0) {
     long lastToneMs = -QUIET_AFTER_TONE_MS;
     for (;;) {
-      DrawLines(box, top, left);
+      DrawLines(box, top, left, textAttr);
       tui::SetCursorPosition(top + box.row, left + 2 + box.col - 1);
       tui::ShowCursorShape(!box.insert);
-      int key = ReadKeyCode();
+      int key = app::WaitKey();
       lastKey = key;
       KeyResult result = EditKey(box, key);
       if (result.sound == KeySound::Beep) tui::Beep();
@@ -57,16 +50,16 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
       if (result.help) app::ShowHelpTopic(COMMENTS_HELP_TOPIC);
       if (result.done) break;
     }
-    DrawLines(box, top, left);
+    DrawLines(box, top, left, textAttr);
   }
   tui::SetCursorPosition(savedRow, savedCol);
   tui::ShowCursor(true);
   return TextBoxText(box);
 }
 
-void CommentsBox(app::TripRecord& rec, int mode, int& lastKey) {
+void CommentsBox(app::TripRecord& rec, int mode, int& lastKey, std::uint8_t textAttr) {
   std::string text = EditTextBox(rec.Comments(), COMMENTS_TOP, COMMENTS_LEFT, COMMENTS_BOTTOM,
-                                 COMMENTS_RIGHT, lastKey, mode);
+                                 COMMENTS_RIGHT, lastKey, mode, textAttr);
   rec.SetComments(text);
 }
 

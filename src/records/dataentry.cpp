@@ -6,6 +6,7 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
 #include "records/validate.h"
@@ -37,11 +38,13 @@ void DrawCommentsLegend() {
 }
 
 // The number the next trip will take, right-aligned after "Rec :" on the
-// bottom border.
+// bottom border. Five places hold every number below 100,000; a larger one
+// gets the room it needs, so it never runs over the frame.
 void ShowRecordNumber(const std::string& shortName, long number) {
   std::string text = std::to_string(number);
   if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  tui::PrintScreen(FORM_ROWS, int(shortName.size()) + 15, TITLE_ATTR, text);
+  else if (text.size() > 5) text.insert(0, 1, ' ');
+  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :" + text);
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
@@ -51,18 +54,44 @@ void Complain(const std::string& message) {
   app::ShowMessage(message);
 }
 
-// Writes the trip as record `number` and pushes it to the disk. A failure
-// leaves the records already in the file as they were: the write only ever
-// touches the bytes of the new record, and a part-written one is taken away.
-bool SaveTrip(app::TripFile& file, const std::string& shortName, long number,
+// Adds the trip at the end of the log as it is now (another Creelbox on the
+// same log may have added trips since the number was shown) and pushes it to
+// the disk. A failure leaves the records already in the file as they were:
+// the write only ever touches the bytes of the new record, and a part-written
+// one is taken away.
+bool SaveTrip(app::TripFile& file, const std::string& shortName, long& number,
               const app::TripRecord& rec) {
   errno = 0;
-  bool ok = file.Write(number, rec) && file.Flush();
-  if (ok) return true;
+  auto result = file.Append(rec, number);
+  if (result == app::TripFile::AppendResult::Ok) return true;
+  if (result == app::TripFile::AppendResult::Busy) {
+    Complain(std::string(app::FILE_IN_USE_MESSAGE));
+    return false;
+  }
   int error = errno;
   Complain("Trip not saved: cannot write " + Quoted(shortName) +
            (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
   return false;
+}
+
+// Bytes after the last whole trip (a log cut short, or written by another
+// program) would be overwritten by the next trip: they are copied beside the
+// log first, and the user is told where.
+bool KeepExtraBytes(app::TripFile& file, const std::string& shortName) {
+  long extra = file.ExtraBytes();
+  if (extra == 0) return true;
+  std::string kept, error;
+  if (!file.KeepExtraBytes(kept, error)) {
+    Complain("Data File " + Quoted(shortName) + " ends with " + std::to_string(extra) +
+             " bytes that are not a whole trip, and they cannot be kept (" + error +
+             "): no trip is saved");
+    return false;
+  }
+  std::string keptShort = kept.substr(kept.rfind('/') + 1);
+  Complain("Data File " + Quoted(shortName) + " ended with " + std::to_string(extra) +
+           " bytes that are not a whole trip. They are kept in " + Quoted(keptShort) +
+           "; your trips are as they were.");
+  return true;
 }
 
 }  // namespace
@@ -79,7 +108,6 @@ void DataEntryForm(const app::AppState& state) {
     return;
   }
   app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Data Entry Form");
-  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :     ");
 
   tui::SetFormMask(19, "999-999-9999");
   tui::SetFormMask(20, "99/99/99");
@@ -100,6 +128,11 @@ void DataEntryForm(const app::AppState& state) {
     int error = errno;
     Complain("Data File " + Quoted(shortName) + " cannot be opened or created" +
              (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+    tui::CloseWindow(form);
+    return;
+  }
+  if (!KeepExtraBytes(file, shortName)) {
+    file.Close();
     tui::CloseWindow(form);
     return;
   }
@@ -133,9 +166,6 @@ void DataEntryForm(const app::AppState& state) {
           tui::CloseWindow(form);
           return;
         }
-        // The end of the log as it is now: another Creelbox on the same log
-        // may have added a trip since the number was shown.
-        number = file.Count() + 1;
         if (SaveTrip(file, shortName, number, rec)) {
           next = true;
         } else {

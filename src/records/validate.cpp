@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/dialogs.h"
+#include "astro/dates.h"
 
 namespace records {
 namespace {
@@ -72,6 +73,15 @@ TripCheck CheckTrip(app::TripRecord& rec) {
     NormaliseWeight(lbs, oz);
     rec.SetInt(pair[0], lbs);
     rec.SetInt(pair[1], oz);
+  }
+  // The date first, with the date test's own message. An invalid date of
+  // the year 1583 has none there; here it gets the invalid-date message, so
+  // the record is never refused without a word.
+  std::string date = rec.Text(TripField::TripDate);
+  astro::DateCheck dateCheck = astro::CheckDate(date);
+  if (!dateCheck.valid) {
+    if (dateCheck.yearTooLow) return Fail(1, astro::YEAR_TOO_LOW_MESSAGE);
+    return Fail(1, date + astro::INVALID_DATE_SUFFIX);
   }
   return CheckTripValues(ValuesOf(rec));
 }

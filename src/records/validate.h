@@ -21,7 +21,7 @@ struct TripValues {
 };
 
 // Result of the checks: on failure the message to show (code page 437) and the
-// form field (5, 6, 8, 9, 13, 15 or 16) that gets the focus back.
+// form field (1 the date, 5, 6, 8, 9, 13, 15 or 16) that gets the focus back.
 struct TripCheck {
   bool ok = true;
   int focusField = 0;
@@ -36,7 +36,10 @@ TripCheck CheckTripValues(const TripValues& v);
 TripValues ValuesOf(const app::TripRecord& rec);
 
 // Normalises the record's four weight pairs in place (largest fish, catch,
-// bonus, penalty) and then runs the checks on it.
+// bonus, penalty), then checks the trip date as the date test does (its
+// message: "Date2Julian: Year is less than 1583" for a year before 1583,
+// otherwise the date followed by " is an invalid Date!"), then runs the range
+// checks.
 TripCheck CheckTrip(app::TripRecord& rec);
 
 // As CheckTrip, and on failure shows the message in a message box (with the

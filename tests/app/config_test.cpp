@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/screen_test.h"
 #include "tempdir.h"
@@ -60,13 +61,12 @@ TEST(Configuration, FullSaveWritesEachFieldAtItsOffset) {
   st.ModifyPassword = "BASS      ";
   st.CurrentLocation = "Lake Fork           TX";
   for (int i = 0; i < 25; ++i) st.ConfigReserved[std::size_t(i)] = std::int16_t(i * 1000 - 3000);
-  std::string longPath = "/" + std::string(69, 'd');  // 70 characters
-  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, longPath, st));
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/logs/BASS.DBF", st));
 
   Bytes b = ReadBytes("DBFV18.OVL");
   ASSERT_EQ(b.size(), 178u);
   EXPECT_EQ(Unscramble(b), "BASS      ");
-  EXPECT_EQ(Slice(b, 10, 64), longPath.substr(0, 64));
+  EXPECT_EQ(Slice(b, 10, 64), "/logs/BASS.DBF" + std::string(50, ' '));
   EXPECT_EQ(Slice(b, 74, 54), "Lake Fork           TX" + std::string(32, ' '));
   EXPECT_EQ(b[128], 0x48);  // -3000 = 0xF448, little-endian
   EXPECT_EQ(b[129], 0xF4);
@@ -81,12 +81,15 @@ TEST(Configuration, SaveThenRestartRestoresTheSettings) {
   st.ModifyPassword = "TROUT     ";
   st.CurrentLocation = "Lake Fork           TX          32.80         95.60";
   st.ConfigReserved[3] = -7;
-  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/home/me/logs/BASS.DBF", st));
+  std::filesystem::create_directory(tmp.path() / "logs");
+  const std::string log = (tmp.path() / "logs/BASS.DBF").string();
+  WriteBytes(log, Bytes(770, ' '));
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, log, st));
 
   app::AppState again;
   ASSERT_TRUE(app::ReadConfiguration(again));
   EXPECT_EQ(again.ModifyPassword, "TROUT     ");
-  EXPECT_EQ(again.CurrentFile, "/home/me/logs/BASS.DBF");
+  EXPECT_EQ(again.CurrentFile, log);
   EXPECT_EQ(again.CurrentLocation, st.CurrentLocation);
   EXPECT_EQ(again.ConfigReserved, st.ConfigReserved);
 
@@ -95,6 +98,60 @@ TEST(Configuration, SaveThenRestartRestoresTheSettings) {
   Bytes b = ReadBytes("DBFV18.OVL");
   EXPECT_EQ(b[134], 0xF9);
   EXPECT_EQ(b[135], 0xFF);
+}
+
+// The current file is kept relative to the start directory when it lies in
+// it, else whole; a path that does not fit in 64 characters is not kept at
+// all, since cut short it would name another file.
+TEST(Configuration, CurrentFileIsKeptRelativeOrWholeButNeverCut) {
+  TempDir tmp;
+  const std::string here = tmp.path().string();
+  const std::string deep(62, 'd');
+  struct Case {
+    std::string file, stored;
+  } cases[] = {
+      {here + "/LAKE.DBF", "LAKE.DBF"},
+      {here + "/" + deep + "/LAKE.DBF", ""},                 // 71 characters even relative
+      {here + "/logs/../logs/LAKE.DBF", "logs/LAKE.DBF"},
+      {here + "/" + std::string(40, 'd') + "/LAKE.DBF", std::string(40, 'd') + "/LAKE.DBF"},
+      {"/srv/LAKE.DBF", "/srv/LAKE.DBF"},                     // outside: the full path
+      {"/" + deep + "/LAKE.DBF", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    app::AppState st;
+    EXPECT_EQ(app::StoredCurrentFile(c.file), c.stored);
+    ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, c.file, st));
+    EXPECT_EQ(Slice(ReadBytes("DBFV18.OVL"), 10, 64), c.stored + std::string(64 - c.stored.size(), ' '));
+  }
+}
+
+// A kept name is read back as the full path of a file that is there; one that
+// names no file (moved, deleted, or a name cut by an older save) is not loaded.
+TEST(Configuration, CurrentFileThatIsNotThereIsNotLoaded) {
+  TempDir tmp;
+  std::filesystem::create_directory("logs");
+  WriteBytes("logs/LAKE.DBF", Bytes(770, ' '));
+  const std::string full = (tmp.path() / "logs/LAKE.DBF").string();
+  struct Case {
+    std::string stored, loaded;
+  } cases[] = {
+      {"logs/LAKE.DBF", full}, {full, full}, {"logs/GONE.DBF", ""},
+      {"logs", ""},  // a directory is no log
+      {"/" + std::string(63, 'd'), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Bytes b = ReadBytes("DBFV18.OVL");
+    app::AppState st;
+    app::ReadConfiguration(st);  // makes the file
+    b = ReadBytes("DBFV18.OVL");
+    for (std::size_t i = 0; i < 64; ++i) b[10 + i] = i < c.stored.size() ? c.stored[i] : ' ';
+    WriteBytes("DBFV18.OVL", b);
+    ASSERT_TRUE(app::ReadConfiguration(st));
+    EXPECT_EQ(st.CurrentFile, c.loaded);
+  }
 }
 
 TEST(Configuration, PasswordSaveChangesOnlyTheFirstTenBytes) {
@@ -132,12 +189,13 @@ TEST(Configuration, ShortOrDamagedFilesReadWithoutSurprises) {
   // record gives blanks for the rest and no reserved words.
   Bytes cut(40, 0);
   for (int i = 0; i < 10; ++i) cut[std::size_t(i)] = ' ' ^ app::PASSWORD_MASK;
-  std::string path = "/tmp/X.DBF";
+  std::string path = "X.DBF";
+  WriteBytes(path, Bytes(770, ' '));
   std::copy(path.begin(), path.end(), cut.begin() + 10);
   WriteBytes("DBFV18.OVL", cut);
   st.ConfigReserved.fill(5);
   ASSERT_TRUE(app::ReadConfiguration(st));
-  EXPECT_EQ(st.CurrentFile, "/tmp/X.DBF");
+  EXPECT_EQ(st.CurrentFile, (tmp.path() / "X.DBF").string());
   EXPECT_EQ(st.CurrentLocation, "");
   EXPECT_EQ(st.ModifyPassword, std::string(10, ' '));
   for (auto w : st.ConfigReserved) EXPECT_EQ(w, 0);
@@ -160,7 +218,9 @@ TEST(Configuration, ReadOnlyFileIsReadAndReportedUnwritable) {
   app::AppState st;
   ASSERT_TRUE(app::ReadConfiguration(st));
   st.ModifyPassword = "TROUT     ";
-  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, "/home/me/BASS.DBF", st));
+  const std::string log = (tmp.path() / "BASS.DBF").string();
+  WriteBytes(log, Bytes(770, ' '));
+  ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, log, st));
   chmod("DBFV18.OVL", 0444);
   int fd = open("DBFV18.OVL", O_RDONLY);
   int flags = FS_IMMUTABLE_FL;
@@ -179,7 +239,7 @@ TEST(Configuration, ReadOnlyFileIsReadAndReportedUnwritable) {
   close(fd);
   EXPECT_FALSE(writable);
   EXPECT_EQ(again.ModifyPassword, "TROUT     ");
-  EXPECT_EQ(again.CurrentFile, "/home/me/BASS.DBF");
+  EXPECT_EQ(again.CurrentFile, log);
 }
 
 TEST(Configuration, MasterPasswordComesFromTheSetting) {
@@ -247,4 +307,9 @@ TEST_F(SavingConfiguration, PathTooLongToComeBackWholeIsSaid) {
   virt::Key(' ');
   ASSERT_TRUE(app::SaveConfiguration(app::SAVE_FULL, longPath.substr(0, 64), st));
   EXPECT_EQ(virt::Bells(), 1) << "64 characters fit";
+  virt::Key(' ');
+  EXPECT_THROW(app::SaveConfiguration(app::SAVE_FULL, longPath, st), tui::screen::ScriptExhausted);
+  EXPECT_NE(virt::ScreenDump().find("Current file not saved: its path is over 64 characters"),
+            std::string::npos);
+  EXPECT_EQ(Slice(ReadBytes("DBFV18.OVL"), 10, 64), std::string(64, ' ')) << "none is kept";
 }

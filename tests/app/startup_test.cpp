@@ -54,12 +54,35 @@ TEST_F(StartUpTest, NewLogSavedAndFoundAgainAfterARestart) {
   virt::Key(' ');  // takes the "Saving Configuration....." window away
   app::RunChoice(state, 107);
   EXPECT_EQ(ReadBytes("DBFV18.OVL").size(), 178u);
+  testing_support::WriteBytes(bass, std::vector<unsigned char>(770, ' '));  // its first trip
 
   SetUp();
   app::AppState again;
   Run(again);
   EXPECT_EQ(again.CurrentFile, bass);
   EXPECT_EQ(virt::RowText(23, 3, 15 + int(bass.size())), "Current File : " + bass);
+}
+
+// A log named in the settings that is not there (never entered, moved away)
+// is not loaded, and entering a trip makes no file under its name.
+TEST_F(StartUpTest, KeptLogThatIsNotThereIsNotLoadedNorMade) {
+  app::AppState state;
+  app::StartUp(state);
+  virt::Text("BASS");
+  virt::Key(virt::ENTER);
+  app::RunChoice(state, 105);
+  virt::Key(' ');
+  app::RunChoice(state, 107);
+
+  SetUp();
+  app::AppState again;
+  Run(again);
+  EXPECT_EQ(again.CurrentFile, "");
+  EXPECT_EQ(virt::RowText(23, 3, 26), "Current File : None Loaded");
+  virt::Key(virt::ENTER);  // answers the message
+  app::RunChoice(again, 101);
+  EXPECT_EQ(virt::Bells(), 1);
+  EXPECT_FALSE(std::filesystem::exists("BASS.DBF"));
 }
 
 TEST_F(StartUpTest, UnwritableSettingsAreSaidOnce) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
+#include "app/filesafe.h"
 #include "tempdir.h"
 
 using app::TripField;
@@ -170,4 +174,88 @@ TEST(TripFile, AnAppendCutShortLeavesOnlyTheRecordsThatWereThere) {
   // With room again, the same trip goes in as record 2.
   ASSERT_TRUE(f.Write(2, a));
   EXPECT_EQ(std::filesystem::file_size("FULL.DBF"), 1540u);
+}
+
+namespace {
+
+// Appends `count` trips whose comments name the writer and the trip.
+void AppendTrips(const std::string& path, char writer, int count) {
+  app::TripFile file;
+  if (!file.Open(path, true)) std::_Exit(2);
+  for (int i = 0; i < count; ++i) {
+    TripRecord rec;
+    rec.SetComments(std::string(1, writer) + std::to_string(i));
+    long number = 0;
+    if (file.Append(rec, number) != app::TripFile::AppendResult::Ok) std::_Exit(3);
+  }
+}
+
+}  // namespace
+
+TEST(TripFile, TwoCopiesAppendingAtOnceLoseNoTrip) {
+  TempDir tmp;
+  constexpr int EACH = 200;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AppendTrips("LOG.DBF", 'B', EACH);
+    std::_Exit(0);
+  }
+  AppendTrips("LOG.DBF", 'A', EACH);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  app::TripFile file;
+  ASSERT_TRUE(file.OpenReadOnly("LOG.DBF"));
+  ASSERT_EQ(file.Count(), 2 * EACH);
+  EXPECT_EQ(file.ExtraBytes(), 0);
+  std::set<std::string> seen;
+  for (long n = 1; n <= file.Count(); ++n) {
+    TripRecord rec;
+    ASSERT_TRUE(file.Read(n, rec));
+    seen.insert(rec.Trimmed(TripField::Comments));
+  }
+  EXPECT_EQ(seen.size(), std::size_t(2 * EACH)) << "every trip once";
+}
+
+TEST(TripFile, AnAppendWaitsOutAnotherCopysSortAndGoesIntoTheNewLog) {
+  TempDir tmp;
+  WriteBytes("LOG.DBF", std::vector<unsigned char>(770, 'O'));
+  app::TripFile file;
+  ASSERT_TRUE(file.Open("LOG.DBF"));
+  {
+    // Another copy holds the log while it sorts: the append is refused.
+    app::FileLock sorting;
+    std::string error;
+    ASSERT_EQ(app::LockFile("LOG.DBF", sorting, error), app::LockResult::Locked);
+    long number = 0;
+    EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Busy);
+    // ...and replaces it with the sorted file, which holds two trips.
+    ASSERT_TRUE(app::ReplaceFile("LOG.DBF", std::string(2 * 770, 'S'), error, &sorting));
+  }
+  long number = 0;
+  EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Ok);
+  EXPECT_EQ(number, 3);
+  EXPECT_EQ(ReadBytes("LOG.DBF").size(), 3u * 770);
+}
+
+TEST(TripFile, ExtraBytesAreKeptBesideTheLogBeforeAnAppendCoversThem) {
+  TempDir tmp;
+  std::vector<unsigned char> bytes(770 + 5, 'R');
+  std::copy_n("tail!", 5, bytes.begin() + 770);
+  WriteBytes("LOG.DBF", bytes);
+  WriteBytes("LOG.DBF.extra", {'x'});  // taken: the next name is used
+  app::TripFile file;
+  ASSERT_TRUE(file.Open("LOG.DBF"));
+  EXPECT_EQ(file.ExtraBytes(), 5);
+  std::string kept, error;
+  ASSERT_TRUE(file.KeepExtraBytes(kept, error)) << error;
+  EXPECT_EQ(kept, "LOG.DBF.extra2");
+  auto keptBytes = ReadBytes(kept);
+  EXPECT_EQ(std::string(keptBytes.begin(), keptBytes.end()), "tail!");
+  long number = 0;
+  ASSERT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Ok);
+  EXPECT_EQ(number, 2);
+  EXPECT_EQ(ReadBytes("LOG.DBF").size(), 2u * 770);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A new user in a real terminal (tmux, 80 x 25): the first start makes the
-# settings file, a new trip log is named and saved, a restart shows it again,
-# an existing log is picked whatever the case of its extension, the shell
-# escape comes back to a rebuilt main screen, and quitting asks first.
+# settings file, a new trip log is named and saved, a restart shows it again
+# once it holds a trip, an existing log is picked whatever the case of its
+# extension, the shell escape comes back to a rebuilt main screen, and
+# quitting asks first.
 #   tests/e2e/triplog.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -42,6 +43,9 @@ wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
 [ "$(stat -c %s "$logs/DBFV18.OVL")" = 178 ] || fail "the saved settings are not 178 bytes"
 quit_program
 
+# A log kept in the settings comes back when it is there (here: as if its
+# first trip had been entered).
+head -c 770 /dev/zero >"$logs/BASS.DBF"
 start
 wait_for "Current File : $logs/BASS.DBF" 5 || fail "the saved trip log is not shown after a restart"
 
@@ -49,7 +53,7 @@ head -c 770 /dev/zero >"$logs/lake.Dbf"
 choose f o
 wait_for "File Directory" 5 || fail "the file picker did not open"
 wait_for "lake.Dbf" 5 || fail "a log with a lower-case extension is not listed"
-t send-keys -t e2e Enter
+t send-keys -t e2e Down Enter  # below BASS.DBF
 wait_for "Current File : $logs/lake.Dbf" 5 || fail "picking lake.Dbf did not make it current"
 
 choose x s

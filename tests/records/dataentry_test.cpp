@@ -376,3 +376,35 @@ TEST_F(DataEntryTest, ChoiceOneHundredAndOneOpensTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+class DataEntryLogTest : public DataEntryTest {};
+
+TEST_F(DataEntryLogTest, ARecordNumberOverFiveDigitsStaysInsideTheFrame) {
+  {
+    std::ofstream(LogPath()).close();
+    fs::resize_file(LogPath(), 136178ull * 770);  // sparse: no disk for the trips
+  }
+  RunUntilIdle();
+  EXPECT_EQ(virt::RowText(25, 3, 29), "[ LAKE.DBF     Rec : 136179 ]");
+  EXPECT_EQ(virt::CharAt(25, 80), 0xBC) << "the frame's corner is still there";
+}
+
+TEST_F(DataEntryLogTest, BytesPastTheLastTripAreKeptAndSaidBeforeAnyWrite) {
+  std::vector<std::uint8_t> bytes(770 + 3, 'T');
+  WriteAll(LogPath(), bytes);
+  virt::Key(virt::ENTER);  // OK on the message
+  virt::ExtKey(virt::PGDN);
+  virt::Text("next");
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  auto kept = ReadAll(LogPath().string() + ".extra");
+  EXPECT_EQ(kept.size(), 3u);
+  auto log = ReadAll(LogPath());
+  ASSERT_EQ(log.size(), 2u * 770);
+  EXPECT_EQ(log[0], 'T');
+  EXPECT_EQ(std::string(log.begin() + 770 + 314, log.begin() + 770 + 318), "next");
+}
+
+}  // namespace

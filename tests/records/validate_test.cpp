@@ -149,6 +149,39 @@ TEST(ValidateTrip, ReadsTheCheckedFieldsFromTheRecord) {
   EXPECT_EQ(records::CheckTrip(rec).focusField, 6);
 }
 
+// The date is checked first, with the date test's message and the focus on
+// the date; a bad date in a stored record is refused like any range failure.
+TEST(ValidateTrip, ChecksTheTripDateFirst) {
+  struct Case {
+    std::string date;
+    std::string message;  // empty = passes
+  } cases[] = {
+      {"06-15-2024", ""},
+      {"02-29-1992", ""},
+      {"13-99-    ", "Date2Julian: Year is less than 1583"},  // "1399" typed into the mask
+      {"02-29-1990", "02-29-1990 is an invalid Date!"},
+      {"06-31-2024", "06-31-2024 is an invalid Date!"},
+      {"06/15/2024", "06/15/2024 is an invalid Date!"},
+      {"          ", "Date2Julian: Year is less than 1583"},
+      {std::string(10, '\0'), "Date2Julian: Year is less than 1583"},  // never written
+      {"01-05-1500", "Date2Julian: Year is less than 1583"},
+      {"02-30-1583", "02-30-1583 is an invalid Date!"},  // silent in the date test
+  };
+  for (const auto& c : cases) {
+    app::TripRecord rec = app::NewTripRecord("06-15-2024");
+    rec.SetText(TripField::TripDate, c.date);
+    rec.SetInt(TripField::WaterTemp, 150);  // the date's failure comes first
+    auto r = records::CheckTrip(rec);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.focusField, 5) << c.date;
+      continue;
+    }
+    EXPECT_FALSE(r.ok) << c.date;
+    EXPECT_EQ(r.focusField, 1) << c.date;
+    EXPECT_EQ(r.message, c.message) << c.date;
+  }
+}
+
 }  // namespace
 
 #include "support/screen_test.h"
@@ -177,6 +210,20 @@ TEST_F(ValidateTripScreen, ShowsTheMessageWithABeepAndNamesTheField) {
   focus = 0;
   EXPECT_TRUE(records::ValidateTrip(rec, focus));
   EXPECT_EQ(focus, 0);
+}
+
+TEST_F(ValidateTripScreen, ABadDateIsShownAndGetsTheFocus) {
+  app::TripRecord rec = app::NewTripRecord("06-15-2024");
+  rec.SetText(app::TripField::TripDate, "02-29-1990");
+  int focus = 0;
+  EXPECT_THROW(records::ValidateTrip(rec, focus), tui::screen::ScriptExhausted);
+  EXPECT_NE(tui::virt::ScreenDump().find("02-29-1990 is an invalid Date!"), std::string::npos)
+      << tui::virt::ScreenDump();
+  EXPECT_EQ(tui::virt::Bells(), 1);
+  testing_support::ScreenTest::SetUp();
+  tui::virt::Key(tui::virt::ENTER);
+  EXPECT_FALSE(records::ValidateTrip(rec, focus));
+  EXPECT_EQ(focus, 1);
 }
 
 }  // namespace

@@ -283,9 +283,12 @@ TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
   // Panels and help of screens that come with their own commands (41 and 73,
   // the new-log panel and the file picker help, ship with the trip-log files).
   const HelpTopics topics = ShippedTopics();
-  // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry,
-  // 62 (choosing the fishing spot) with the location list.
-  for (int n : {34, 39, 45, 47, 52, 57, 59, 60, 61, 63})
+  // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry;
+  // 45, 60 and 61 (the contact card and its help) with the telephone directory;
+  // 34 (the date entry window) with the date arithmetic; 63 with the quick view;
+  // 52 (the sort panel) with sorting; 62 (choosing the fishing spot) with the
+  // location list.
+  for (int n : {39, 47, 57, 59})
     EXPECT_FALSE(topics.count(n)) << n;
 }
 

@@ -1,0 +1,135 @@
+// The quick view reads each trip when it is shown, so a log of any length
+// opens at once and End shows the last trip with one read. The record count
+// is taken when the view opens and stays fixed while it is open.
+#include "records/quickview.h"
+
+#include <string>
+
+#include "app/datafile.h"
+#include "app/dialogs.h"
+#include "app/triprecord.h"
+#include "astro/chart.h"
+#include "records/comments.h"
+#include "records/dataentry.h"
+#include "tui/tui.h"
+
+namespace records {
+namespace {
+
+constexpr int FORM_ROWS = 25;
+constexpr tui::Attr TITLE_ATTR = 0x13;  // cyan on blue
+constexpr tui::Attr LEGEND_ATTR = 0x13;
+constexpr tui::Attr KEY_ATTR = 0x1E;       // yellow on blue
+constexpr tui::Attr COMMENTS_ATTR = 0x13;  // the comments in cyan: they cannot be edited here
+
+void DrawLegend() {
+  tui::PrintAt(22, 3, LEGEND_ATTR,
+               "       - Next Record           - First Record         - Help        - Quit");
+  tui::PrintAt(22, 3, KEY_ATTR, "PgDown");
+  tui::PrintAt(22, 29, KEY_ATTR, "Home");
+  tui::PrintAt(22, 54, KEY_ATTR, "F1");
+  tui::PrintAt(22, 67, KEY_ATTR, "ESC");
+  tui::PrintAt(23, 3, LEGEND_ATTR,
+               "       - Prev Record           - Last Record           - Solar/Lunar Chart");
+  tui::PrintAt(23, 3, KEY_ATTR, "  PgUp");
+  tui::PrintAt(23, 30, KEY_ATTR, "End");
+  tui::PrintAt(23, 54, KEY_ATTR, "F10");
+}
+
+// A number right-aligned in the 5-character slot at `col` of the bottom border.
+void ShowNumber(int col, long number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
+}
+
+void Complain(const std::string& message) {
+  app::Beep();
+  app::ShowMessage(message);
+}
+
+}  // namespace
+
+void QuickFileView(const app::AppState& state) {
+  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return;
+  const std::string& shortName = check.shortName;
+  const std::string quoted = "\"" + shortName + "\"";
+
+  int form = tui::ShowHelp(TRIP_FORM_SCREEN, state.HelpContext);
+  if (form == 0 || tui::ToolkitError() != 0) {
+    Complain("The trip form cannot be shown: \"" + state.HelpContext.FileName +
+             "\" is missing or damaged");
+    return;
+  }
+  app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Quick File View");
+  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :      of     ");
+  DrawLegend();
+
+  tui::SetFormMask(19, "999-999-9999");
+  tui::SetFormMask(20, "99/99/99");
+  app::TripRecord rec;
+  if (tui::LoadForm(state.ResourceFile, TRIP_FORM_RESOURCE, form) != 0) {
+    Complain("The trip form cannot be loaded from \"" + state.ResourceFile + "\"");
+    tui::CloseWindow(form);
+    return;
+  }
+  tui::BindFormBuffer(form, rec.Bytes);
+
+  app::TripFile file;
+  if (!file.OpenReadOnly(state.CurrentFile)) {
+    Complain("Data File " + quoted + " cannot be opened");
+    tui::CloseWindow(form);
+    return;
+  }
+  const long count = file.Count();
+  const int numberCol = int(shortName.size()) + 15;
+  ShowNumber(numberCol + 8, count);
+
+  long n = 1;
+  for (;;) {
+    ShowNumber(numberCol, n);
+    if (!file.Read(n, rec)) {
+      // The log was cut short by something else while the view was open.
+      Complain("Record " + std::to_string(n) + " of Data File " + quoted + " cannot be read");
+      break;
+    }
+    tui::RefreshForm();
+    int lastKey = 0;
+    CommentsBox(rec, -1, lastKey, COMMENTS_ATTR);
+    tui::HideCursor();
+
+    int key = app::WaitKey();
+    if (key == tui::key::ESC) break;
+    switch (-key) {
+      case tui::scan::F1:
+        app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
+        break;
+      case tui::scan::PGUP:
+        --n;
+        break;
+      case tui::scan::PGDN:
+        ++n;
+        break;
+      case tui::scan::HOME:
+        n = 1;
+        break;
+      case tui::scan::END:
+        n = count;
+        break;
+      case tui::scan::F10: {
+        std::string location = state.CurrentLocation;
+        astro::SolarLunarChart(state, rec.TripDate(), location);
+        break;
+      }
+      default:
+        break;
+    }
+    if (n < 1) n = count;
+    if (n > count) n = 1;
+  }
+  file.Close();
+  tui::CloseWindow(form);
+}
+
+}  // namespace records

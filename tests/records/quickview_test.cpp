@@ -1,0 +1,174 @@
+// The quick view: paging with wrap-around, the titles and legend, the
+// comments in display mode, help and the chart, and nothing written.
+#include "records/quickview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tempdir.h"
+#include "support/screen_test.h"
+#include "support/triplog.h"
+#include "tui/screen_virtual.h"
+
+namespace {
+namespace virt = tui::virt;
+using app::TripField;
+using testing_support::MakeTrip;
+
+// Trip n is dated 05-0n-2024 and says so in its comments.
+std::vector<app::TripRecord> Trips(int count) {
+  std::vector<app::TripRecord> trips;
+  for (int n = 1; n <= count; ++n) {
+    std::string day = "0" + std::to_string(n);
+    trips.push_back(MakeTrip({{TripField::TripDate, "05-" + day + "-2024"},
+                              {TripField::Location, "Lake number " + std::to_string(n)},
+                              {TripField::Comments, "Trip " + std::to_string(n) + " comments"}}));
+  }
+  return trips;
+}
+
+class QuickViewTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
+    state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
+    state.TodayDate = "06-15-2024";
+    state.CurrentFile = (dir.path() / "LAKE.DBF").string();
+  }
+  void Log(int count) { testing_support::WriteLog(state.CurrentFile, Trips(count)); }
+  // Runs the view until the script is used up, leaving its screen showing.
+  void RunUntilIdle() { EXPECT_THROW(records::QuickFileView(state), tui::screen::ScriptExhausted); }
+  std::string Bottom() { return virt::RowText(25, 3, 35); }
+  std::string Date() { return virt::RowText(2, 9, 10); }
+
+  testing_support::TempDir dir;
+  app::AppState state;
+};
+
+TEST_F(QuickViewTest, OpensOnTheFirstTripWithTitlesAndLegend) {
+  Log(3);
+  RunUntilIdle();
+  EXPECT_EQ(virt::RowText(1, 31, 19), "[ Quick File View ]");
+  EXPECT_EQ(Bottom(), "[ LAKE.DBF     Rec :    1 of    3 ]");
+  EXPECT_EQ(virt::AttrAt(25, 15), 0x13);
+  EXPECT_EQ(Date(), "05-01-2024");
+  EXPECT_NE(virt::RowText(2).find("Lake number 1"), std::string::npos);
+  EXPECT_EQ(virt::RowText(23, 4, 76),
+            "PgDown - Next Record      Home - First Record      F1 - Help    ESC - Quit  ");
+  EXPECT_EQ(virt::RowText(24, 4, 76),
+            "  PgUp - Prev Record       End - Last Record       F10 - Solar/Lunar Chart  ");
+  EXPECT_EQ(virt::AttrAt(23, 4), 0x1E);
+  EXPECT_EQ(virt::AttrAt(23, 11), 0x13);
+  // The comments in display mode, in cyan.
+  EXPECT_EQ(virt::RowText(16, 4, 16), "Trip 1 comments ");
+  EXPECT_EQ(virt::AttrAt(16, 4), 0x13);
+}
+
+TEST_F(QuickViewTest, PagingKeysWrapAround) {
+  struct {
+    const char* name;
+    int count;
+    std::vector<std::uint8_t> keys;
+    int shown;
+  } cases[] = {
+      {"PgDn", 3, {virt::PGDN}, 2},
+      {"PgUp on the first shows the last", 3, {virt::PGUP}, 3},
+      {"PgDn on the last shows the first", 3, {virt::END, virt::PGDN}, 1},
+      {"End", 3, {virt::END}, 3},
+      {"Home", 3, {virt::PGDN, virt::PGDN, virt::HOME}, 1},
+      {"PgUp twice from the first", 3, {virt::PGUP, virt::PGUP}, 2},
+      {"one trip: PgDn", 1, {virt::PGDN}, 1},
+      {"one trip: PgUp", 1, {virt::PGUP}, 1},
+      {"one trip: End", 1, {virt::END}, 1},
+      {"other keys do nothing", 3, {virt::DOWN, virt::F2, virt::INS}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Log(c.count);
+    for (std::uint8_t key : c.keys) virt::ExtKey(key);
+    virt::Text("x");  // a character key does nothing either
+    RunUntilIdle();
+    std::string n = std::to_string(c.shown);
+    EXPECT_EQ(Date(), "05-0" + n + "-2024");
+    EXPECT_EQ(virt::RowText(25, 23, 5), "    " + n);
+    EXPECT_EQ(virt::RowText(16, 4, 16), "Trip " + n + " comments ");
+  }
+}
+
+TEST_F(QuickViewTest, EscLeavesWithNothingWritten) {
+  Log(2);
+  // Comments with extra blanks are tidied on the screen, never in the file.
+  std::vector<app::TripRecord> trips = Trips(2);
+  trips[1].SetComments("  spaced    out  ");
+  testing_support::WriteLog(state.CurrentFile, trips);
+  auto before = testing_support::ReadBytes(state.CurrentFile);
+  virt::ExtKey(virt::PGDN);
+  virt::Key(virt::ESC);
+  records::QuickFileView(state);
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_EQ(testing_support::ReadBytes(state.CurrentFile), before);
+}
+
+TEST_F(QuickViewTest, TheMouseDoesNothing) {
+  Log(3);
+  virt::Click(23, 5);  // on "PgDown" in the legend
+  virt::Click(1, 80);  // the frame's corner
+  virt::Mouse(tui::screen::MouseAction::Press, tui::screen::MouseButton::Right, 10, 10);
+  RunUntilIdle();
+  EXPECT_EQ(Date(), "05-01-2024");
+  EXPECT_GT(tui::StackDepth(), 0);
+}
+
+TEST_F(QuickViewTest, HelpShowsItsTopicAndComesBackToTheSameTrip) {
+  Log(3);
+  virt::ExtKey(virt::PGDN);
+  virt::ExtKey(virt::F1);
+  RunUntilIdle();
+  EXPECT_NE(virt::ScreenDump().find("Quick look at trips"), std::string::npos)
+      << virt::ScreenDump();
+  SetUp();
+  Log(3);
+  virt::ExtKey(virt::PGDN);
+  virt::ExtKey(virt::F1);
+  virt::Key(virt::ESC);
+  RunUntilIdle();
+  EXPECT_EQ(Date(), "05-02-2024");
+  EXPECT_EQ(Bottom(), "[ LAKE.DBF     Rec :    2 of    3 ]");
+}
+
+// Without a location the chart only gives its message; the view then shows
+// the same trip again.
+TEST_F(QuickViewTest, ChartWithoutALocationComesBackToTheSameTrip) {
+  Log(3);
+  state.CurrentLocation.clear();
+  virt::ExtKey(virt::END);
+  virt::ExtKey(virt::F10);
+  RunUntilIdle();
+  std::string dump = virt::ScreenDump();
+  EXPECT_TRUE(dump.find("You Must First Select a Geographic Location") != std::string::npos ||
+              dump.find("not available") != std::string::npos)
+      << dump;
+  SetUp();
+  Log(3);
+  virt::ExtKey(virt::END);
+  virt::ExtKey(virt::F10);
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  EXPECT_EQ(Date(), "05-03-2024");
+  EXPECT_EQ(Bottom(), "[ LAKE.DBF     Rec :    3 of    3 ]");
+  EXPECT_TRUE(state.CurrentLocation.empty());
+}
+
+TEST_F(QuickViewTest, ALogWithoutTripsDoesNotOpen) {
+  testing_support::WriteLog(state.CurrentFile, {});
+  virt::Key(virt::ENTER);
+  records::QuickFileView(state);
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_EQ(virt::Bells(), 1);
+}
+
+}  // namespace
