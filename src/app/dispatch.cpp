@@ -12,6 +12,7 @@
 #include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
+#include "records/editform.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -50,8 +51,8 @@ void RunChoice(AppState& state, int choice) {
     case 101:
       records::DataEntryForm(state);
       break;
-    case 102:  // edit / modify form: CurrentFile, CurrentLocation
-      NotAvailable("Edit or delete trips");
+    case 102:
+      records::EditModifyForm(state);
       break;
     case 104:
       OpenDataFile(state.CurrentFile);
