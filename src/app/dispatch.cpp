@@ -9,8 +9,10 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
+#include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
+#include "records/editform.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -49,8 +51,8 @@ void RunChoice(AppState& state, int choice) {
     case 101:
       records::DataEntryForm(state);
       break;
-    case 102:  // edit / modify form: CurrentFile, CurrentLocation
-      NotAvailable("Edit or delete trips");
+    case 102:
+      records::EditModifyForm(state);
       break;
     case 104:
       OpenDataFile(state.CurrentFile);
@@ -97,8 +99,8 @@ void RunChoice(AppState& state, int choice) {
     case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
       NotAvailable("Solar/Lunar chart");
       break;
-    case 503:  // choose the location: LocationFile; sets CurrentLocation
-      NotAvailable("Choose fishing spot");
+    case 503:
+      astro::ChooseLocation(state);
       break;
     case 701:
       ShowDocument(state, 1);
@@ -134,7 +136,7 @@ void RunChoice(AppState& state, int choice) {
 
 void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::EV_MENU);
+  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   RunChoice(state, choice);
   tui::EnableMenuBar();
@@ -151,7 +153,7 @@ void RunDocumentsMenu(AppState& state) {
     tui::HideCursor();
     int event = tui::GetEvent(0);
     if (event == tui::EV_MENU) {
-      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::EV_MENU)));
+      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::Q_CHOICE)));
     } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
       break;
     } else if (event == tui::EV_F1) {
