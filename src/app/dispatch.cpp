@@ -14,6 +14,7 @@
 #include "app/sortfile.h"
 #include "astro/calendarscreen.h"
 #include "astro/chart.h"
+#include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
@@ -119,8 +120,8 @@ void RunChoice(AppState& state, int choice) {
     case 501:
       RunChart(state);
       break;
-    case 503:  // choose the location: LocationFile; sets CurrentLocation
-      NotAvailable("Choose fishing spot");
+    case 503:
+      astro::ChooseLocation(state);
       break;
     case 701:
       ShowDocument(state, 1);
