@@ -85,6 +85,18 @@ TEST(LocationFile, CountIsTheLengthOver58) {
   for (const Case& c : cases) EXPECT_EQ(astro::ParseLocationList(c.bytes), c.places) << c.what;
 }
 
+TEST(LocationFile, TheLoadingBarGrowsPast565PlacesToItsEnd) {
+  const std::size_t length = 5046 * 58;  // the shipped list
+  struct Case {
+    std::size_t read;
+    int halfCells;
+  } cases[] = {{0, 0}, {1, 0}, {564, 6}, {565, 6}, {566, 6}, {2523, 31}, {5046, 62}};
+  for (const Case& c : cases)
+    EXPECT_EQ(astro::LoadingBarHalfCells(c.read, length), c.halfCells) << c.read;
+  EXPECT_EQ(astro::LoadingBarHalfCells(1, 58), 58);  // a file of one place: a step of 1
+  EXPECT_EQ(astro::LoadingBarHalfCells(1000000, 58), 62);
+}
+
 TEST(RecentLocations, TheReplacedPlaceGoesToTheFrontOnce) {
   struct Case {
     const char* what;
