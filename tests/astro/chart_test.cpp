@@ -64,10 +64,6 @@ int ScreenCol(int c, int scroll) { return c - scroll + 3; }
 
 int ChartScroll() { return tui::GetWindowInfo(tui::WindowAtLevel(1)).scrollCol; }
 
-bool OnScreen(const std::string& text) {
-  return virt::ScreenDump().find(text) != std::string::npos;
-}
-
 TEST_F(ChartTest, ChicagoOnMidsummerDayReadsBackAsTheChartShowsIt) {
   std::string loc = CHICAGO;
   Run("06-21-1990", loc);
