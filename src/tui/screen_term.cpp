@@ -626,11 +626,12 @@ int RunShell(std::string_view banner) {
   return status;
 }
 
-int PrinterWrite(std::string_view text) {
-  const char* device = std::getenv("CREELBOX_PRINTER");
-  if (device && *device) return term::PrintToDevice(device, text);
-  return term::PrintToSpooler(text);
-}
+// The printout being written; at most one at a time.
+static term::PrinterJob printerJob;
+
+int PrinterBegin() { return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER")); }
+int PrinterWrite(std::string_view text) { return term::WriteJob(printerJob, text); }
+int PrinterEnd(bool send) { return term::EndJob(printerJob, send); }
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();
