@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Measures what the terminal backend costs: CPU of the idle main screen over
-# 10 seconds in tmux, bytes written for keys that change nothing, and bytes
-# for opening and closing a 5 x 30 window.
+# Measures what the terminal backend costs: CPU and wake-ups a second of the
+# idle main screen over 10 seconds in tmux, bytes written for keys that change
+# nothing, and bytes for opening and closing a 5 x 30 window.
 #   scripts/measure-idle.sh [build-dir]     (default: build)
 # Needs tmux. Uses CREELBOX_TRACE_BYTES, which logs "<ms> <bytes>" per write.
 set -euo pipefail
@@ -26,13 +26,18 @@ done
 pid=$(t display -p -t m '#{pane_pid}')
 sleep 1
 
-# 1. CPU over 10 s, from /proc (user + system clock ticks).
+# 1. CPU over 10 s, from /proc (user + system clock ticks), and wake-ups: each
+# time the idle program blocks and is woken again counts as one voluntary
+# context switch.
 hz=$(getconf CLK_TCK)
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$pid/status"; }
 before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+woke_before=$(switches)
 sleep 10
 after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-awk -v d=$((after - before)) -v hz="$hz" \
-  'BEGIN { printf "idle main screen: %d ticks of %d/s in 10 s = %.2f%% of a core\n", d, hz, d / hz / 10 * 100 }'
+woke_after=$(switches)
+awk -v d=$((after - before)) -v hz="$hz" -v w=$((woke_after - woke_before)) \
+  'BEGIN { printf "idle main screen: %d ticks of %d/s in 10 s = %.2f%% of a core, %.1f wake-ups a second\n", d, hz, d / hz / 10 * 100, w / 10 }'
 writes=$(wc -l < "$trace")
 echo "writes to the terminal so far: $writes (the clock: one small write a second)"
 

@@ -24,6 +24,14 @@ struct SortKey {
   int Kind = 0;
 };
 
+// The sort panel's choices, kept for the run and not saved: key number 1..25
+// and order (2 descending, anything else ascending). Both start at 0. The
+// panel edits the two numbers in place as its 4-byte record.
+struct SortOptions {
+  std::int16_t KeyNumber = 0;
+  std::int16_t Order = 0;
+};
+
 struct AppState {
   std::string CurrentFile;      // full path, up to 64 characters; empty = none chosen
   std::string CurrentLocation;  // up to 54 characters; empty = none chosen
@@ -42,6 +50,10 @@ struct AppState {
   std::array<int, 15> BarWidthByMoon{};
   std::array<SortKey, 26> SortKeyTable{};  // keys 1..25
   std::array<std::int16_t, 25> ConfigReserved{};
+  SortOptions SortChoice;
+  // Wrong modify passwords since the last right one, for every password
+  // dialog of the run; never saved.
+  int PasswordFailures = 0;
   // 0 keep the main screen, 1 rebuild it, -1 the user asked to quit.
   int ScreenRequest = 0;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -118,6 +119,26 @@ std::string LoadedCurrentFile(const std::string& stored) {
   return file.string();
 }
 
+void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& state) {
+  // Bytes missing from a damaged short file read as blanks, words as zero.
+  Block b;
+  b.fill(' ');
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  std::copy(data, data + std::min(size, b.size()), b.begin());
+  std::array<std::uint8_t, 2 * CONFIG_RESERVED_WORDS> words{};
+  if (size > b.size())
+    std::copy(data + b.size(), data + std::min(size, b.size() + words.size()), words.begin());
+
+  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
+  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
+  password.resize(CONFIG_PASSWORD_WIDTH, ' ');
+  state.ModifyPassword = password;
+  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
+  for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
+    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+}
+
 bool ReadConfiguration(AppState& state) {
   state.ModifyPassword = std::string(CONFIG_PASSWORD_WIDTH, ' ');
   state.CurrentFile.clear();
@@ -130,23 +151,13 @@ bool ReadConfiguration(AppState& state) {
   bool writable = fd >= 0;
   if (!writable) fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDONLY);
   if (fd < 0) return false;
-  // Bytes missing from a damaged short file read as blanks, words as zero.
-  Block b;
-  b.fill(' ');
-  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
-  ReadUpTo(fd, b.data(), b.size(), 0);
-  std::array<std::uint8_t, 2 * CONFIG_RESERVED_WORDS> words{};
-  ReadUpTo(fd, words.data(), words.size(), CONFIG_RECORD_SIZE);
+  std::array<std::uint8_t, CONFIG_FULL_SIZE> bytes{};
+  std::size_t got = ReadUpTo(fd, bytes.data(), bytes.size(), 0);
   close(fd);
-
-  for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
-  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
-  password.resize(CONFIG_PASSWORD_WIDTH, ' ');
-  state.ModifyPassword = password;
-  state.CurrentFile = LoadedCurrentFile(TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH)));
-  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
-  for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
-    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+  ParseConfiguration(bytes.data(), got, state);
+  // Kept relative to the start directory when it fitted; only a log that is
+  // still there becomes the current file again.
+  state.CurrentFile = LoadedCurrentFile(state.CurrentFile);
   return writable;
 }
 

@@ -40,6 +40,9 @@ constexpr int SAVE_PASSWORD = 2;  // the password field only
 // read-only directory: a file that can still be read has been read, others
 // leave the state with no settings.
 bool ReadConfiguration(AppState& state);
+// The settings held in a file's first bytes (up to the full 178; fewer from a
+// damaged short file) into the same members.
+void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& state);
 
 // The current file as the settings keep it: relative to the current
 // directory (where Creelbox was started and the settings lie) when it is

@@ -36,7 +36,7 @@ int WindowTitle(int rows, int /*columns*/, int flags, int column, tui::Attr attr
 int WaitKey() {
   tui::KeyPress key;
   tui::WaitForKey(-1, key);
-  return key.ch != 0 ? key.ch : -int(key.scan);
+  return tui::KeyCode(key.ch, key.scan);
 }
 
 void PrintLabelValue(int row, int column, std::string_view label, std::string_view value) {

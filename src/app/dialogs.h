@@ -26,8 +26,9 @@ int ShowMessage(std::string_view text);
 int WindowTitle(int rows, int columns, int flags, int column, tui::Attr attr,
                 std::string_view text);
 
-// Waits for a key: a character code 1..255, or minus the scan code of an
-// extended key (-59 F1, -72 Up, -81 PgDn). Mouse actions are not seen.
+// Waits for a key and returns it as one number (tui::KeyCode): a character
+// code 1..255, or minus the scan code of an extended key
+// (tui::ExtendedKeyCode(tui::scan::F1) == -59). Mouse actions are not seen.
 int WaitKey();
 
 // F1 in a command: ShowHelp(topic) from the program's screen and help

@@ -8,10 +8,12 @@
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "app/sortfile.h"
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
 #include "records/dataentry.h"
+#include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
 #include "records/viewer.h"
@@ -61,8 +63,8 @@ void RunChoice(AppState& state, int choice) {
     case 107:
       SaveConfiguration(1, state.CurrentFile, state);
       break;
-    case 108:  // modify password: changes and saves ModifyPassword
-      NotAvailable("Edit password");
+    case 108:
+      records::SetModifyPassword(state);
       break;
     case 110:
       ShowDocument(state, 2);
@@ -73,8 +75,8 @@ void RunChoice(AppState& state, int choice) {
     case 202:
       records::QuickFileView(state);
       break;
-    case 204:  // SortTripFile, interactive: CurrentFile
-      NotAvailable("Sort the trip log");
+    case 204:
+      SortTripFile(0, state);
       break;
     case 301:
       print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);
@@ -134,7 +136,7 @@ void RunChoice(AppState& state, int choice) {
 
 void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::EV_MENU);
+  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   RunChoice(state, choice);
   tui::EnableMenuBar();
@@ -151,7 +153,7 @@ void RunDocumentsMenu(AppState& state) {
     tui::HideCursor();
     int event = tui::GetEvent(0);
     if (event == tui::EV_MENU) {
-      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::EV_MENU)));
+      ShowDocument(state, PopupDocumentSlot(tui::GetEvent(tui::Q_CHOICE)));
     } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
       break;
     } else if (event == tui::EV_F1) {

@@ -112,10 +112,11 @@ void ShowOpeningScreens(const AppState& state) {
 }
 
 void RegisterHotKeys() {
-  // F2..F10 (ids 60..68, their scan codes) and Alt-M (id 50): the forms and
-  // the chart use them, the main loop ignores them.
-  for (int scan = 60; scan <= 68; ++scan) tui::RegisterHotKey(scan, std::string{'\0', char(scan)});
-  tui::RegisterHotKey(50, std::string{'\0', char(50)});
+  // F2..F10 and Alt-M, each under its scan code as its id (60..68, 50): the
+  // forms and the chart use them, the main loop ignores them.
+  for (int n = 2; n <= 10; ++n)
+    tui::RegisterHotKey(tui::scan::F(n), std::string{'\0', char(tui::scan::F(n))});
+  tui::RegisterHotKey(tui::scan::ALT_M, std::string{'\0', char(tui::scan::ALT_M)});
 }
 
 void BuildMainScreen(AppState&) {

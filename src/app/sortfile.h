@@ -9,11 +9,64 @@ namespace app {
 
 struct AppState;
 
+// Kinds of key that SortRecords knows. Kind 0 compares the bytes first to
+// last (code-page-437 text); KIND_INT16, KIND_SINGLE and KIND_DOUBLE compare
+// a little-endian number of that type with its sign; any other kind compares
+// the key as an unsigned little-endian number (bytes last to first). The
+// table file only says 0 or 1; SortTripFile looks up which trip field a
+// numeric key covers and passes the signed kind, so that an air temperature
+// of -5 sorts before 3.
+constexpr int KIND_TEXT = 0;
+constexpr int KIND_UNSIGNED = 1;
+constexpr int KIND_INT16 = 2;
+constexpr int KIND_SINGLE = 3;
+constexpr int KIND_DOUBLE = 4;
+
 // Sorts n records of recordSize bytes in place, ascending on keyLength bytes
-// at keyOffset: kind 0 compares bytes first to last (text), any other kind
-// compares the key as a little-endian number. The order of equal keys is not
-// defined.
+// at keyOffset. The order of equal keys is not defined. A quicksort over an
+// explicit stack of 128 ranges (the larger half is put off, so the depth stays
+// below log2(n) + 1) with a three-way partition, so that many equal keys cost
+// no more than distinct ones; ranges of 10 or fewer finish with an exchange
+// sort. It sorts small entries (the key's first bytes and the record's place,
+// 16 bytes a record) and then moves each record once.
 void SortRecords(std::uint8_t* records, int n, int recordSize, int keyOffset, int keyLength,
                  int kind);
+
+// The kind SortRecords gets for a trip-record key of the table: a numeric key
+// that covers exactly one signed integer, single or double field of the trip
+// record is compared as that number; every other key keeps its table kind.
+int TripKeyKind(int keyOffset, int keyLength, int tableKind);
+
+// Order 2 of the sort panel (AppState::SortChoice); anything else is ascending.
+constexpr int SORT_ORDER_DESCENDING = 2;
+
+// What became of a rewrite.
+// Busy: another copy of Creelbox holds the log's lock; nothing was changed.
+enum class SortOutcome { Sorted, Cancelled, Busy, Failed };
+
+struct FileLock;
+
+// Rewrites the trip log at `path` sorted on `key` (offset, length, kind of the
+// table), descending when `order` is 2. With `removeRecord` n > 0 record n
+// leaves the log: the last record takes its place and the log is one record
+// shorter (the delete of the edit form; removing the only record leaves an
+// empty log); -1 removes the last record. The new log is written beside the old one in one block, flushed
+// and renamed over it, under an exclusive lock on the log: on any failure the
+// old log is untouched and `error` says why. A partial record at the end of
+// the log (left there by another program) is kept after the records. A caller
+// that already holds the log's lock passes it as `held`; the lock moves over
+// to the new file with the rename, so the caller keeps holding the log.
+SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
+                           int order, long removeRecord, std::string& error,
+                           FileLock* held = nullptr);
+
+// The sort command. shrink 0: the sort panel (screen 52, form 6) asks for the
+// key and the order and the log is sorted. shrink -1: no panel; record
+// `removeRecord` is removed as RewriteTripLog does and the rest are sorted on
+// key 1 in the order last chosen on the panel. The "Sorting File - Please
+// Wait" window shows while it works; a failure is reported in a message box
+// that says nothing was changed. Returns the outcome.
+SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord = 0,
+                         FileLock* held = nullptr);
 
 }  // namespace app

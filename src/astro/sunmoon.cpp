@@ -280,9 +280,10 @@ SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day
     r.SunRiseText = FormatClock(r.SunRise, suffix);
     r.SunSetText = FormatClock(r.SunSet, suffix);
   } else {
-    // x <= -1: above the horizon at every hour angle (midnight sun);
-    // x >= 1: below it all day.
-    r.SunLength = a.x < 0 ? 24 : 0;
+    // Up all day or down all day: the sun's height at its upper transit
+    // tells which (the sign of x would too, but not at a pole, where the
+    // cosine of the latitude comes out a hair below zero).
+    r.SunLength = std::cos(s.phi - sun.delta) > SUN_ALT ? 24 : 0;
     r.SunRiseText = r.SunSetText = noEvent;
   }
   r.SunTransit = std::fabs(s.phi - sun.delta) > PI / 2 ? -1 : Hours(ZoneTimeAngle(s, 0, sun.alpha));

@@ -18,7 +18,8 @@ void AddContacts(const std::string& phoneFile, const PhoneResources& resources) 
   // while contacts are added.
   DirectoryFile file;
   std::string error;
-  if (!Opened(OpenForChanging(phoneFile, true, file, error), phoneFile, error)) {
+  if (!Opened(OpenForChanging(phoneFile, true, file, error), phoneFile, error) ||
+      !KeepStrayBytes(file, phoneFile)) {
     CloseContactForm(form);
     return;
   }

@@ -42,7 +42,10 @@ void ModifyContacts(const std::string& phoneFile, const PhoneResources& resource
     return;
   }
   long count = EntryCount(file);
-  if (count == 0) app::ShowMessage(NO_RECORDS_MESSAGE);
+  if (count == 0)
+    app::ShowMessage(NO_RECORDS_MESSAGE);
+  else if (!KeepStrayBytes(file, phoneFile))
+    count = 0;  // nothing may be changed
   long rec = 1;
   int lastEvent = 0;
   while (count > 0) {

@@ -34,6 +34,20 @@ bool Opened(OpenResult result, const std::string& path, const std::string& error
   return false;
 }
 
+bool KeepStrayBytes(const DirectoryFile& file, const std::string& path) {
+  const long extra = ExtraBytes(file);
+  if (extra == 0) return true;
+  std::string kept, error;
+  const std::string about = "The Phone Book \"" + ShortName(path) + "\" ends with " +
+                            std::to_string(extra) + " bytes that are not a whole entry";
+  if (!KeepExtraBytes(file, path, kept, error)) {
+    Complain(about + ", and they cannot be kept (" + error + "). Nothing was changed.");
+    return false;
+  }
+  Complain(about + ". They are kept in \"" + ShortName(kept) + "\"; your entries are as they were.");
+  return true;
+}
+
 std::string CannotWrite(const std::string& what, const std::string& path, int error) {
   return what + ": cannot write \"" + ShortName(path) + "\"" +
          (error ? std::string(" (") + std::strerror(error) + ")" : std::string());

@@ -18,6 +18,11 @@ void Complain(const std::string& message);
 // whether it was opened.
 bool Opened(OpenResult result, const std::string& path, const std::string& error);
 
+// Before a command changes the directory: bytes after its last whole entry
+// are kept beside it, and the user is told where. False (nothing may be
+// changed) when they cannot be kept.
+bool KeepStrayBytes(const DirectoryFile& file, const std::string& path);
+
 // "Entry not saved: cannot write "DBFV3.OVL" (No space left on device)".
 std::string CannotWrite(const std::string& what, const std::string& path, int error);
 

@@ -155,6 +155,45 @@ bool WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& rec) {
   return ok;
 }
 
+long ExtraBytes(const DirectoryFile& file) {
+  struct stat st {};
+  int fd = file.Descriptor();
+  if (fd < 0 || fstat(fd, &st) != 0) return 0;
+  return long(st.st_size % PHONE_RECORD_SIZE);
+}
+
+bool KeepExtraBytes(const DirectoryFile& file, const std::string& path, std::string& keptPath,
+                    std::string& error) {
+  keptPath.clear();
+  const long extra = ExtraBytes(file);
+  if (extra == 0) return true;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(extra));
+  errno = 0;
+  if (!ReadAt(file.Descriptor(), bytes.data(), bytes.size(),
+              off_t(EntryCount(file)) * PHONE_RECORD_SIZE)) {
+    error = std::strerror(errno ? errno : EIO);
+    return false;
+  }
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = path + ".extra" + (n == 1 ? std::string() : std::to_string(n));
+    int out = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0 && errno == EEXIST) continue;
+    if (out < 0) break;
+    bool ok = write(out, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(out) == 0;
+    int saved = errno;
+    ok = close(out) == 0 && ok;
+    if (ok) {
+      keptPath = name;
+      return true;
+    }
+    unlink(name.c_str());
+    errno = saved;
+    break;
+  }
+  error = std::strerror(errno ? errno : EIO);
+  return false;
+}
+
 bool ReadEntries(const DirectoryFile& file, long count, std::vector<std::uint8_t>& bytes) {
   int fd = file.Descriptor();
   bytes.assign(std::size_t(count) * PHONE_RECORD_SIZE, 0);

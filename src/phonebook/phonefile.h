@@ -53,6 +53,15 @@ bool ReadEntry(const DirectoryFile& file, long n, PhoneBytes& rec);
 // Writes entry n (1 .. count + 1) and pushes it to the disk. An append that
 // fails part-way is cut back, so a failure never leaves half an entry.
 bool WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& rec);
+// Bytes after the last whole entry (a file cut short, or written by another
+// program): the next append would cover them and a sort would drop them.
+long ExtraBytes(const DirectoryFile& file);
+// Copies them into a new file beside the directory, "DBFV3.OVL.extra" (or
+// ".extra2" and on when that is taken), flushed. True when there are none
+// or they were kept (`keptPath` then names the copy).
+bool KeepExtraBytes(const DirectoryFile& file, const std::string& path, std::string& keptPath,
+                    std::string& error);
+
 // The first `count` entries as one block of count * 183 bytes; false when
 // fewer bytes could be read.
 bool ReadEntries(const DirectoryFile& file, long count, std::vector<std::uint8_t>& bytes);

@@ -57,6 +57,7 @@ void SortPhoneBook(const std::string& phoneFile) {
     app::ShowMessage(NO_RECORDS_MESSAGE);
     return;
   }
+  if (!KeepStrayBytes(file, phoneFile)) return;
   std::vector<std::uint8_t> entries;
   bool sorted = false;
   {

@@ -318,7 +318,9 @@ KeyResult EditKey(TextBox& b, int key) {
     default:
       break;
   }
-  if (key >= 256 || key < 32) return {KeySound::ErrorTone};
+  // Extended keys (negative codes), control characters and codes that are no
+  // key do nothing here.
+  if (key < tui::key::SPACE || key > 255) return {KeySound::ErrorTone};
   return Type(b, char(key));
 }
 

@@ -8,19 +8,28 @@
 #include <vector>
 
 #include "app/triprecord.h"
+#include "tui/tui_keys.h"
 
 namespace records {
 
-// Key codes as ReadKeyCode gives them: a character code 0..255, or an
-// extended key's scan code * 256.
-constexpr int KEY_ESC = 27;
-constexpr int KEY_PGUP = 73 * 256;
-constexpr int KEY_PGDN = 81 * 256;
-constexpr int KEY_F1 = 59 * 256;
-constexpr int KEY_HOME = 71 * 256, KEY_UP = 72 * 256, KEY_LEFT = 75 * 256, KEY_RIGHT = 77 * 256,
-              KEY_END = 79 * 256, KEY_DOWN = 80 * 256, KEY_INSERT = 82 * 256, KEY_DELETE = 83 * 256,
-              KEY_CTRL_LEFT = 115 * 256, KEY_CTRL_RIGHT = 116 * 256;
-constexpr int KEY_BACKSPACE = 8, KEY_ENTER = 13, KEY_CTRL_Q = 17, KEY_CTRL_Y = 25;
+// The editor's keys as app::WaitKey gives them (tui::KeyCode): a character
+// code 1..255, or minus an extended key's scan code.
+constexpr int KEY_ESC = tui::key::ESC;
+constexpr int KEY_PGUP = tui::ExtendedKeyCode(tui::scan::PGUP);
+constexpr int KEY_PGDN = tui::ExtendedKeyCode(tui::scan::PGDN);
+constexpr int KEY_F1 = tui::ExtendedKeyCode(tui::scan::F1);
+constexpr int KEY_HOME = tui::ExtendedKeyCode(tui::scan::HOME),
+              KEY_UP = tui::ExtendedKeyCode(tui::scan::UP),
+              KEY_LEFT = tui::ExtendedKeyCode(tui::scan::LEFT),
+              KEY_RIGHT = tui::ExtendedKeyCode(tui::scan::RIGHT),
+              KEY_END = tui::ExtendedKeyCode(tui::scan::END),
+              KEY_DOWN = tui::ExtendedKeyCode(tui::scan::DOWN),
+              KEY_INSERT = tui::ExtendedKeyCode(tui::scan::INS),
+              KEY_DELETE = tui::ExtendedKeyCode(tui::scan::DEL),
+              KEY_CTRL_LEFT = tui::ExtendedKeyCode(tui::scan::CTRL_LEFT),
+              KEY_CTRL_RIGHT = tui::ExtendedKeyCode(tui::scan::CTRL_RIGHT);
+constexpr int KEY_BACKSPACE = tui::key::BACKSPACE, KEY_ENTER = tui::key::ENTER,
+              KEY_CTRL_Q = tui::key::Ctrl('Q'), KEY_CTRL_Y = tui::key::Ctrl('Y');
 
 // Tracks the cursor through a re-wrap.
 constexpr char REFLOW_MARKER = '\xFF';
@@ -70,9 +79,6 @@ struct KeyResult {
 };
 // Applies one key to the box.
 KeyResult EditKey(TextBox& box, int key);
-
-// Waits for a key and returns its code (see the KEY_ constants).
-int ReadKeyCode();
 
 // The comments' colour while they are typed: bright white on blue.
 constexpr std::uint8_t COMMENTS_TEXT_ATTR = 0x1F;

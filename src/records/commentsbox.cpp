@@ -23,11 +23,6 @@ void DrawLines(const TextBox& box, int top, int left, tui::Attr attr) {
 
 }  // namespace
 
-int ReadKeyCode() {
-  int key = app::WaitKey();
-  return key >= 0 ? key : -key * 256;
-}
-
 std::string EditTextBox(const std::string& text, int top, int left, int bottom, int right,
                         int& lastKey, int mode, std::uint8_t textAttr) {
   // The cursor is put back where the form had it.
@@ -41,7 +36,7 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
       DrawLines(box, top, left, textAttr);
       tui::SetCursorPosition(top + box.row, left + 2 + box.col - 1);
       tui::ShowCursorShape(!box.insert);
-      int key = ReadKeyCode();
+      int key = app::WaitKey();
       lastKey = key;
       KeyResult result = EditKey(box, key);
       if (result.sound == KeySound::Beep) tui::Beep();

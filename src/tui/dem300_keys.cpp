@@ -2,6 +2,7 @@
 // mask, and the field editor that the event manager offers every key to.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,62 @@ int MoveFocus(int window, int to) {
   return EV_FOCUS;
 }
 
+// What a key asks of the form: looked up once, then handled by action.
+enum class FormAction {
+  Character,      // anything without an action of its own: typing, hot letters
+  OtherExtended,  // an extended key without one
+  Backspace,
+  Delete,
+  Undo,   // Ctrl-U: the field as it was when the focus came
+  Clear,  // Ctrl-Y
+  Escape,
+  NextObject,      // Tab
+  PreviousObject,  // Shift-Tab
+  Enter,
+  Help,
+  Up,
+  Down,
+  NeighbourLeft,   // Ctrl-Left: the object to the left on the same row
+  NeighbourRight,  // Ctrl-Right
+  Left,
+  Right,
+  Home,
+  End,
+  FirstObject,  // Ctrl-Home
+  LastObject,   // Ctrl-End
+  PageUp,
+  PageDown,
+  Insert,
+  Space,
+};
+
+struct KeyAction {
+  std::uint8_t code;
+  FormAction action;
+};
+constexpr KeyAction CHARACTER_ACTIONS[] = {
+    {key::BACKSPACE, FormAction::Backspace}, {key::Ctrl('U'), FormAction::Undo},
+    {key::Ctrl('Y'), FormAction::Clear},     {key::ESC, FormAction::Escape},
+    {key::TAB, FormAction::NextObject},      {key::ENTER, FormAction::Enter},
+    {key::SPACE, FormAction::Space}};
+constexpr KeyAction EXTENDED_ACTIONS[] = {
+    {scan::DEL, FormAction::Delete},          {scan::SHIFT_TAB, FormAction::PreviousObject},
+    {scan::F1, FormAction::Help},             {scan::UP, FormAction::Up},
+    {scan::DOWN, FormAction::Down},           {scan::CTRL_LEFT, FormAction::NeighbourLeft},
+    {scan::CTRL_RIGHT, FormAction::NeighbourRight}, {scan::LEFT, FormAction::Left},
+    {scan::RIGHT, FormAction::Right},         {scan::HOME, FormAction::Home},
+    {scan::END, FormAction::End},             {scan::CTRL_HOME, FormAction::FirstObject},
+    {scan::CTRL_END, FormAction::LastObject}, {scan::PGUP, FormAction::PageUp},
+    {scan::PGDN, FormAction::PageDown},       {scan::INS, FormAction::Insert}};
+
+FormAction ActionOf(bool ext, std::uint8_t ch, std::uint8_t scanCode) {
+  using Table = std::span<const KeyAction>;
+  const Table table = ext ? Table(EXTENDED_ACTIONS) : Table(CHARACTER_ACTIONS);
+  for (const KeyAction& a : table)
+    if (a.code == (ext ? scanCode : ch)) return a.action;
+  return ext ? FormAction::OtherExtended : FormAction::Character;
+}
+
 // Typing a character into the edit line under its mask.
 int TypeChar(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
@@ -116,7 +173,8 @@ int TypeChar(FormObject& o, std::uint8_t ch) {
   return 1;
 }
 
-int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
+// The editing keys of a field; 0 for any other action (the common keys follow).
+int FieldKey(FormObject& o, FormAction action) {
   FormState& s = State();
   auto pos = EditablePositions(s.mask);
   auto at = std::find(pos.begin(), pos.end(), s.cursor);
@@ -124,53 +182,53 @@ int FieldKey(FormObject& o, bool ext, std::uint8_t ch, std::uint8_t scan) {
   const bool pastEnd = !pos.empty() && s.cursor > pos.back();
   const int k = pastEnd ? int(pos.size()) : at == pos.end() ? 0 : int(at - pos.begin());
   const bool custom = o.dataType >= FIRST_MASK;
-  if (!ext && ch == 8) {  // Backspace
-    if (pos.empty()) return 1;
-    if (k > 0) {
-      s.cursor = pos[k - 1];
-      if (!custom) {
-        for (std::size_t j = std::size_t(k - 1); j + 1 < pos.size(); ++j)
-          s.edit[pos[j]] = s.edit[pos[j + 1]];
-        s.edit[pos.back()] = ' ';
-        SetChanged(o);
+  switch (action) {
+    case FormAction::Backspace:
+      if (pos.empty()) return 1;
+      if (k > 0) {
+        s.cursor = pos[k - 1];
+        if (!custom) {
+          for (std::size_t j = std::size_t(k - 1); j + 1 < pos.size(); ++j)
+            s.edit[pos[j]] = s.edit[pos[j + 1]];
+          s.edit[pos.back()] = ' ';
+          SetChanged(o);
+        }
+      } else if (!custom) {
+        int filled = 0;
+        for (int p : pos) filled += s.edit[p] != ' ';
+        if (filled == 1) {
+          for (int p : pos) s.edit[p] = ' ';
+          SetChanged(o);
+        }
       }
-    } else if (!custom) {
-      int filled = 0;
-      for (int p : pos) filled += s.edit[p] != ' ';
-      if (filled == 1) {
-        for (int p : pos) s.edit[p] = ' ';
-        SetChanged(o);
-      }
+      DrawObject(o);
+      return 1;
+    case FormAction::Delete:
+      if (o.dataType > TYPE_MASK_LOGICAL || pos.empty() || pastEnd) return 1;
+      for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j)
+        s.edit[pos[j]] = s.edit[pos[j + 1]];
+      s.edit[pos.back()] = ' ';
+      SetChanged(o);
+      DrawObject(o);
+      return 1;
+    case FormAction::Undo:
+      s.edit = s.undo;
+      o.changed = 0;
+      s.cursor = pos.empty() ? 0 : pos.front();
+      DrawObject(o);
+      return 1;
+    case FormAction::Clear: {
+      std::string blank(s.mask.size(), ' ');
+      ForceLiterals(blank, s.mask);
+      s.edit = blank;
+      s.cursor = pos.empty() ? 0 : pos.front();
+      SetChanged(o);
+      DrawObject(o);
+      return 1;
     }
-    DrawObject(o);
-    return 1;
+    default:
+      return 0;
   }
-  if (ext && scan == 83) {  // Del
-    if (o.dataType > TYPE_MASK_LOGICAL || pos.empty() || pastEnd) return 1;
-    for (std::size_t j = std::size_t(k); j + 1 < pos.size(); ++j)
-      s.edit[pos[j]] = s.edit[pos[j + 1]];
-    s.edit[pos.back()] = ' ';
-    SetChanged(o);
-    DrawObject(o);
-    return 1;
-  }
-  if (!ext && ch == 21) {  // Ctrl-U
-    s.edit = s.undo;
-    o.changed = 0;
-    s.cursor = pos.empty() ? 0 : pos.front();
-    DrawObject(o);
-    return 1;
-  }
-  if (!ext && ch == 25) {  // Ctrl-Y
-    std::string blank(s.mask.size(), ' ');
-    ForceLiterals(blank, s.mask);
-    s.edit = blank;
-    s.cursor = pos.empty() ? 0 : pos.front();
-    SetChanged(o);
-    DrawObject(o);
-    return 1;
-  }
-  return 0;  // not a field key: the common keys follow
 }
 
 }  // namespace
@@ -199,6 +257,86 @@ int FormKey(const KeyInfo& key) {
 }
 
 namespace {
+// Up and Down: the next radio button of the group, the next line of a list,
+// or the object above or below.
+int VerticalKey(int window, FormObject& o, int dir) {
+  if (o.kind == OBJ_RADIO) {
+    std::vector<FormObject*> members;
+    for (FormObject* m : ObjectsOf(window))
+      if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
+    if (o.group == 0 || members.empty()) return 1;
+    // The step goes from the chosen member, found by its button value (a
+    // hidden member keeps its number in the group but is skipped here).
+    const int v = GroupValue(o), n = int(members.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+      if (members[i]->buttonValue == v) at = i;
+    FormObject* chosen = members[at < 0 ? (dir > 0 ? 0 : n - 1) : (at + dir + n) % n];
+    SetGroupValue(o, chosen->buttonValue);
+    DrawGroup(o);
+    Focus(window, chosen->number);
+    detail::SetLastFormObject(chosen->number);
+    return EV_BUTTON;
+  }
+  if (o.kind == OBJ_LISTBOX) {
+    ListSelect(o, GroupValue(o) + dir);
+    detail::SetLastFormObject(o.number);
+    return EV_LISTMOVE;
+  }
+  if (o.kind == OBJ_KEYTHROUGH) return 1;
+  Commit();
+  int to = Neighbour(window, o, dir, 0);
+  if (!to) to = NextTabStop(window, o.number, dir);
+  MoveFocus(window, to);
+  return EV_FOCUS;
+}
+
+// Left and Right: the cursor in a field, the radio button before or after.
+int HorizontalKey(int window, FormObject& o, int dir, std::uint8_t scanCode) {
+  if (o.kind == OBJ_FIELD) {
+    auto pos = EditablePositions(State().mask);
+    auto at = std::find(pos.begin(), pos.end(), State().cursor);
+    if (dir < 0 && !pos.empty() && State().cursor > pos.back()) {
+      State().cursor = pos.back();
+    } else if (at != pos.end()) {
+      if (dir < 0 && at != pos.begin()) State().cursor = *(at - 1);
+      if (dir > 0 && at + 1 != pos.end()) State().cursor = *(at + 1);
+    }
+    PlaceObjectCursor(o);
+    return 1;
+  }
+  if (o.kind == OBJ_RADIO) return VerticalKey(window, o, dir);
+  return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
+}
+
+// Home and End: the start or the end of what a field holds, the first or
+// last line of a list.
+int HomeEndKey(FormObject& o, bool home, std::uint8_t scanCode) {
+  if (o.kind == OBJ_FIELD) {
+    FormState& s = State();
+    auto pos = EditablePositions(s.mask);
+    if (!pos.empty()) {
+      if (home) {
+        s.cursor = pos.front();
+      } else {
+        int after = 0;
+        for (int i = 0; i < int(pos.size()); ++i)
+          if (s.edit[pos[i]] != ' ') after = i + 1;
+        // A full field puts it just past its last place.
+        s.cursor = after < int(pos.size()) ? pos[after] : pos.back() + 1;
+      }
+    }
+    PlaceObjectCursor(o);
+    return 1;
+  }
+  if (o.kind == OBJ_LISTBOX) {
+    ListSelect(o, home ? 1 : int(FormList(o.group).size()));
+    detail::SetLastFormObject(o.number);
+    return EV_LISTMOVE;
+  }
+  return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
+}
+
 int FieldEditorKey(const KeyInfo& key) {
   const int window = CurrentWindow();
   FormWindow& fw = WindowState(window);
@@ -207,138 +345,86 @@ int FieldEditorKey(const KeyInfo& key) {
   FormObject& o = *cur;
   const bool ext = key.key.size() >= 2 && key.key[0] == '\0';
   const std::uint8_t ch = ext ? 0 : std::uint8_t(key.key[0]);
-  const std::uint8_t scan = ext ? std::uint8_t(key.key[1]) : 0;
+  const std::uint8_t scanCode = ext ? std::uint8_t(key.key[1]) : 0;
   const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
+  const FormAction action = ActionOf(ext, ch, scanCode);
 
   if (o.kind == OBJ_FIELD && !altHeld) {
-    if (int r = FieldKey(o, ext, ch, scan)) return r;
+    if (int r = FieldKey(o, action)) return r;
   }
-  if (!ext && ch == 27) return EV_ESC;
-  if ((!ext && ch == 9) || (ext && scan == 15)) {
-    Commit();
-    MoveFocus(window, NextTabStop(window, o.number, (!ext && ch == 9) ? 1 : -1));
-    return EV_FOCUS;
-  }
-  if (!ext && ch == 13) {
-    if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)
-      return Activate(o);
-    if (o.kind == OBJ_FIELD) {
+  switch (action) {
+    case FormAction::Escape:
+      return EV_ESC;
+    case FormAction::NextObject:
+    case FormAction::PreviousObject:
       Commit();
-      if (fw.enterEnds) return EV_ENTER;
-      MoveFocus(window, NextTabStop(window, o.number, 1));
+      MoveFocus(window,
+                NextTabStop(window, o.number, action == FormAction::NextObject ? 1 : -1));
       return EV_FOCUS;
-    }
-    return EV_ENTER;
-  }
-  if (ext && scan == 59) return EV_F1;
-  if (ext && (scan == 72 || scan == 80)) {  // Up / Down
-    const int dir = scan == 72 ? -1 : 1;
-    if (o.kind == OBJ_RADIO) {
-      std::vector<FormObject*> members;
-      for (FormObject* m : ObjectsOf(window))
-        if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
-      if (o.group == 0 || members.empty()) return 1;
-      // The step goes from the chosen member, found by its button value (a
-      // hidden member keeps its number in the group but is skipped here).
-      const int v = GroupValue(o), n = int(members.size());
-      int at = -1;
-      for (int i = 0; i < n; ++i)
-        if (members[i]->buttonValue == v) at = i;
-      FormObject* chosen = members[at < 0 ? (dir > 0 ? 0 : n - 1) : (at + dir + n) % n];
-      SetGroupValue(o, chosen->buttonValue);
-      DrawGroup(o);
-      Focus(window, chosen->number);
-      detail::SetLastFormObject(chosen->number);
-      return EV_BUTTON;
-    }
-    if (o.kind == OBJ_LISTBOX) {
-      ListSelect(o, GroupValue(o) + dir);
-      detail::SetLastFormObject(o.number);
-      return EV_LISTMOVE;
-    }
-    if (o.kind == OBJ_KEYTHROUGH) return 1;
-    Commit();
-    int to = Neighbour(window, o, dir, 0);
-    if (!to) to = NextTabStop(window, o.number, dir);
-    MoveFocus(window, to);
-    return EV_FOCUS;
-  }
-  if (ext && (scan == 115 || scan == 116)) {  // Ctrl-Left / Ctrl-Right
-    Commit();
-    int to = Neighbour(window, o, 0, scan == 115 ? -1 : 1);
-    return to ? MoveFocus(window, to) : 1;
-  }
-  if (ext && (scan == 75 || scan == 77)) {  // Left / Right
-    if (o.kind == OBJ_FIELD) {
-      auto pos = EditablePositions(State().mask);
-      auto at = std::find(pos.begin(), pos.end(), State().cursor);
-      if (scan == 75 && !pos.empty() && State().cursor > pos.back()) {
-        State().cursor = pos.back();
-      } else if (at != pos.end()) {
-        if (scan == 75 && at != pos.begin()) State().cursor = *(at - 1);
-        if (scan == 77 && at + 1 != pos.end()) State().cursor = *(at + 1);
+    case FormAction::Enter:
+      if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)
+        return Activate(o);
+      if (o.kind == OBJ_FIELD) {
+        Commit();
+        if (fw.enterEnds) return EV_ENTER;
+        MoveFocus(window, NextTabStop(window, o.number, 1));
+        return EV_FOCUS;
       }
-      PlaceObjectCursor(o);
-      return 1;
+      return EV_ENTER;
+    case FormAction::Help:
+      return EV_F1;
+    case FormAction::Up:
+    case FormAction::Down:
+      return VerticalKey(window, o, action == FormAction::Up ? -1 : 1);
+    case FormAction::NeighbourLeft:
+    case FormAction::NeighbourRight: {
+      Commit();
+      int to = Neighbour(window, o, 0, action == FormAction::NeighbourLeft ? -1 : 1);
+      return to ? MoveFocus(window, to) : 1;
     }
-    if (o.kind == OBJ_RADIO) {
-      KeyInfo k = key;
-      k.key = std::string("\0", 1) + char(scan == 75 ? 72 : 80);
-      return FieldEditorKey(k);
+    case FormAction::Left:
+    case FormAction::Right:
+      return HorizontalKey(window, o, action == FormAction::Left ? -1 : 1, scanCode);
+    case FormAction::Home:
+    case FormAction::End:
+      return HomeEndKey(o, action == FormAction::Home, scanCode);
+    case FormAction::FirstObject:
+    case FormAction::LastObject: {
+      Commit();
+      auto stops = TabStops(window);
+      if (stops.empty()) return 1;
+      return MoveFocus(window,
+                       (action == FormAction::FirstObject ? stops.front() : stops.back())->number);
     }
-    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
-  }
-  if (ext && (scan == 71 || scan == 79)) {  // Home / End
-    if (o.kind == OBJ_FIELD) {
-      FormState& s = State();
-      auto pos = EditablePositions(s.mask);
-      if (!pos.empty()) {
-        if (scan == 71) {
-          s.cursor = pos.front();
-        } else {
-          int after = 0;
-          for (int i = 0; i < int(pos.size()); ++i)
-            if (s.edit[pos[i]] != ' ') after = i + 1;
-          // A full field puts it just past its last place.
-          s.cursor = after < int(pos.size()) ? pos[after] : pos.back() + 1;
-        }
+    case FormAction::PageUp:
+    case FormAction::PageDown: {
+      const bool up = action == FormAction::PageUp;
+      if (o.kind == OBJ_LISTBOX) {
+        const int page = ListVisibleLines(o);
+        ListSelect(o, std::max(GroupValue(o), 1) + (up ? -page : page));
+        detail::SetLastFormObject(o.number);
+        return EV_LISTMOVE;
       }
+      // The application saves or changes the record on these: what was typed
+      // into the field must be in it.
+      Commit();
+      return up ? EV_PGUP : EV_PGDN;
+    }
+    case FormAction::Insert:  // flips the keyboard's Insert toggle
+      screen::SetInsertToggle(!screen::InsertToggle());
       PlaceObjectCursor(o);
-      return 1;
-    }
-    if (o.kind == OBJ_LISTBOX) {
-      ListSelect(o, scan == 71 ? 1 : int(FormList(o.group).size()));
-      detail::SetLastFormObject(o.number);
-      return EV_LISTMOVE;
-    }
-    return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
-  }
-  if (ext && (scan == 119 || scan == 117)) {  // Ctrl-Home / Ctrl-End
-    Commit();
-    auto stops = TabStops(window);
-    if (stops.empty()) return 1;
-    return MoveFocus(window, (scan == 119 ? stops.front() : stops.back())->number);
-  }
-  if (ext && (scan == 73 || scan == 81)) {  // PgUp / PgDn
-    if (o.kind == OBJ_LISTBOX) {
-      const int page = ListVisibleLines(o);
-      ListSelect(o, std::max(GroupValue(o), 1) + (scan == 73 ? -page : page));
-      detail::SetLastFormObject(o.number);
-      return EV_LISTMOVE;
-    }
-    // The application saves or changes the record on these: what was typed
-    // into the field must be in it.
-    Commit();
-    return scan == 73 ? EV_PGUP : EV_PGDN;
-  }
-  if (ext && scan == 82) {  // Ins flips the keyboard's Insert toggle
-    screen::SetInsertToggle(!screen::InsertToggle());
-    PlaceObjectCursor(o);
-    return o.kind == OBJ_FIELD ? 1 : EV_INS;
-  }
-  if (!ext && ch == ' ' && o.kind != OBJ_FIELD) {
-    if (o.kind == OBJ_KEYTHROUGH) return 1;
-    return Activate(o);
+      return o.kind == OBJ_FIELD ? 1 : EV_INS;
+    case FormAction::Space:
+      if (o.kind == OBJ_FIELD) break;  // typed into the field
+      if (o.kind == OBJ_KEYTHROUGH) return 1;
+      return Activate(o);
+    case FormAction::Character:
+    case FormAction::OtherExtended:
+    case FormAction::Backspace:
+    case FormAction::Delete:
+    case FormAction::Undo:
+    case FormAction::Clear:
+      break;
   }
   // Hot letters: Alt+letter anywhere, a plain letter on anything but a field.
   char letter = 0;
@@ -357,7 +443,7 @@ int FieldEditorKey(const KeyInfo& key) {
     return 1;
   }
   if (o.kind == OBJ_FIELD && !ext && ch >= 32 && ch != 127 && ch != 255) return TypeChar(o, ch);
-  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scan);
+  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
   return 1;
 }
 }  // namespace

@@ -9,9 +9,12 @@
 // is seen only where the screen layer can read the shift state (the Linux
 // console); everywhere F12 stands in for it.
 //
-// An idle program must not spin: when a pass finds nothing to do right after
-// an idle pass did the same, it first waits in the screen layer (until input,
-// the next clock second or 50 ms). The first idle pass still returns at once.
+// An idle program must not spin, nor wake for nothing: when a pass finds
+// nothing to do right after an idle pass did the same, it first waits in the
+// screen layer until input or the next thing that can change the screen (the
+// clock's next second, the pass's timeout). Only where a lone Alt press comes
+// with no input (the Linux console) does it look every 50 ms. The first idle
+// pass still returns at once.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -108,10 +111,10 @@ int Press(const Hit& h) {
       return detail::PopupPress(h.index, h.dRow, h.dCol);
     case USER_A:
       es.pressA = {h.index, h.dRow, h.dCol};
-      return 21;
+      return EV_ZONE_A_PRESS;
     case USER_B:
       es.pressB = {h.index, h.dRow, h.dCol};
-      return 22;
+      return EV_ZONE_B_PRESS;
     default:
       return 0;
   }
@@ -133,10 +136,10 @@ int Release(const Hit& h) {
       return detail::PopupRelease(h.index, h.dRow, h.dCol);
     case USER_A:
       es.releaseA = {h.index, h.dRow, h.dCol};
-      return 23;
+      return EV_ZONE_A_RELEASE;
     case USER_B:
       es.releaseB = {h.index, h.dRow, h.dCol};
-      return 24;
+      return EV_ZONE_B_RELEASE;
     default:
       return 0;
   }
@@ -183,8 +186,8 @@ bool IsHotKey(const detail::KeyInfo& k, int& id) {
 }
 
 int Classify(const screen::Key& k) {
-  if (k.ch == 13) return EV_ENTER;
-  if (k.ch == 27) return EV_ESC;
+  if (k.ch == key::ENTER) return EV_ENTER;
+  if (k.ch == key::ESC) return EV_ESC;
   if (k.ch != 0) return EV_KEY;
   return detail::ClassifyExtendedKey(k.scan);
 }
@@ -283,7 +286,7 @@ bool KeyStep(int& event) {
     event = EV_HOTKEY;
     return true;
   }
-  if (k.ch == 0 && k.scan == 134 && detail::MenuBarEnabled()) {
+  if (k.ch == 0 && k.scan == scan::F12 && detail::MenuBarEnabled()) {
     // F12: a lone Alt tap for terminals that cannot report one.
     detail::MenuBarCommand("ap");
     detail::MenuBarCommand("ar");
@@ -332,14 +335,20 @@ void UpdateTimeDisplays() {
 }
 
 int IdleWaitMs() {
-  long toSecond = 1000 - screen::NowMs() % 1000;
-  return int(std::clamp<long>(toSecond, 1, 50));
+  constexpr int NOTHING_DUE_MS = 60000;  // no clock shown: only input can change the screen
+  constexpr int SHIFT_LOOK_MS = 50;
+  int wait = es.clock.on || es.date.on ? screen::MsToNextSecond() : NOTHING_DUE_MS;
+  if (screen::ShiftStateNeedsPolling()) wait = std::min(wait, SHIFT_LOOK_MS);
+  return std::max(wait, 1);
 }
 
 int Pass() {
   es.lastKey = {};
   es.lastEvent = 0;
-  if (es.idle) screen::WaitInput(IdleWaitMs());
+  if (es.idle) {
+    UpdateTimeDisplays();  // a clock just switched on shows before the wait
+    screen::WaitInput(IdleWaitMs());
+  }
   long start = screen::Ticks();
   for (;;) {
     screen::KeyWaiting();  // lets the screen layer deliver pending mouse reports
@@ -386,37 +395,20 @@ KeyInfo TranslateKey(std::uint8_t ch, std::uint8_t scan, std::uint8_t shift) {
   return k;
 }
 
-int ClassifyExtendedKey(std::uint8_t scan) {
-  switch (scan) {
-    case 59:
-      return EV_F1;
-    case 75:
-      return EV_LEFT;
-    case 77:
-      return EV_RIGHT;
-    case 72:
-      return EV_UP;
-    case 80:
-      return EV_DOWN;
-    case 73:
-      return EV_PGUP;
-    case 81:
-      return EV_PGDN;
-    case 71:
-      return EV_HOME;
-    case 79:
-      return EV_END;
-    case 82:
-      return EV_INS;
-    case 83:
-      return EV_DEL;
-    case 119:
-      return EV_CTRL_HOME;
-    case 117:
-      return EV_CTRL_END;
-    default:
-      return EV_KEY;
-  }
+int ClassifyExtendedKey(std::uint8_t scanCode) {
+  struct KeyEvent {
+    std::uint8_t scan;
+    int event;
+  };
+  static constexpr KeyEvent KEY_EVENTS[] = {
+      {scan::F1, EV_F1},         {scan::LEFT, EV_LEFT},          {scan::RIGHT, EV_RIGHT},
+      {scan::UP, EV_UP},         {scan::DOWN, EV_DOWN},          {scan::PGUP, EV_PGUP},
+      {scan::PGDN, EV_PGDN},     {scan::HOME, EV_HOME},          {scan::END, EV_END},
+      {scan::INS, EV_INS},       {scan::DEL, EV_DEL},            {scan::CTRL_HOME, EV_CTRL_HOME},
+      {scan::CTRL_END, EV_CTRL_END}};
+  for (const KeyEvent& k : KEY_EVENTS)
+    if (k.scan == scanCode) return k.event;
+  return EV_KEY;
 }
 
 void SetZone(Zones table, int index, int top, int left, int bottom, int right) {
@@ -495,57 +487,59 @@ void ResetEvents() {
 
 // ---- the application's interface ----
 
+// GetEvent(0) polls; GetEvent(code) for an event code tells the detail of
+// the last event of that code (the Q_ names in tui_keys.h).
 int GetEvent(int query) {
   switch (query) {
-    case 0: {
+    case Q_POLL: {
       int e = Pass();
       es.idle = e == EV_IDLE;
       es.lastEvent = e;
       return e;
     }
-    case 2:
-    case 3:
-    case 4:
-    case 5:
+    case EV_RAISED:
+    case EV_RESIZED:
+    case EV_MOVED:
+    case EV_CLOSED:
       return es.lastWindow;
-    case 6:
-    case 7:
-    case 8: {
+    case EV_VSCROLL_TRACK:
+    case EV_VSCROLL_UP:
+    case EV_VSCROLL_DOWN: {
       const detail::WindowRecord* w = detail::Win(es.lastWindow);
       return w && w->virtualRows > 0 ? w->vThumb : 0;
     }
-    case 9:
-    case 10:
-    case 11: {
+    case EV_HSCROLL_TRACK:
+    case EV_HSCROLL_LEFT:
+    case EV_HSCROLL_RIGHT: {
       const detail::WindowRecord* w = detail::Win(es.lastWindow);
       return w && w->virtualRows > 0 ? w->hThumb : 0;
     }
-    case 12:
-    case 13: {
+    case EV_BUTTON:
+    case EV_FORM_OBJECT: {
       const detail::WindowRecord* w = detail::Win(CurrentWindow());
       return w && w->virtualRows > 0 ? w->currentObject : 0;
     }
-    case 14:
+    case EV_MENU:
       return es.lastChoice;
-    case 19: {
+    case EV_HOTKEY: {
       int id = es.lastHotKey;
       es.lastHotKey = 0;
       return id;
     }
-    case 21:
+    case EV_ZONE_A_PRESS:
       return es.pressA.zone;
-    case 23:
+    case EV_ZONE_A_RELEASE:
       return es.releaseA.zone;
-    case 22:
+    case EV_ZONE_B_PRESS:
       return es.pressB.zone;
-    case 24:
+    case EV_ZONE_B_RELEASE:
       return es.releaseB.zone;
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
+    case EV_VTRACK:
+    case EV_VUP:
+    case EV_VDOWN:
+    case EV_HTRACK:
+    case EV_HLEFT:
+    case EV_HRIGHT:
       return es.lastFormObject;
     default:
       return 0;

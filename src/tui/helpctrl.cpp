@@ -132,22 +132,24 @@ void RunHelp() {
       case EV_CTRL_END:
         ScrollTo(g, g.lastRow, col);
         break;
-      case 6:  // vertical track
-        if (!toolkitScrolls) ScrollTo(g, FromThumb(GetEvent(6), g.w.height - 4, g.lastRow), col);
+      case EV_VSCROLL_TRACK:
+        if (!toolkitScrolls)
+          ScrollTo(g, FromThumb(GetEvent(Q_VTHUMB), g.w.height - 4, g.lastRow), col);
         break;
-      case 7:
+      case EV_VSCROLL_UP:
         if (!toolkitScrolls) ScrollTo(g, row - 1, col);
         break;
-      case 8:
+      case EV_VSCROLL_DOWN:
         if (!toolkitScrolls) ScrollTo(g, row + 1, col);
         break;
-      case 9:  // horizontal track
-        if (!toolkitScrolls) ScrollTo(g, row, FromThumb(GetEvent(9), g.w.width - 4, g.lastCol));
+      case EV_HSCROLL_TRACK:
+        if (!toolkitScrolls)
+          ScrollTo(g, row, FromThumb(GetEvent(Q_HTHUMB), g.w.width - 4, g.lastCol));
         break;
-      case 10:
+      case EV_HSCROLL_LEFT:
         if (!toolkitScrolls) ScrollTo(g, row, col - 1);
         break;
-      case 11:
+      case EV_HSCROLL_RIGHT:
         if (!toolkitScrolls) ScrollTo(g, row, col + 1);
         break;
       case EV_ENTER:
@@ -156,8 +158,8 @@ void RunHelp() {
       case EV_CLOSED:
         done = true;
         break;
-      case 23:
-        done = GetEvent(23) == OK_ZONE;
+      case EV_ZONE_A_RELEASE:
+        done = GetEvent(Q_ZONE_A_RELEASE) == OK_ZONE;
         break;  // "< Ok >" released
       default:
         break;

@@ -116,4 +116,24 @@ int BarTitleAt(int col);  // title under a column of row 1, 0 when none
 int BarKey(const KeyInfo& key);
 int BarCommand(std::string_view command, int& choice);
 
+// What a key means to a menu engine (the bar's pull-downs, the pop-ups).
+enum class MenuKey { Left, Right, Up, Down, Help, OtherExtended, Choose, Back, Character };
+inline MenuKey MenuKeyOf(const KeyInfo& key) {
+  if (key.key.size() == 2 && key.key[0] == 0) {
+    switch (key.last) {
+      case scan::LEFT: return MenuKey::Left;
+      case scan::RIGHT: return MenuKey::Right;
+      case scan::UP: return MenuKey::Up;
+      case scan::DOWN: return MenuKey::Down;
+      case scan::F1: return MenuKey::Help;
+      default: return MenuKey::OtherExtended;
+    }
+  }
+  switch (std::uint8_t(key.key[0])) {
+    case key::ENTER: return MenuKey::Choose;
+    case key::ESC: return MenuKey::Back;
+    default: return MenuKey::Character;
+  }
+}
+
 }  // namespace tui::detail

@@ -146,26 +146,27 @@ int PopupItemAt(int row, int col) {
 
 int PopupKeyEngine(const KeyInfo& key) {
   if (!popup.window || key.key.empty()) return 0;
-  if (key.key.size() == 2 && key.key[0] == 0) {
-    switch (key.last) {
-      case 75:  // Left
-      case 72:  // Up
-        PopupHighlight(NextSelectable(popup.item, -1));
-        return -2;
-      case 77:  // Right
-      case 80:  // Down
-        PopupHighlight(NextSelectable(popup.item, 1));
-        return -2;
-      case 59:
-        return EV_F1;
-      default:
-        return -2;
-    }
+  switch (MenuKeyOf(key)) {
+    case MenuKey::Left:
+    case MenuKey::Up:
+      PopupHighlight(NextSelectable(popup.item, -1));
+      return -2;
+    case MenuKey::Right:
+    case MenuKey::Down:
+      PopupHighlight(NextSelectable(popup.item, 1));
+      return -2;
+    case MenuKey::Help:
+      return EV_F1;
+    case MenuKey::OtherExtended:
+      return -2;
+    case MenuKey::Back:
+      return EV_ESC;
+    case MenuKey::Choose:
+      return PopupChoose();
+    case MenuKey::Character:
+      break;
   }
-  char c = key.key[0];
-  if (c == 27) return EV_ESC;
-  if (c == 13) return PopupChoose();
-  char up = char(std::toupper(static_cast<unsigned char>(c)));
+  char up = char(std::toupper(static_cast<unsigned char>(key.key[0])));
   for (int i = 1; i <= ItemCount(popup.menu); ++i) {
     if (!PopupSelectable(i) || HotLetterOf(popup.menu, i) != up) continue;
     PopupHighlight(i);

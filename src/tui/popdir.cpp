@@ -117,6 +117,56 @@ std::string InfoLine(const Entry& e) {
 constexpr int ROWS_PER_COLUMN = 8, VISIBLE_COLUMNS = 4, COLUMN_WIDTH = 14;
 constexpr int NAME_WIDTH = 40, TRACK = 54;
 
+// The moves of the highlight over the list of names.
+enum class ListMove { None, Up, Down, Left, Right, First, Last };
+
+ListMove MoveOfKey(std::uint8_t scanCode) {
+  struct KeyMove {
+    std::uint8_t scan;
+    ListMove move;
+  };
+  static constexpr KeyMove KEY_MOVES[] = {
+      {scan::UP, ListMove::Up},      {scan::DOWN, ListMove::Down},   {scan::LEFT, ListMove::Left},
+      {scan::RIGHT, ListMove::Right}, {scan::HOME, ListMove::First}, {scan::END, ListMove::Last}};
+  for (const KeyMove& k : KEY_MOVES)
+    if (k.scan == scanCode) return k.move;
+  return ListMove::None;
+}
+
+// What an event asks of the picker: looked up once, then handled by action.
+enum class PickerAction {
+  None,
+  Choose,       // Enter, or Ok
+  Cancel,       // Esc, or Cancel
+  Help,         // F1, or Help
+  NameFocused,  // the focus moved (to the File Name field: it takes the highlighted name)
+  ListKey,      // a key typed on the list: a move, or a letter to jump to
+  ScrollLeft,   // the scroll bar's arrows and track
+  ScrollRight,
+  ScrollTrack,
+  ListPress,  // the left button on the list
+  ListRelease,
+};
+
+PickerAction ActionOfEvent(int event) {
+  struct EventAction {
+    int event;
+    PickerAction action;
+  };
+  static constexpr EventAction EVENT_ACTIONS[] = {
+      {EV_ENTER, PickerAction::Choose},         {EV_ESC, PickerAction::Cancel},
+      {EV_F1, PickerAction::Help},              {EV_FOCUS, PickerAction::NameFocused},
+      {EV_KEY, PickerAction::ListKey},          {EV_HLEFT, PickerAction::ScrollLeft},
+      {EV_HRIGHT, PickerAction::ScrollRight},   {EV_HTRACK, PickerAction::ScrollTrack},
+      {EV_ZONE_A_PRESS, PickerAction::ListPress}, {EV_ZONE_A_RELEASE, PickerAction::ListRelease}};
+  for (const EventAction& e : EVENT_ACTIONS)
+    if (e.event == event) return e.action;
+  return PickerAction::None;
+}
+
+// The buttons' result words (form word 82): negative while one was pressed.
+constexpr int OK_PRESSED = -1, CANCEL_PRESSED = -2, HELP_PRESSED = -3;
+
 struct Picker {
   int window = 0;
   std::array<std::uint8_t, 84> record{};
@@ -192,29 +242,29 @@ struct Picker {
     Draw();
   }
 
-  void Move(std::uint8_t scan) {
+  void Move(ListMove move) {
     const int row = current % ROWS_PER_COLUMN, column = current / ROWS_PER_COLUMN;
     const int inColumn = std::min(ROWS_PER_COLUMN, Count() - column * ROWS_PER_COLUMN);
-    switch (scan) {
-      case 72:
+    switch (move) {
+      case ListMove::Up:  // wraps within the column
         Select(column * ROWS_PER_COLUMN + (row + inColumn - 1) % inColumn);
-        break;  // Up
-      case 80:
+        break;
+      case ListMove::Down:
         Select(column * ROWS_PER_COLUMN + (row + 1) % inColumn);
-        break;  // Down
-      case 75:
+        break;
+      case ListMove::Left:
         if (column > 0) Select(current - ROWS_PER_COLUMN);
-        break;  // Left
-      case 77:  // Right
+        break;
+      case ListMove::Right:
         if (column + 1 < Columns()) Select(std::min(current + ROWS_PER_COLUMN, Count() - 1));
         break;
-      case 71:
+      case ListMove::First:
         Select(0);
-        break;  // Home
-      case 79:
+        break;
+      case ListMove::Last:
         Select(Count() - 1);
-        break;  // End
-      default:
+        break;
+      case ListMove::None:
         break;
     }
   }
@@ -323,60 +373,62 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   while (!done) {
     const int e = GetEvent(0);
     const int button = p.Word(82);
+    PickerAction action = ActionOfEvent(e);
     if (button < 0) {
       p.SetWord(82, 0);
       p.Redraw(4);
       p.Redraw(5);
       p.Redraw(6);
-      if (button == -1) ok();
-      if (button == -2) done = true;
-      if (button == -3) ShowDialogHelp(topic);
-      continue;
+      action = button == OK_PRESSED       ? PickerAction::Choose
+               : button == CANCEL_PRESSED ? PickerAction::Cancel
+               : button == HELP_PRESSED   ? PickerAction::Help
+                                          : PickerAction::None;
     }
-    switch (e) {
-      case EV_ENTER:
+    switch (action) {
+      case PickerAction::Choose:
         ok();
         break;
-      case EV_ESC:
+      case PickerAction::Cancel:
         done = true;
         break;
-      case EV_F1:
+      case PickerAction::Help:
         ShowDialogHelp(topic);
         break;
-      case EV_FOCUS:
+      case PickerAction::NameFocused:
         if (CurrentFormObject() == 1) p.CopyName();
         break;
-      case EV_KEY: {
+      case PickerAction::ListKey: {
         if (CurrentFormObject() != 2 || p.Count() == 0) break;
         std::string key = LastKey();
         if (key.size() == 2 && key[0] == '\0')
-          p.Move(std::uint8_t(key[1]));
+          p.Move(MoveOfKey(std::uint8_t(key[1])));
         else if (key.size() == 1 && std::uint8_t(key[0]) > ' ')
           p.Jump(key[0]);
         break;
       }
-      case EV_HLEFT:
-        p.Move(75);
+      case PickerAction::ScrollLeft:
+        p.Move(ListMove::Left);
         break;
-      case EV_HRIGHT:
-        p.Move(77);
+      case PickerAction::ScrollRight:
+        p.Move(ListMove::Right);
         break;
-      case EV_HTRACK:
+      case PickerAction::ScrollTrack:
         if (p.Count() > 1) {
           const int target = p.Word(80) * (p.Count() - 1) / (TRACK - 1);
           p.Select(target / ROWS_PER_COLUMN * ROWS_PER_COLUMN + p.current % ROWS_PER_COLUMN);
         }
         break;
-      case 21:
-      case 23: {
-        detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, e == 23);
+      case PickerAction::ListPress:
+      case PickerAction::ListRelease: {
+        const bool press = action == PickerAction::ListPress;
+        detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, !press);
         if (hit.zone != 0) break;
         const int index = (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
         if (index >= p.Count() || hit.dCol % COLUMN_WIDTH >= 13) {
           pressedOn = -1;
           break;
         }
-        if (e == 21) {
+        if (press) {
           pressedOn = index;
           pressOnCurrent = index == p.current;
           p.Select(index);
@@ -386,7 +438,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
         }
         break;
       }
-      default:
+      case PickerAction::None:
         break;
     }
   }

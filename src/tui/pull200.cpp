@@ -4,7 +4,7 @@
 // Modes: 1 idle (bar drawn, nothing highlighted), 2 a title highlighted
 // without its pull-down (keyboard mode, after tapping Alt or Esc from a
 // pull-down), 3 a pull-down open. A choice is event 14 with the code
-// menu x 100 + item kept for GetEvent(14).
+// menu x 100 + item kept for GetEvent(Q_CHOICE).
 #include <cctype>
 
 #include "menustate.h"
@@ -212,49 +212,46 @@ int BarKey(const KeyInfo& key) {
   }
   if (bar.mode == 1 || key.key.empty()) return 0;
   int count = TitleCount();
-  if (key.key.size() == 2 && key.key[0] == 0) {
-    switch (key.last) {
-      case 75:  // Left
-        GoToTitle(bar.menu <= 1 ? count : bar.menu - 1);
-        return -2;
-      case 77:  // Right
-        GoToTitle(bar.menu % count + 1);
-        return -2;
-      case 80:  // Down
-        if (bar.mode == 2) OpenPulldown(bar.menu, FirstSelectable(bar.menu));
-        else if (bar.window) MoveItem(NextSelectable(bar.menu, bar.item, 1));
-        return -2;
-      case 72:  // Up
-        if (bar.mode == 3 && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
-        return -2;
-      case 59:  // F1: help on the highlighted item
-        return EV_F1;
-      default:
-        return -2;
-    }
-  }
-  char c = key.key[0];
-  if (c == 13) {
-    if (bar.mode == 3) {
-      if (ItemCount(bar.menu) == 0) return BarChoose();
-      if (bar.window && BarSelectable(bar.menu, bar.item)) return BarChoose();
+  switch (MenuKeyOf(key)) {
+    case MenuKey::Left:
+      GoToTitle(bar.menu <= 1 ? count : bar.menu - 1);
       return -2;
+    case MenuKey::Right:
+      GoToTitle(bar.menu % count + 1);
+      return -2;
+    case MenuKey::Down:
+      if (bar.mode == 2) OpenPulldown(bar.menu, FirstSelectable(bar.menu));
+      else if (bar.window) MoveItem(NextSelectable(bar.menu, bar.item, 1));
+      return -2;
+    case MenuKey::Up:
+      if (bar.mode == 3 && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
+      return -2;
+    case MenuKey::Help:  // help on the highlighted item
+      return EV_F1;
+    case MenuKey::OtherExtended:
+      return -2;
+    case MenuKey::Choose:
+      if (bar.mode == 3) {
+        if (ItemCount(bar.menu) == 0) return BarChoose();
+        if (bar.window && BarSelectable(bar.menu, bar.item)) return BarChoose();
+        return -2;
+      }
+      if (ItemCount(bar.menu) == 0) return BarChoose();
+      OpenPulldown(bar.menu, FirstSelectable(bar.menu));
+      return -2;
+    case MenuKey::Back:
+      if (bar.mode == 3) HighlightTitle(bar.menu);
+      else BarReset();
+      return -2;
+    case MenuKey::Character: {
+      char c = key.key[0];
+      if (!std::isalnum(static_cast<unsigned char>(c))) return -2;
+      if (bar.mode == 2) {
+        int result = TitleLetter(c);
+        return result == -1 ? -2 : result;
+      }
+      return ItemLetter(c);
     }
-    if (ItemCount(bar.menu) == 0) return BarChoose();
-    OpenPulldown(bar.menu, FirstSelectable(bar.menu));
-    return -2;
-  }
-  if (c == 27) {
-    if (bar.mode == 3) HighlightTitle(bar.menu);
-    else BarReset();
-    return -2;
-  }
-  if (std::isalnum(static_cast<unsigned char>(c))) {
-    if (bar.mode == 2) {
-      int result = TitleLetter(c);
-      return result == -1 ? -2 : result;
-    }
-    return ItemLetter(c);
   }
   return -2;
 }

@@ -131,6 +131,12 @@ struct LocalTime {
   int day, month, year;
 };
 LocalTime Now();
+// Milliseconds until the time of day reaches its next whole second (1..1000).
+int MsToNextSecond();
+// Whether the shift state can change with no input to wake on (the Linux
+// console, where a lone Alt press is seen only by looking): an idle wait must
+// then look again soon.
+bool ShiftStateNeedsPolling();
 
 // Flushes and sleeps (no busy waiting).
 void Sleep(int ms);

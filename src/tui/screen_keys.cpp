@@ -5,48 +5,41 @@
 #include <algorithm>
 
 #include "cp437.h"
+#include "tui_keys.h"
 
 namespace tui::keys {
+
+// The scan codes that keys decode to, by name (tui_keys.h).
+using namespace tui::scan;
+
 namespace {
 
 using screen::Key;
 using screen::MouseAction;
 using screen::MouseButton;
 
-constexpr char ESC = 0x1B;
-
-// DOS scan codes of the keys the terminal can send.
-enum : std::uint8_t {
-  HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80, PGDN = 81,
-  INS = 82, DEL = 83, SHIFT_TAB = 15, F1 = 59, F11 = 133, F12 = 134
-};
+constexpr char ESC_BYTE = 0x1B;
 
 // Modifiers as xterm numbers them in "CSI 1;m X": m - 1 is a bit set.
 constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
 
-Key Ext(std::uint8_t scan, std::uint8_t shift = 0) { return Key{0, scan, shift}; }
+Key Ext(std::uint8_t scanCode, std::uint8_t shift = 0) { return Key{0, scanCode, shift}; }
 Key Char(std::uint8_t ch, std::uint8_t shift = 0) { return Key{ch, 0, shift}; }
 
-bool IsCursorKey(std::uint8_t scan) {
-  return scan == HOME || scan == UP || scan == PGUP || scan == LEFT || scan == RIGHT ||
-         scan == END || scan == DOWN || scan == PGDN || scan == INS || scan == DEL;
-}
+// The cursor and editing keys with their Ctrl and Alt forms.
+struct CursorForms {
+  std::uint8_t plain, ctrl, alt;
+};
+constexpr CursorForms CURSOR_KEYS[] = {
+    {HOME, CTRL_HOME, ALT_HOME}, {UP, CTRL_UP, ALT_UP},       {PGUP, CTRL_PGUP, ALT_PGUP},
+    {LEFT, CTRL_LEFT, ALT_LEFT}, {RIGHT, CTRL_RIGHT, ALT_RIGHT}, {END, CTRL_END, ALT_END},
+    {DOWN, CTRL_DOWN, ALT_DOWN}, {PGDN, CTRL_PGDN, ALT_PGDN}, {INS, CTRL_INS, ALT_INS},
+    {DEL, CTRL_DEL, ALT_DEL}};
 
-// An enhanced keyboard's Alt forms of the cursor keys.
-std::uint8_t AltCursor(std::uint8_t scan) {
-  switch (scan) {
-    case HOME: return 151;
-    case UP: return 152;
-    case PGUP: return 153;
-    case LEFT: return 155;
-    case RIGHT: return 157;
-    case END: return 159;
-    case DOWN: return 160;
-    case PGDN: return 161;
-    case INS: return 162;
-    case DEL: return 163;
-    default: return scan;
-  }
+const CursorForms* CursorKeyForms(std::uint8_t scanCode) {
+  for (const CursorForms& f : CURSOR_KEYS)
+    if (f.plain == scanCode) return &f;
+  return nullptr;
 }
 
 // Function key n (1..12) under modifiers, as the BIOS codes them.
@@ -55,18 +48,19 @@ Key FunctionKey(int n, int mods) {
   if (mods & MOD_SHIFT) shift |= screen::SHIFT_LEFT;
   if (mods & MOD_CTRL) shift |= screen::SHIFT_CTRL;
   if (mods & MOD_ALT) shift |= screen::SHIFT_ALT;
+  // Alt wins over Ctrl, Ctrl over Shift.
   if (n <= 10) {
-    int base = F1 - 1;  // F1..F10 = 59..68
-    if (mods & MOD_ALT) base = 103;  // Alt-F1 = 104
-    else if (mods & MOD_CTRL) base = 93;  // Ctrl-F1 = 94
-    else if (mods & MOD_SHIFT) base = 83;  // Shift-F1 = 84
-    return Ext(std::uint8_t(base + n), shift);
+    const std::uint8_t first = (mods & MOD_ALT)    ? ALT_F1
+                               : (mods & MOD_CTRL)  ? CTRL_F1
+                               : (mods & MOD_SHIFT) ? SHIFT_F1
+                                                    : F1;
+    return Ext(std::uint8_t(first + n - 1), shift);
   }
-  int base = F11;  // F11 133, F12 134
-  if (mods & MOD_ALT) base = 139;
-  else if (mods & MOD_CTRL) base = 137;
-  else if (mods & MOD_SHIFT) base = 135;
-  return Ext(std::uint8_t(base + n - 11), shift);
+  const std::uint8_t first = (mods & MOD_ALT)    ? ALT_F11
+                             : (mods & MOD_CTRL)  ? CTRL_F11
+                             : (mods & MOD_SHIFT) ? SHIFT_F11
+                                                  : F11;
+  return Ext(std::uint8_t(first + n - 11), shift);
 }
 
 // A cursor or editing key under modifiers.
@@ -77,47 +71,69 @@ Key CursorKey(std::uint8_t scan, int mods) {
     k.shift |= shift;
     return k;
   }
-  if (mods & MOD_ALT) return Ext(AltCursor(scan), std::uint8_t(shift | screen::SHIFT_ALT));
+  if (mods & MOD_ALT) {
+    const CursorForms* forms = CursorKeyForms(scan);
+    return Ext(forms ? forms->alt : scan, std::uint8_t(shift | screen::SHIFT_ALT));
+  }
   return Ext(scan, shift);
 }
 
+// What a sequence names: a cursor key (its scan code) or function key n.
+struct KeyForm {
+  int code;  // the number of "CSI n ~", or the final letter
+  std::uint8_t cursor;
+  int function;
+};
+Key FormKey(const KeyForm& f, int mods) {
+  return f.cursor ? CursorKey(f.cursor, mods) : FunctionKey(f.function, mods);
+}
+template <std::size_t N>
+Key LookUpForm(const KeyForm (&forms)[N], int code, int mods) {
+  for (const KeyForm& f : forms)
+    if (f.code == code) return FormKey(f, mods);
+  return Key{};
+}
+
+// "CSI n ~" (rxvt: also ^ $ @ in place of ~).
+constexpr KeyForm TILDE_KEYS[] = {
+    {1, HOME, 0}, {7, HOME, 0},  {2, INS, 0},   {3, DEL, 0},   {4, END, 0},   {8, END, 0},
+    {5, PGUP, 0}, {6, PGDN, 0},  {11, 0, 1},    {12, 0, 2},    {13, 0, 3},    {14, 0, 4},
+    {15, 0, 5},   {17, 0, 6},    {18, 0, 7},    {19, 0, 8},    {20, 0, 9},    {21, 0, 10},
+    {23, 0, 11},  {24, 0, 12}};
+
+// The final letter shared by CSI and SS3 forms. rxvt: the lower-case arrows
+// are Shift (CSI) or Ctrl (SS3) arrows; the caller passes the modifier.
+constexpr KeyForm LETTER_KEYS[] = {
+    {'A', UP, 0},   {'B', DOWN, 0}, {'C', RIGHT, 0}, {'D', LEFT, 0}, {'H', HOME, 0},
+    {'F', END, 0},  {'P', 0, 1},    {'Q', 0, 2},     {'R', 0, 3},    {'S', 0, 4},
+    {'a', UP, 0},   {'b', DOWN, 0}, {'c', RIGHT, 0}, {'d', LEFT, 0}};
+
 // The key of "CSI n ~" (n = 1..24), 0 scan when unknown.
-Key TildeKey(int n, int mods) {
-  switch (n) {
-    case 1: case 7: return CursorKey(HOME, mods);
-    case 2: return CursorKey(INS, mods);
-    case 3: return CursorKey(DEL, mods);
-    case 4: case 8: return CursorKey(END, mods);
-    case 5: return CursorKey(PGUP, mods);
-    case 6: return CursorKey(PGDN, mods);
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10, mods);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11, mods);
-    case 23: case 24: return FunctionKey(n - 12, mods);
-    default: return Key{};
+Key TildeKey(int n, int mods) { return LookUpForm(TILDE_KEYS, n, mods); }
+
+// The key of a final letter; 0 scan when unknown.
+Key LetterKey(char final, int mods) { return LookUpForm(LETTER_KEYS, final, mods); }
+
+// rxvt's arrows under Shift ("CSI a".."CSI d") and Ctrl ("SS3 a".."SS3 d").
+bool RxvtArrow(char final) { return final >= 'a' && final <= 'd'; }
+
+// The modifiers that rxvt puts in the final byte of a "CSI n" key form in
+// place of "~"; -1 when the final byte is not one of them.
+int TildeFinalMods(char final) {
+  switch (final) {
+    case '^': return MOD_CTRL;
+    case '$': return MOD_SHIFT;
+    case '@': return MOD_CTRL | MOD_SHIFT;
+    default: return -1;
   }
 }
 
-// The key of a final letter shared by CSI and SS3 forms; 0 scan when unknown.
-Key LetterKey(char final, int mods) {
-  switch (final) {
-    case 'A': return CursorKey(UP, mods);
-    case 'B': return CursorKey(DOWN, mods);
-    case 'C': return CursorKey(RIGHT, mods);
-    case 'D': return CursorKey(LEFT, mods);
-    case 'H': return CursorKey(HOME, mods);
-    case 'F': return CursorKey(END, mods);
-    case 'P': return FunctionKey(1, mods);
-    case 'Q': return FunctionKey(2, mods);
-    case 'R': return FunctionKey(3, mods);
-    case 'S': return FunctionKey(4, mods);
-    // rxvt: lower-case arrows are Shift (CSI) or Ctrl (SS3) arrows; the caller
-    // passes the modifier.
-    case 'a': return CursorKey(UP, mods);
-    case 'b': return CursorKey(DOWN, mods);
-    case 'c': return CursorKey(RIGHT, mods);
-    case 'd': return CursorKey(LEFT, mods);
-    default: return Key{};
-  }
+// The keypad in application mode: "SS3 x" gives the character of the key.
+constexpr std::string_view KEYPAD_FINALS = "Mjklmnopqrstuvwxy";
+constexpr std::string_view KEYPAD_CHARS = "\r*+,-./0123456789";
+std::uint8_t KeypadChar(char final) {
+  std::size_t i = KEYPAD_FINALS.find(final);
+  return i == std::string_view::npos ? 0 : std::uint8_t(KEYPAD_CHARS[i]);
 }
 
 bool Known(const Key& k) { return k.ch != 0 || k.scan != 0; }
@@ -226,8 +242,8 @@ int Utf8(std::string_view s, char32_t& cp) {
 // A single byte that is not part of a sequence.
 void PlainByte(unsigned char c, std::vector<Input>& out) {
   Input in;
-  if (c == 0x7F || c == 0x08) in.key = Char(8);          // both Backspace forms
-  else if (c == 0) in.key = Ext(3);                      // Ctrl-@ / Ctrl-Space
+  if (c == 0x7F || c == 0x08) in.key = Char(key::BACKSPACE);  // both Backspace forms
+  else if (c == 0) in.key = Ext(CTRL_AT);                    // Ctrl-@ / Ctrl-Space
   else in.key = Char(c);
   out.push_back(in);
 }
@@ -273,7 +289,7 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
 
   if (s.size() < 2) {
     if (!complete) return 0;
-    PushKey(Char(27), out);
+    PushKey(Char(key::ESC), out);
     return 1;
   }
   char c = s[1];
@@ -288,14 +304,14 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
         PushKey(FunctionKey(body[1] - 'A' + 1, 0), out);
         return 4;
       }
-      PushKey(Char(27), out);
+      PushKey(Char(key::ESC), out);
       return 1;
     }
     // X10 mouse: "ESC [ M" and three bytes, each value + 32.
     if (!body.empty() && body[0] == 'M') {
       if (body.size() < 4) {
         if (!complete) return 0;
-        PushKey(Char(27), out);
+        PushKey(Char(key::ESC), out);
         return 1;
       }
       int b = static_cast<unsigned char>(body[1]) - 32;
@@ -311,7 +327,7 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     Parse p = ParseCsi(body, csi, len);
     if (p == Parse::Incomplete) {
       if (!complete) return 0;
-      PushKey(Char(27), out);  // an unfinished sequence: Esc, then its bytes as keys
+      PushKey(Char(key::ESC), out);  // an unfinished sequence: Esc, then its bytes as keys
       return 1;
     }
     if (p == Parse::Broken) return 2 + len;  // dropped; the next byte starts afresh
@@ -328,15 +344,10 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     if (csi.marker != 0 || csi.intermediate != 0) return used;  // replies we did not ask about
     int mods = csi.count >= 2 ? std::max(csi.Param(1, 1) - 1, 0) : 0;
     Key k;
-    switch (csi.final) {
-      case '~': k = TildeKey(csi.Param(0, 0), mods); break;
-      case '^': k = TildeKey(csi.Param(0, 0), MOD_CTRL); break;
-      case '$': k = TildeKey(csi.Param(0, 0), MOD_SHIFT); break;
-      case '@': k = TildeKey(csi.Param(0, 0), MOD_CTRL | MOD_SHIFT); break;
-      case 'Z': k = Ext(SHIFT_TAB, screen::SHIFT_LEFT); break;
-      case 'a': case 'b': case 'c': case 'd': k = LetterKey(csi.final, MOD_SHIFT); break;
-      default: k = LetterKey(csi.final, mods); break;
-    }
+    if (csi.final == '~') k = TildeKey(csi.Param(0, 0), mods);
+    else if (TildeFinalMods(csi.final) >= 0) k = TildeKey(csi.Param(0, 0), TildeFinalMods(csi.final));
+    else if (csi.final == 'Z') k = Ext(SHIFT_TAB, screen::SHIFT_LEFT);
+    else k = LetterKey(csi.final, RxvtArrow(csi.final) ? MOD_SHIFT : mods);
     if (Known(k)) PushKey(k, out);
     return used;
   }
@@ -360,15 +371,8 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     mods = mods > 0 ? mods - 1 : 0;
     char f = s[i];
     Key k;
-    if (f >= 'a' && f <= 'd') k = LetterKey(f, MOD_CTRL);  // rxvt Ctrl arrows
-    else if (f == 'M') k = Char(13);                       // keypad Enter
-    else if (f >= 'p' && f <= 'y') k = Char(std::uint8_t('0' + (f - 'p')));  // keypad digits
-    else if (f == 'j') k = Char('*');
-    else if (f == 'k') k = Char('+');
-    else if (f == 'l') k = Char(',');
-    else if (f == 'm') k = Char('-');
-    else if (f == 'n') k = Char('.');
-    else if (f == 'o') k = Char('/');
+    if (RxvtArrow(f)) k = LetterKey(f, MOD_CTRL);
+    else if (std::uint8_t ch = KeypadChar(f)) k = Char(ch);
     else k = LetterKey(f, mods);
     if (Known(k)) {
       PushKey(k, out);
@@ -386,50 +390,42 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
   }
   // ESC followed by anything else (another ESC, a control key, a character
   // with no Alt form) is an Esc key of its own.
-  PushKey(Char(27), out);
+  PushKey(Char(key::ESC), out);
   return 1;
 }
 
 }  // namespace
 
 namespace {
-constexpr char ALT_LETTERS[] = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM-=";
-constexpr std::uint8_t ALT_SCANS[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
-                                      16,  17,  18,  19,  20,  21,  22,  23,  24,  25,
-                                      30,  31,  32,  33,  34,  35,  36,  37,  38,  44,
-                                      45,  46,  47,  48,  49,  50,  130, 131};
+// The keyboard's rows of Alt keys: each row's scan codes run on from its first.
+struct AltRow {
+  std::string_view letters;
+  std::uint8_t first;
+};
+constexpr AltRow ALT_ROWS[] = {
+    {"1234567890-=", ALT_1}, {"QWERTYUIOP", ALT_Q}, {"ASDFGHJKL", ALT_A}, {"ZXCVBNM", ALT_Z}};
 }  // namespace
 
 std::uint8_t AltScan(char c) {
   if (c >= 'a' && c <= 'z') c = char(c - 32);
-  for (int i = 0; ALT_LETTERS[i]; ++i)
-    if (ALT_LETTERS[i] == c) return ALT_SCANS[i];
+  if (c == 0) return 0;
+  for (const AltRow& row : ALT_ROWS)
+    if (std::size_t i = row.letters.find(c); i != std::string_view::npos)
+      return std::uint8_t(row.first + i);
   return 0;
 }
 
-char AltLetter(std::uint8_t scan) {
-  for (int i = 0; ALT_LETTERS[i]; ++i)
-    if (ALT_SCANS[i] == scan) return ALT_LETTERS[i];
+char AltLetter(std::uint8_t scanCode) {
+  for (const AltRow& row : ALT_ROWS)
+    if (scanCode >= row.first && scanCode < row.first + row.letters.size())
+      return row.letters[scanCode - row.first];
   return 0;
 }
 
 Key WithCtrl(Key key) {
-  if (key.ch != 0 || !IsCursorKey(key.scan)) return key;
-  std::uint8_t scan = key.scan;
-  switch (key.scan) {
-    case LEFT: scan = 115; break;
-    case RIGHT: scan = 116; break;
-    case END: scan = 117; break;
-    case PGDN: scan = 118; break;
-    case HOME: scan = 119; break;
-    case PGUP: scan = 132; break;
-    case UP: scan = 141; break;
-    case DOWN: scan = 145; break;
-    case INS: scan = 146; break;
-    case DEL: scan = 147; break;
-    default: break;
-  }
-  return Ext(scan, std::uint8_t(key.shift | screen::SHIFT_CTRL));
+  const CursorForms* forms = key.ch == 0 ? CursorKeyForms(key.scan) : nullptr;
+  if (!forms) return key;
+  return Ext(forms->ctrl, std::uint8_t(key.shift | screen::SHIFT_CTRL));
 }
 
 std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& out,
@@ -438,7 +434,7 @@ std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& ou
   while (pos < bytes.size()) {
     std::string_view s = bytes.substr(pos);
     unsigned char c = static_cast<unsigned char>(s[0]);
-    if (c == static_cast<unsigned char>(ESC)) {
+    if (c == static_cast<unsigned char>(ESC_BYTE)) {
       std::size_t used = EscapeSequence(s, complete, out, extra);
       if (used == 0) break;
       pos += used;

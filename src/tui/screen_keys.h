@@ -65,8 +65,8 @@ std::uint8_t AltScan(char c);
 // 0 if none.
 char AltLetter(std::uint8_t scan);
 
-// Key with the Ctrl modifier applied to a cursor key (Left 75 -> Ctrl-Left
-// 115 ...); the key unchanged when it has no Ctrl form.
+// Key with the Ctrl modifier applied to a cursor key (Left -> Ctrl-Left
+// ...); the key unchanged when it has no Ctrl form.
 screen::Key WithCtrl(screen::Key key);
 
 }  // namespace tui::keys

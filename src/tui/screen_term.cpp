@@ -505,6 +505,14 @@ LocalTime Now() {
           local.tm_year + 1900};
 }
 
+int MsToNextSecond() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return int(1000 - now.tv_nsec / 1000000);
+}
+
+bool ShiftStateNeedsPolling() { return tb.consoleShift; }
+
 void Sleep(int ms) {
   Flush();
   if (ms > 0) SleepMs(ms);

@@ -139,6 +139,9 @@ LocalTime Now() {
   return {int(secs / 3600), int(secs / 60 % 60), int(secs % 60), vs.day, vs.month, vs.year};
 }
 
+int MsToNextSecond() { return int(1000 - vs.nowMs % 1000); }
+bool ShiftStateNeedsPolling() { return false; }
+
 void Sleep(int ms) {
   Flush();
   Advance(ms);

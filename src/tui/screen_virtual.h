@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "screen.h"
+#include "tui_keys.h"
 
 namespace tui::virt {
 
@@ -42,13 +43,10 @@ void Click(int row, int col, screen::MouseButton button = screen::MouseButton::L
 void Wait(int ms);  // let this much virtual time pass before the next scripted input
 std::size_t Pending();  // script items not yet consumed
 
-// Common extended scan codes.
-constexpr std::uint8_t F1 = 59, F2 = 60, F5 = 63, F10 = 68, F12 = 134;
-constexpr std::uint8_t HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79,
-                       DOWN = 80, PGDN = 81, INS = 82, DEL = 83, SHIFT_TAB = 15,
-                       CTRL_LEFT = 115, CTRL_RIGHT = 116, CTRL_END = 117, CTRL_PGDN = 118,
-                       CTRL_HOME = 119, CTRL_PGUP = 132;
-constexpr std::uint8_t ENTER = 13, ESC = 27, BACKSPACE = 8, TAB = 9;
+// The key names for scripts are the toolkit's own: virt::PGDN is
+// tui::scan::PGDN, virt::ESC is tui::key::ESC.
+using namespace tui::scan;
+using namespace tui::key;
 
 // ---- inspection ----
 // Row (1-based) of the screen as UTF-8, or a rectangle of it as lines.

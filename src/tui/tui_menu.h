@@ -1,6 +1,6 @@
 // Toolkit operations, menu group (included by tui.h): the menu bar on row 1
 // with its pull-downs, pop-up menus, and their loading from the resource file.
-// A choice reaches the application as event 14; GetEvent(14) then gives the
+// A choice reaches the application as EV_MENU; GetEvent(Q_CHOICE) then gives the
 // choice code, menu x 100 + item.
 #pragma once
 

@@ -172,7 +172,7 @@ int WindowPress(int handle, int r, int c) {
              (part == Part::RightTrack || part == Part::UpArrow || part == Part::DownArrow)) {
     int track = std::max(1, w.height - 4);
     if (part == Part::RightTrack) {
-      event = 6;
+      event = EV_VSCROLL_TRACK;
       w.vThumb = std::clamp(r - 1, 1, track);
       if (autoScroll) {
         int row, col;
@@ -180,16 +180,16 @@ int WindowPress(int handle, int r, int c) {
         AutoScroll(handle, (w.vThumb - 1) * VerticalRange(w) / track + 1, w.scrollCol);
       }
     } else {
-      event = part == Part::UpArrow ? 7 : 8;
+      event = part == Part::UpArrow ? EV_VSCROLL_UP : EV_VSCROLL_DOWN;
       if (autoScroll)
-        AutoScroll(handle, std::clamp(w.scrollRow + (event == 7 ? -1 : 1), 1, VerticalRange(w)),
+        AutoScroll(handle, std::clamp(w.scrollRow + (event == EV_VSCROLL_UP ? -1 : 1), 1, VerticalRange(w)),
                    w.scrollCol);
     }
   } else if (w.flags & WF_HSCROLL &&
              (part == Part::BottomTrack || part == Part::LeftArrow || part == Part::RightArrow)) {
     int track = std::max(1, w.width - 4);
     if (part == Part::BottomTrack) {
-      event = 9;
+      event = EV_HSCROLL_TRACK;
       w.hThumb = std::clamp(c - 1, 1, track);
       if (autoScroll) {
         int row, col;
@@ -197,10 +197,10 @@ int WindowPress(int handle, int r, int c) {
         AutoScroll(handle, w.scrollRow, (w.hThumb - 1) * HorizontalRange(w) / track + 1);
       }
     } else {
-      event = part == Part::LeftArrow ? 10 : 11;
+      event = part == Part::LeftArrow ? EV_HSCROLL_LEFT : EV_HSCROLL_RIGHT;
       if (autoScroll)
         AutoScroll(handle, w.scrollRow,
-                   std::clamp(w.scrollCol + (event == 10 ? -1 : 1), 1, HorizontalRange(w)));
+                   std::clamp(w.scrollCol + (event == EV_HSCROLL_LEFT ? -1 : 1), 1, HorizontalRange(w)));
     }
   }
   if (event) SetLastWindowEvent(handle);

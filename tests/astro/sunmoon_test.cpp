@@ -133,6 +133,14 @@ TEST(SunMoonTimes, PolarDayAndNight) {
   EXPECT_EQ(day.SunRiseText, " ** **  CDT");
   EXPECT_EQ(day.SunLengthText, " 24:00");
   EXPECT_EQ(day.SunLength, 24);
+  struct Pole {
+    double latitude;
+    int month;
+    const char* length;
+  } poles[] = {{90, 12, "  0:00"}, {90, 6, " 24:00"}, {-90, 12, " 24:00"}, {-90, 6, "  0:00"}};
+  for (const auto& p : poles)
+    EXPECT_EQ(SunMoonTimes(p.latitude, 0, p.month, 21, 2024).SunLengthText, p.length)
+        << p.latitude << " " << p.month;
 }
 
 TEST(FormatClock, HoursAndMinutesCut) {

@@ -68,6 +68,14 @@ TEST_F(AddContacts, DeleteIsNotActiveAndQuitLeavesWithoutSaving) {
   RunUntilIdle(4);
   EXPECT_TRUE(OnScreen("Delete not active in Add mode"));
   SetUp();
+  virt::Alt('D');
+  virt::Key(virt::ENTER);
+  RunUntilIdle(4);
+  EXPECT_FALSE(OnScreen("Delete not active in Add mode"));
+  EXPECT_TRUE(OnScreen("[ Add Name / Address / Telephone ]")) << virt::ScreenDump();
+  EXPECT_EQ(virt::RowText(19, 5, 13), "[ Rec:    1 ]");
+  EXPECT_EQ(tui::CurrentFormObject(), 1);
+  SetUp();
   virt::Text("Ann");
   virt::Alt('D');
   virt::Key(virt::ENTER);

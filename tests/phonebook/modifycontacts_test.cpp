@@ -200,3 +200,41 @@ TEST_F(SortPhoneBook, AFailedRewriteLeavesTheFileAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace phonebook_test;
+
+class StrayBytes : public PhoneBookTest {};
+
+// Bytes after the last whole entry would be covered by an append or dropped
+// by a rewrite: each changing command keeps them beside the file first.
+TEST_F(StrayBytes, AreKeptBesideTheFileBeforeAnyChange) {
+  struct Case {
+    int item;
+    std::vector<std::uint8_t> keys;  // after the message is answered
+    std::uintmax_t size;             // of the directory afterwards
+  } cases[] = {
+      {4, {virt::PGDN, virt::ESC}, 3 * phonebook::PHONE_RECORD_SIZE},  // add: appended at 3
+      {2, {}, 2 * phonebook::PHONE_RECORD_SIZE},                         // sort: rewritten
+      {5, {virt::ESC}, 2 * phonebook::PHONE_RECORD_SIZE + 50},           // change: untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    SetUp();
+    std::filesystem::remove(path().string() + ".extra");
+    WriteDirectory(Numbered(2));
+    auto bytes = testing_support::ReadBytes(path());
+    const std::vector<unsigned char> stray(50, 'z');
+    bytes.insert(bytes.end(), stray.begin(), stray.end());
+    testing_support::WriteBytes(path(), bytes);
+    virt::Key(virt::ENTER);
+    for (auto k : c.keys) k == virt::ESC ? virt::Key(k) : virt::ExtKey(k);
+    Run(c.item);
+    EXPECT_EQ(tui::StackDepth(), 0);
+    EXPECT_EQ(testing_support::ReadBytes(path().string() + ".extra"), stray);
+    EXPECT_EQ(std::filesystem::file_size(path()), c.size);
+  }
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ TEST_F(CommentsBoxTest, EditingEndsOnEscPgUpPgDnWithTheirCodes) {
   struct {
     int scan;  // 0: Esc
     int code;
-  } ends[] = {{0, 27}, {virt::PGUP, 73 * 256}, {virt::PGDN, 81 * 256}};
+  } ends[] = {{0, records::KEY_ESC}, {virt::PGUP, records::KEY_PGUP}, {virt::PGDN, records::KEY_PGDN}};
   for (auto e : ends) {
     virt::Text("abc");
     if (e.scan)
@@ -106,7 +106,7 @@ TEST_F(CommentsBoxTest, AHeldKeyInAFullBoxSoundsOnceNotOncePerRepeat) {
   int lastKey = 0;
   records::CommentsBox(rec, 0, lastKey);
   EXPECT_EQ(virt::Tones().size(), 1u);
-  EXPECT_EQ(lastKey, 81 * 256);
+  EXPECT_EQ(lastKey, records::KEY_PGDN);
   EXPECT_EQ(rec.Trimmed(app::TripField::Comments).find('z'), std::string::npos);
 }
 

@@ -556,7 +556,7 @@ TEST_F(FormTest, ScrollBarObjects) {
   EXPECT_EQ(virt::CharAt(7, 41), 178);
   std::memcpy(&v, &rec[2], 2);
   EXPECT_EQ(v, 4);
-  EXPECT_EQ(GetEvent(33), 2);
+  EXPECT_EQ(GetEvent(EV_HTRACK), 2);
 }
 
 TEST_F(FormTest, LooksOfTheOtherKinds) {

@@ -110,10 +110,10 @@ TEST_F(EventTest, HotKeyComesBeforeEverythingAndItsIdIsReadOnce) {
   virt::ExtKey(virt::F5);
   virt::Key('x');
   EXPECT_EQ(GetEvent(0), EV_HOTKEY);
-  EXPECT_EQ(GetEvent(19), 63);
-  EXPECT_EQ(GetEvent(19), 0);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 63);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 0);
   EXPECT_EQ(GetEvent(0), EV_HOTKEY);
-  EXPECT_EQ(GetEvent(19), 10);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 10);
   RegisterHotKey(200, "y ");  // outside the table: ignored
   virt::Key('y');
   EXPECT_EQ(GetEvent(0), EV_KEY);
@@ -135,7 +135,7 @@ TEST_F(EventTest, AltMAsHotKeyEvenWithAltHeld) {
   RegisterHotKey(50, std::string("\0\x32", 2));
   virt::Alt('m');
   EXPECT_EQ(NextEvent(), EV_HOTKEY);
-  EXPECT_EQ(GetEvent(19), 50);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 50);
 }
 
 TEST_F(EventTest, RightClickAnywhereIs200) {
@@ -146,18 +146,18 @@ TEST_F(EventTest, RightClickAnywhereIs200) {
 TEST_F(EventTest, ClicksInUserZonesGivePressThenRelease) {
   DefineMouseZone(3, 5, 5, 2, 10);
   virt::Click(6, 7);
-  EXPECT_EQ(NextEvent(), 22);
-  EXPECT_EQ(GetEvent(22), 3);
-  EXPECT_EQ(NextEvent(), 24);
-  EXPECT_EQ(GetEvent(24), 3);
+  EXPECT_EQ(NextEvent(), EV_ZONE_B_PRESS);
+  EXPECT_EQ(GetEvent(Q_ZONE_B), 3);
+  EXPECT_EQ(NextEvent(), EV_ZONE_B_RELEASE);
+  EXPECT_EQ(GetEvent(Q_ZONE_B_RELEASE), 3);
   detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserB, true);
   EXPECT_EQ(hit.dRow, 1);
   EXPECT_EQ(hit.dCol, 2);
   detail::SetZone(detail::Zones::UserA, 1, 5, 5, 5, 14);  // table A is tested before B
   virt::Click(5, 6);
-  EXPECT_EQ(NextEvent(), 21);
-  EXPECT_EQ(NextEvent(), 23);
-  EXPECT_EQ(GetEvent(23), 1);
+  EXPECT_EQ(NextEvent(), EV_ZONE_A_PRESS);
+  EXPECT_EQ(NextEvent(), EV_ZONE_A_RELEASE);
+  EXPECT_EQ(GetEvent(Q_ZONE_A_RELEASE), 1);
   ClearMouseZones();
   detail::ClearZoneTable(detail::Zones::UserA);
   virt::Click(6, 7);
@@ -217,7 +217,7 @@ TEST_F(EventTest, CloseBoxNeedsItsFlag) {
   int closing = Show(3, 3, 6, 20, WF_CLOSEBOX | WF_CLOSE);
   virt::Click(3, 3);
   EXPECT_EQ(NextEvent(), EV_CLOSED);
-  EXPECT_EQ(GetEvent(5), closing);
+  EXPECT_EQ(GetEvent(EV_CLOSED), closing);
   EXPECT_FALSE(WindowOpen(closing));
   EXPECT_EQ(CurrentWindow(), plain);
 
@@ -233,7 +233,7 @@ TEST_F(EventTest, ClickInsideALowerWindowRaisesIt) {
   int high = Show(6, 20, 8, 30, WF_CLICKRAISE);
   virt::Click(4, 5);
   EXPECT_EQ(NextEvent(), EV_RAISED);
-  EXPECT_EQ(GetEvent(2), low);
+  EXPECT_EQ(GetEvent(EV_RAISED), low);
   EXPECT_EQ(WindowAtLevel(2), low);
   EXPECT_EQ(CurrentWindow(), low);
   SetModal(true);  // a modal dialog keeps other windows inert
@@ -252,7 +252,7 @@ TEST_F(EventTest, DraggingTheTopBorderMovesTheWindow) {
   virt::Mouse(MouseAction::Move, MouseButton::Left, 9, 25);
   virt::Mouse(MouseAction::Release, MouseButton::Left, 9, 25);
   EXPECT_EQ(NextEvent(), EV_MOVED);
-  EXPECT_EQ(GetEvent(4), h);
+  EXPECT_EQ(GetEvent(EV_MOVED), h);
   WindowInfo w = GetWindowInfo(h);
   EXPECT_EQ(w.top, 9);
   EXPECT_EQ(w.left, 20);
@@ -275,7 +275,7 @@ TEST_F(EventTest, DraggingTheLowerRightCornerResizes) {
   virt::Mouse(MouseAction::Move, MouseButton::Left, 14, 35);
   virt::Mouse(MouseAction::Release, MouseButton::Left, 15, 30);
   EXPECT_EQ(NextEvent(), EV_RESIZED);
-  EXPECT_EQ(GetEvent(3), h);
+  EXPECT_EQ(GetEvent(EV_RESIZED), h);
   WindowInfo w = GetWindowInfo(h);
   EXPECT_EQ(w.height, 11);
   EXPECT_EQ(w.width, 21);
@@ -289,22 +289,22 @@ TEST_F(EventTest, ScrollBarClicksReportAndWithTheirFlagScroll) {
     PrintAt(r, 1, WHITE_ON_BLUE, Label("row ", r));
   }
   virt::Click(10, 31);  // down arrow: row height - 1 of the right side
-  EXPECT_EQ(NextEvent(), 8);
+  EXPECT_EQ(NextEvent(), EV_VSCROLL_DOWN);
   EXPECT_EQ(GetWindowInfo(h).scrollRow, 2);
   EXPECT_EQ(virt::RowText(3, 3, 5), "row 2");
   virt::Click(3, 31);  // up arrow
-  EXPECT_EQ(NextEvent(), 7);
+  EXPECT_EQ(NextEvent(), EV_VSCROLL_UP);
   EXPECT_EQ(GetWindowInfo(h).scrollRow, 1);
   virt::Click(10 - 1, 31);  // last track cell: the thumb jumps there, scrolled to the end
-  EXPECT_EQ(NextEvent(), 6);
+  EXPECT_EQ(NextEvent(), EV_VSCROLL_TRACK);
   WindowInfo w = GetWindowInfo(h);
-  EXPECT_EQ(GetEvent(6), w.vThumb);
+  EXPECT_EQ(GetEvent(Q_VTHUMB), w.vThumb);
   EXPECT_EQ(w.scrollRow, (6 - 1) * 41 / 6 + 1);
 
   int plain = Show(14, 40, 8, 30, WF_CLICKRAISE | WF_VSCROLL, 40);
   virt::Click(20, 69);
-  EXPECT_EQ(NextEvent(), 8);
-  EXPECT_EQ(GetEvent(8), GetWindowInfo(plain).vThumb);
+  EXPECT_EQ(NextEvent(), EV_VSCROLL_DOWN);
+  EXPECT_EQ(GetEvent(EV_VSCROLL_DOWN), GetWindowInfo(plain).vThumb);
   EXPECT_EQ(GetWindowInfo(plain).scrollRow, 1);  // reported only
 }
 
@@ -326,6 +326,40 @@ TEST_F(EventTest, ClockAndDateAreWrittenWhenTheyChange) {
   PrintScreen(25, 71, 0x07, "        ");
   GetEvent(0);  // unchanged text is not written again
   EXPECT_EQ(virt::RowText(25, 71, 8), "        ");
+}
+
+// An idle program wakes only when something can change the screen: with the
+// clock shown, once a second and right after the second changes; with nothing
+// timed on the screen, not at all until input comes.
+TEST_F(EventTest, IdleProgramWakesOnlyForTheClock) {
+  virt::SetIdleLimitMs(1 << 30);
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 1);
+  GetEvent(0);
+  const int before = virt::Flushes();  // every wait flushes first
+  while (virt::NowMs() < 10000) GetEvent(0);
+  EXPECT_LE(virt::Flushes() - before, 11) << "wake-ups in 10 s";
+  EXPECT_EQ(virt::NowMs(), 10000) << "woken as the second changed";
+  EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
+
+  // A clock switched on between idle passes shows before the next wait.
+  PrintScreen(25, 71, 0x07, "        ");
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 1);
+  virt::SetIdleLimitMs(0);  // stop in the next wait
+  EXPECT_THROW(GetEvent(0), screen::ScriptExhausted);
+  EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:10");
+  virt::SetIdleLimitMs(1 << 30);
+
+  SetClockDisplay(0, 25, 71, MakeAttr(15, 1), 0);
+  const int still = virt::Flushes();
+  virt::Wait(30000);
+  virt::Key('q');
+  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_LE(virt::Flushes() - still, 3) << "wake-ups in 30 s without a clock";
+  // A pass's own timeout still ends its wait.
+  SetEventTimeout(18);
+  const long start = virt::NowMs();
+  EXPECT_EQ(GetEvent(0), EV_IDLE);
+  EXPECT_LE(virt::NowMs() - start, 1100);
 }
 
 TEST_F(EventTest, TimeoutInTicks) {
@@ -363,7 +397,7 @@ TEST_F(EventTest, KeyRightAfterAnAltTapIsAnOrdinaryKey) {
   virt::Key('a');
   EXPECT_EQ(NextEvent(), EV_KEY);
   EXPECT_EQ(LastKey(), "a");
-  virt::ExtKey(134);  // F12 with no menu bar is just a key
+  virt::ExtKey(virt::F12);  // F12 with no menu bar is just a key
   EXPECT_EQ(NextEvent(), EV_KEY);
 }
 
@@ -380,8 +414,8 @@ TEST_F(EventTest, HotKeyWinsOverAFocusedField) {
   virt::ExtKey(virt::F5);
   EXPECT_EQ(NextEvent(), EV_KEY);  // typed into the field
   EXPECT_EQ(NextEvent(), EV_HOTKEY);
-  EXPECT_EQ(GetEvent(19), 63);
-  EXPECT_EQ(GetEvent(19), 0);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 63);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 0);
   EXPECT_EQ(virt::RowText(4, 4, 1), "a");
   CloseWindow(w);
 }
@@ -409,7 +443,7 @@ TEST_F(EventWithMenus, AltHotKeyLeavesTheBarIdle) {
   std::vector<Attr> idle = BarAttrs();
   virt::Alt('m');
   EXPECT_EQ(NextEvent(), EV_HOTKEY);
-  EXPECT_EQ(GetEvent(19), 50);
+  EXPECT_EQ(GetEvent(Q_HOTKEY), 50);
   EXPECT_EQ(BarAttrs(), idle);
   EXPECT_EQ(StackDepth(), 0);
 }

@@ -1,0 +1,162 @@
+#include "astro/solunar.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/feeding.h"
+#include "astro/sunmoon.h"
+
+namespace {
+
+// Widths chosen for the tests: every sun bar 22 half cells (2 h 45 min),
+// every moon bar 12 (1 h 30 min) but index 13's 21.
+app::AppState Tables() {
+  app::AppState s;
+  for (auto& row : s.BarWidthBySeason) row.fill(22);
+  s.BarWidthByMoon.fill(12);
+  s.BarWidthByMoon[13] = 21;
+  return s;
+}
+
+TEST(Feeding, BandsAndSeasons) {
+  struct Band {
+    double latitude;
+    int band;
+  } bands[] = {{29.9, 1}, {30, 2}, {35.9, 2}, {36, 3}, {41.85, 3},
+               {42, 4},   {65, 4}, {-10, 1},  {0, 1}};
+  for (const auto& b : bands) EXPECT_EQ(astro::LatitudeBand(b.latitude), b.band) << b.latitude;
+  const int seasons[13] = {0, 6, 5, 4, 3, 2, 1, 1, 2, 3, 4, 5, 6};
+  for (int m = 1; m <= 12; ++m) EXPECT_EQ(astro::SeasonIndex(m), seasons[m]) << m;
+}
+
+TEST(Feeding, BarsWhereTheChartDrawsThem) {
+  // A transit at 12.87 hours is the 12:45 quarter, column 82; a bar of 12
+  // characters starts 6 columns left of it, in the middle of its first cell.
+  EXPECT_EQ(astro::BarColumn(12.87, 12), 76);
+  // The sun below the horizon all day (transit -1): four columns left of midnight.
+  EXPECT_EQ(astro::BarColumn(-1, 0), 27);
+
+  astro::SunMoonResult r;
+  r.SunTransit = 12.87;
+  r.MoonTransit = 2.5;
+  r.MoonIndex = 13;
+  astro::FeedingPeriods f = astro::FeedingTimes(r, 41.85, 6, Tables());
+  EXPECT_EQ(f.SunPrimary.Column, 76);
+  EXPECT_DOUBLE_EQ(f.SunPrimary.Start, 11.25);
+  EXPECT_DOUBLE_EQ(f.SunPrimary.End, 14.0);
+  EXPECT_DOUBLE_EQ(f.SunSecondary.Start, 23.25);  // 48 columns to the right stays in the day
+  // Moon: width 21 is 11 characters; the transit's column 41, less 5.
+  EXPECT_EQ(f.MoonPrimary.Column, 36);
+  EXPECT_DOUBLE_EQ(f.MoonPrimary.Start, 1.25);
+  EXPECT_DOUBLE_EQ(f.MoonPrimary.End, 1.25 + 21 / 8.0);
+  EXPECT_EQ(f.MoonSecondary.Column, 86);  // the opposite transit, 50 columns on
+  EXPECT_DOUBLE_EQ(f.MoonSecondary.Start, 13.75);
+}
+
+int Solunar(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::ostringstream o, e;
+  int status = astro::SolunarCommand(args, "06-21-1990", Tables(), o, e);
+  out = o.str();
+  err = e.str();
+  return status;
+}
+
+TEST(Solunar, PrintsTheChartsFiguresForEachDay) {
+  std::string out, err;
+  ASSERT_EQ(Solunar({"41.85", "87.65"}, out, err), 0) << err;
+  EXPECT_EQ(out,
+            "06-21-1990  latitude 41.85  longitude 87.65 W  zone CDT (UT-5)\n"
+            "  Sun   rise 5:15  set 20:29  length 15:13  transit 12.87 h\n"
+            "  Moon  rise 3:37  set 19:53  length 16:15  transit 11.73 h\n"
+            "  Phase .01  mean age 28.28 days  moon index 13\n"
+            "  Primary feeding    sun 11:15-14:00  moon 10:30-13:07\n"
+            "  Secondary feeding  sun 23:15-02:00  moon 23:00-01:37\n");
+  ASSERT_EQ(Solunar({"41.85", "87.65", "12-31-1990", "--days", "3"}, out, err), 0) << err;
+  EXPECT_NE(out.find("12-31-1990"), std::string::npos);
+  EXPECT_NE(out.find("\n\n01-01-1991"), std::string::npos);
+  EXPECT_NE(out.find("\n\n01-02-1991"), std::string::npos);
+  EXPECT_EQ(out.find("01-03-1991"), std::string::npos);
+}
+
+TEST(Solunar, JsonHoldsTheSameFigures) {
+  std::string out, err;
+  ASSERT_EQ(
+      Solunar({"--json", "41.85", "87.65", "01-18-1990", "--days=2", "--region", "IL"}, out, err),
+      0)
+      << err;
+  EXPECT_EQ(out.substr(0, 2), "[\n");
+  EXPECT_EQ(out.substr(out.size() - 2), "]\n");
+  EXPECT_NE(out.find("\"date\": \"01-18-1990\""), std::string::npos);
+  EXPECT_NE(out.find("\"moonrise\": null"), std::string::npos) << "no moonrise that day";
+  EXPECT_NE(out.find("\"zone\": \"CST\", \"utc_offset\": -6"), std::string::npos);
+  EXPECT_NE(out.find("\"feeding\": {\"primary\": {\"sun\": {\"start\": \""), std::string::npos);
+  EXPECT_NE(out.find("}}},\n  {\"date\": \"01-19-1990\""), std::string::npos);
+}
+
+TEST(Solunar, RegionAndEastLongitudes) {
+  std::string out, err;
+  ASSERT_EQ(Solunar({"33.45", "112.07", "07-01-2024", "--region", "AZ"}, out, err), 0);
+  EXPECT_NE(out.find("zone MST (UT-7)"), std::string::npos) << out;
+  ASSERT_EQ(Solunar({"52.52", "-13.4", "06-21-1990"}, out, err), 0);
+  EXPECT_NE(out.find("zone UT+1\n"), std::string::npos) << out;
+}
+
+TEST(Solunar, BadArgumentsGetTheUsageAndStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"41.85"},
+      {"41.85", "west"},
+      {"91", "87.65"},
+      {"41.85", "181"},
+      {"41.85", "87.65", "02-30-2024"},
+      {"41.85", "87.65", "2024-06-21"},
+      {"41.85", "87.65", "01-05-1500"},
+      {"41.85", "87.65", "--days", "0"},
+      {"41.85", "87.65", "--days", "3661"},
+      {"41.85", "87.65", "--days"},
+      {"41.85", "87.65", "--days", "x"},
+      {"41.85", "87.65", "--region", "ARIZONA"},
+      {"41.85", "87.65", "--color"},
+      {"41.85", "87.65", "06-21-1990", "extra"},
+      {"nan", "87.65"},
+  };
+  for (const auto& args : cases) {
+    std::string out, err, joined;
+    for (const auto& a : args) joined += a + " ";
+    EXPECT_EQ(Solunar(args, out, err), 2) << joined;
+    EXPECT_TRUE(out.empty()) << joined;
+    EXPECT_EQ(err.rfind("creelbox-solunar: ", 0), 0u) << joined;
+    EXPECT_NE(err.find(astro::SolunarUsage()), std::string::npos) << joined;
+  }
+  std::string out, err;
+  EXPECT_EQ(Solunar({"--help"}, out, err), 0);
+  EXPECT_EQ(out, astro::SolunarUsage());
+}
+
+#ifdef CREELBOX_SOLUNAR
+// The installed command: reads the table file beside it, says how to use it.
+TEST(Solunar, TheBuiltCommandRuns) {
+  auto run = [](const std::string& args, std::string& out) {
+    std::string command = std::string("'") + CREELBOX_SOLUNAR + "' " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    out.clear();
+    char buf[512];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  EXPECT_EQ(run("41.85 87.65 06-21-1990", out), 0) << out;
+  EXPECT_NE(out.find("  Sun   rise 5:15  set 20:29  length 15:13"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Primary feeding    sun "), std::string::npos) << out;
+  EXPECT_EQ(run("41.85", out), 2);
+  EXPECT_NE(out.find("usage: creelbox-solunar LAT LON_WEST"), std::string::npos) << out;
+}
+#endif
+
+}  // namespace
