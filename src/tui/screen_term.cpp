@@ -634,12 +634,20 @@ int RunShell(std::string_view banner) {
   return status;
 }
 
-// The printout being written; at most one at a time.
+// The printout being written; at most one at a time. Starting and sending a
+// job can take a while (a long printout, lp talking to the scheduler), so the
+// screen as it stands (the "Printing" window) is shown first.
 static term::PrinterJob printerJob;
 
-int PrinterBegin() { return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER")); }
+int PrinterBegin() {
+  Flush();
+  return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER"));
+}
 int PrinterWrite(std::string_view text) { return term::WriteJob(printerJob, text); }
-int PrinterEnd(bool send) { return term::EndJob(printerJob, send); }
+int PrinterEnd(bool send) {
+  Flush();
+  return term::EndJob(printerJob, send);
+}
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();
