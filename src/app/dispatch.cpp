@@ -9,10 +9,12 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
+#include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
 #include "records/dataentry.h"
+#include "records/editform.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -51,8 +53,8 @@ void RunChoice(AppState& state, int choice) {
     case 101:
       records::DataEntryForm(state);
       break;
-    case 102:  // edit / modify form: CurrentFile, CurrentLocation
-      NotAvailable("Edit or delete trips");
+    case 102:
+      records::EditModifyForm(state);
       break;
     case 104:
       OpenDataFile(state.CurrentFile);
@@ -99,8 +101,8 @@ void RunChoice(AppState& state, int choice) {
     case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
       NotAvailable("Solar/Lunar chart");
       break;
-    case 503:  // choose the location: LocationFile; sets CurrentLocation
-      NotAvailable("Choose fishing spot");
+    case 503:
+      astro::ChooseLocation(state);
       break;
     case 701:
       ShowDocument(state, 1);
