@@ -9,6 +9,7 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
+#include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
@@ -98,8 +99,8 @@ void RunChoice(AppState& state, int choice) {
     case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
       NotAvailable("Solar/Lunar chart");
       break;
-    case 503:  // choose the location: LocationFile; sets CurrentLocation
-      NotAvailable("Choose fishing spot");
+    case 503:
+      astro::ChooseLocation(state);
       break;
     case 701:
       ShowDocument(state, 1);

@@ -286,8 +286,9 @@ TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
   // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry;
   // 45, 60 and 61 (the contact card and its help) with the telephone directory;
   // 34 (the date entry window) with the date arithmetic; 63 with the quick view;
-  // 52 (the sort panel) and 59 (the edit form's help) with sorting and editing.
-  for (int n : {39, 47, 57, 62})
+  // 52 (the sort panel) and 59 (the edit form's help) with sorting and editing;
+  // 62 (choosing the fishing spot) with the location list.
+  for (int n : {39, 47, 57})
     EXPECT_FALSE(topics.count(n)) << n;
 }
 
