@@ -301,6 +301,9 @@ void DecodePending() {
   std::vector<keys::Input> inputs;
   std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra);
   tb.pending.erase(0, used);
+  // While the size notice hides the screen, keys and clicks are dropped:
+  // nothing may happen that the user cannot see.
+  if (tb.tooSmall) return;
   for (const auto& in : inputs) {
     if (in.isMouse) {
       tb.mouseArrived = true;
@@ -572,7 +575,9 @@ int RunShell(std::string_view banner) {
   if (!tb.initialised) return -1;
   Flush();
   LeaveTerminal();
-  std::string text = "\x1b[0m";
+  // The shell starts on a cleared screen in bright white on black, not under
+  // whatever the terminal showed before the program.
+  std::string text = term::Sgr(0x0F, -1, tb.options.colour) + "\x1b[H\x1b[2J";
   text += banner;
   text += "\r\n";
   WriteAll(OUT, text.data(), text.size());
