@@ -58,6 +58,14 @@ std::vector<std::string> ParseLocationList(std::string_view bytes) {
   return places;
 }
 
+int LoadingBarHalfCells(std::size_t placesRead, std::size_t fileLength) {
+  // In 64 bits: past 565 places 58 x i no longer fits 16 bits. A file
+  // shorter than 62 bytes has a step of 1.
+  const std::int64_t step = std::max<std::int64_t>(std::int64_t(fileLength) / BAR_HALF_CELLS, 1);
+  return int(std::min<std::int64_t>(
+      std::int64_t(LOCATION_LINE_BYTES) * std::int64_t(placesRead) / step, BAR_HALF_CELLS));
+}
+
 bool LoadLocationList(const std::string& path, std::vector<std::string>& places) {
   places.clear();
   std::string bytes, error;
@@ -71,13 +79,9 @@ bool LoadLocationList(const std::string& path, std::vector<std::string>& places)
   app::DrawProgressFrame(PROGRESS_FRAME_ROW);
   tui::DisplayWindow(window, 0, 0, PROGRESS_ROWS, PROGRESS_COLS);
   places = ParseLocationList(bytes);
-  // The bar counts 58 bytes a place against a 62nd of the file, in 64 bits:
-  // past 565 places 58 x i no longer fits 16 bits.
-  const std::int64_t step = std::max<std::int64_t>(std::int64_t(bytes.size()) / BAR_HALF_CELLS, 1);
   int shown = -1;
   for (std::size_t i = 1; i <= places.size(); ++i) {
-    const int bar = int(std::min<std::int64_t>(
-        std::int64_t(LOCATION_LINE_BYTES) * std::int64_t(i) / step, BAR_HALF_CELLS));
+    const int bar = LoadingBarHalfCells(i, bytes.size());
     if (bar != shown) tui::PrintAt(BAR_ROW, BAR_COL, HEADING_ATTR, app::ProgressBarText(bar));
     shown = bar;
   }

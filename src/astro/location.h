@@ -27,6 +27,11 @@ constexpr int LOCATION_HELP_TOPIC = 62;
 // 58 bytes long shifts the rest, as the count says.
 std::vector<std::string> ParseLocationList(std::string_view bytes);
 
+// The half cells of the loading bar after `placesRead` places of a file of
+// `fileLength` bytes: 58 bytes a place against a 62nd of the file, so the bar
+// grows to its 62 half cells (never past them, however many places).
+int LoadingBarHalfCells(std::size_t placesRead, std::size_t fileLength);
+
 // Reads the location file with the "Reading File" progress window. A file
 // that is missing, cannot be read or holds no place gives a message naming it
 // (and where it was looked for) and false.

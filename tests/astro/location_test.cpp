@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/dialogs.h"
 #include "app/tempdir.h"
 #include "support/screen_test.h"
 #include "tui/screen.h"
@@ -82,6 +83,18 @@ TEST(LocationFile, CountIsTheLengthOver58) {
        {ALBANY.substr(0, 56), CHICAGO.substr(0, 56)}},
   };
   for (const Case& c : cases) EXPECT_EQ(astro::ParseLocationList(c.bytes), c.places) << c.what;
+}
+
+TEST(LocationFile, TheLoadingBarGrowsPast565PlacesToItsEnd) {
+  const std::size_t length = 5046 * 58;  // the shipped list
+  struct Case {
+    std::size_t read;
+    int halfCells;
+  } cases[] = {{0, 0}, {1, 0}, {564, 6}, {565, 6}, {566, 6}, {2523, 31}, {5046, 62}};
+  for (const Case& c : cases)
+    EXPECT_EQ(astro::LoadingBarHalfCells(c.read, length), c.halfCells) << c.read;
+  EXPECT_EQ(astro::LoadingBarHalfCells(1, 58), 58);  // a file of one place: a step of 1
+  EXPECT_EQ(astro::LoadingBarHalfCells(1000000, 58), 62);
 }
 
 TEST(RecentLocations, TheReplacedPlaceGoesToTheFrontOnce) {
@@ -155,6 +168,31 @@ TEST_F(Location, KeysDecideTheLocation) {
     EXPECT_EQ(tui::StackDepth(), 0);
     EXPECT_TRUE(tui::FormList(1).empty());
   }
+}
+
+TEST_F(Location, F1AndHelpShowTheTopic) {
+  tui::HelpContext help;
+  help.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
+  app::SetHelpTopicLibrary(help);
+  for (bool f1 : {true, false}) {
+    SCOPED_TRACE(f1 ? "F1" : "Alt+H");
+    SetUp();
+    if (f1) virt::ExtKey(virt::F1);
+    else virt::Alt('h');
+    EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
+    const std::string dump = virt::ScreenDump();
+    EXPECT_NE(dump.find("Choosing a fishing spot"), std::string::npos) << dump;
+  }
+  // Leaving the help goes back to the list, where Esc keeps the place.
+  SetUp();
+  virt::ExtKey(virt::F1);
+  virt::Key(virt::ESC);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ESC);
+  astro::ChooseLocation(state);
+  EXPECT_EQ(state.CurrentLocation, Kept(DULUTH));
+  EXPECT_EQ(virt::Pending(), 0u);
+  app::SetHelpTopicLibrary(tui::HelpContext{});
 }
 
 TEST_F(Location, OkWithoutAPlaceSaysSo) {
