@@ -5,7 +5,8 @@
 # Blank score sheet 60 lines, the title line and a form feed, Print > Eject
 # page one form feed. With CREELBOX_PRINTER in a directory that does not
 # exist the error dialog appears, and Cancel returns to the menu with nothing
-# written.
+# written. Without CREELBOX_PRINTER a stand-in lp on PATH gets the job whole,
+# in UTF-8.
 #   tests/e2e/print.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -13,6 +14,8 @@ e2e_init "$1"
 
 out="$dir/printer.txt"
 head -c $((3 * 770)) /dev/zero >"$dir/LAKE.DBF"  # three empty trips
+# The first trip's location in code page 437: "Café ░".
+printf 'Caf\x82 \xb0' | dd of="$dir/LAKE.DBF" bs=1 seek=10 conv=notrunc 2>/dev/null
 
 # Form feeds in the printer file, and the lines of page $1 (CR LF ends).
 feeds() { tr -cd '\f' <"$out" | wc -c; }
@@ -27,7 +30,11 @@ wait_feeds() {
 }
 
 start_program() {
-  start_shell "$dir" "$dir" "CREELBOX_PRINTER=$(printf '%q' "$1")"
+  if [ -n "$1" ]; then
+    start_shell "$dir" "$dir" "CREELBOX_PRINTER=$(printf '%q' "$1")"
+  else
+    start_shell "$dir" "$dir"
+  fi
   run_program
   wait_for "Press any key" 10 && keys Enter
   wait_for "F1=Help" 10 || fail "main screen did not appear"
@@ -51,6 +58,7 @@ wait_feeds 2 || fail "All trips did not write two pages"
 [ "$(page_lines 2)" = 62 ] || fail "page 2 has $(page_lines 2) ended lines, not 62 and the footer"
 grep -q "Rec:   3 of   3" "$out" || fail "the last trip is not numbered 3 of 3"
 grep -q "File Record Contents for LAKE.DBF" "$out" || fail "no page head"
+grep -q $'Location: Caf\x82 \xb0' "$out" || fail "the printer file does not hold code page 437 bytes"
 
 print_choice c
 wait_feeds 3 || fail "Catch summary did not write its page"
@@ -79,4 +87,23 @@ wait_gone "Printing Records" 5 || fail "the printing window stayed"
 has "F1=Help" || fail "the main screen did not come back"
 [ -e "$dir/no" ] && fail "something was written for the missing printer"
 quit_program
-echo "PASS: printouts written to CREELBOX_PRINTER, and a missing printer cancelled"
+t kill-session -t "$SESSION"
+
+# The default queue: a stand-in lp that keeps each job it is given.
+mkdir "$dir/bin"
+printf '#!/bin/sh\ncat > "%s/job.$$"\n' "$dir" >"$dir/bin/lp"
+chmod +x "$dir/bin/lp"
+PATH="$dir/bin:$PATH" start_program ""
+print_choice a
+for ((i = 0; i < 50; i++)); do
+  compgen -G "$dir/job.*" >/dev/null && break
+  sleep 0.1
+done
+job=$(compgen -G "$dir/job.*" | head -1)
+[ -n "$job" ] || fail "lp was not given the job"
+wait_gone "Printing Records" 5 || fail "the printing window stayed"
+[ "$(compgen -G "$dir/job.*" | wc -l)" = 1 ] || fail "the printout went as more than one job"
+[ "$(tr -cd '\f' <"$job" | wc -c)" = 2 ] || fail "the job does not hold both pages"
+grep -q "Location: Café ░" "$job" || fail "lp was not given UTF-8"
+quit_program
+echo "PASS: printouts to CREELBOX_PRINTER in code page 437 and to lp as one UTF-8 job; a missing printer cancelled"
