@@ -62,6 +62,18 @@ TEST_F(StartUpTest, AltLetterDuringTheOpeningScreensOpensItsMenu) {
   EXPECT_EQ(again.ScreenRequest, 0);
 }
 
+// F1 on the main screen before any menu was used shows how to reach the menus.
+TEST_F(StartUpTest, F1OnTheMainScreenFirstShowsHowToReachTheMenus) {
+  app::AppState state;
+  virt::Wait(4000);  // past the opening screens
+  virt::ExtKey(virt::F1);
+  Run(state);
+  const std::string screen = virt::ScreenDump();
+  for (const char* words : {"Getting around Creelbox", "F12", "Alt+letter", "mouse"})
+    EXPECT_NE(screen.find(words), std::string::npos) << words << " in:\n" << screen;
+  EXPECT_EQ(screen.find("No help here yet"), std::string::npos);
+}
+
 TEST_F(StartUpTest, NewLogSavedAndFoundAgainAfterARestart) {
   app::AppState state;
   app::StartUp(state);
