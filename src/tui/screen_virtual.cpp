@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "cp437.h"
+#include "menustate.h"
 #include "screen_keys.h"
+#include "tui.h"
 
 namespace tui {
 namespace {
@@ -162,6 +164,14 @@ int PrinterWrite(std::string_view text) {
 }  // namespace screen
 
 namespace virt {
+
+void ResetToolkit() {
+  Reset();
+  InitWindowTables();
+  InitWindowManager();
+  detail::ResetMenuState();
+  InitForms();
+}
 
 void Reset() {
   vs = VirtualState{};
