@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   records::TextBox box = records::OpenTextBox(text, 74, 6);
   for (; at < size; ++at) {
     int key = data[at];
-    if (key >= 0xF0 && at + 1 < size) key = data[++at] * 256;
+    if (key >= 0xF0 && at + 1 < size) key = tui::ExtendedKeyCode(data[++at]);
     records::EditKey(box, key);
     if (int(box.lines.size()) != box.count || box.row < 1 || box.row > box.count ||
         box.col < 1 || box.col > box.width + 1)

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/dialogs.h"
 #include "app/filesafe.h"
 #include "tui/tui.h"
@@ -28,9 +28,9 @@ using Block = std::array<std::uint8_t, CONFIG_RECORD_SIZE>;
 Block BuildBlock(const std::string& password, const std::string& currentFile,
                  const std::string& location) {
   Block b{};
-  PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
-  PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, StoredCurrentFile(currentFile));
-  PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
+  tui::PutText(b.data(), CONFIG_PASSWORD_WIDTH, password);
+  tui::PutText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH, StoredCurrentFile(currentFile));
+  tui::PutText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH, location);
   for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
   return b;
 }
@@ -130,13 +130,13 @@ void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& st
     std::copy(data + b.size(), data + std::min(size, b.size() + words.size()), words.begin());
 
   for (int i = 0; i < CONFIG_PASSWORD_WIDTH; ++i) b[std::size_t(i)] ^= PASSWORD_MASK;
-  std::string password = TrimRight(GetText(b.data(), CONFIG_PASSWORD_WIDTH));
+  std::string password = tui::TrimRight(tui::GetText(b.data(), CONFIG_PASSWORD_WIDTH));
   password.resize(CONFIG_PASSWORD_WIDTH, ' ');
   state.ModifyPassword = password;
-  state.CurrentFile = TrimRight(GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
-  state.CurrentLocation = TrimRight(GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
+  state.CurrentFile = tui::TrimRight(tui::GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
+  state.CurrentLocation = tui::TrimRight(tui::GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
   for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
-    state.ConfigReserved[std::size_t(i)] = GetInt16LE(words.data() + 2 * i);
+    state.ConfigReserved[std::size_t(i)] = tui::GetInt16LE(words.data() + 2 * i);
 }
 
 bool ReadConfiguration(AppState& state) {
@@ -190,7 +190,7 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
     std::array<std::uint8_t, CONFIG_FULL_SIZE> all{};
     std::copy(b.begin(), b.end(), all.begin());
     for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
-      PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i, state.ConfigReserved[std::size_t(i)]);
+      tui::PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i, state.ConfigReserved[std::size_t(i)]);
     if (bytes.size() < all.size()) bytes.resize(all.size());
     std::copy(all.begin(), all.end(), bytes.begin());
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
 #include "tui/tui.h"
@@ -76,7 +76,7 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
   tui::SelectWindow(panel);
   tui::BindFormBuffer(panel, name);
   tui::CreateField(1, 2, 24, NAME_WIDTH, 0, 27, 11, ' ', 0, tui::TYPE_UPPER);
-  PutText(name.data(), NAME_WIDTH, tui::FileNameText(NamePart(currentFile)));
+  tui::PutText(name.data(), NAME_WIDTH, tui::FileNameText(NamePart(currentFile)));
   tui::RefreshForm();
   tui::SetEnterEndsForm(true);
 
@@ -84,7 +84,7 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
     int event = tui::GetEvent(0);
     if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) break;
     if (event != tui::EV_ENTER) continue;
-    std::string typed = TrimRight(GetText(name.data(), NAME_WIDTH));
+    std::string typed = tui::TrimRight(tui::GetText(name.data(), NAME_WIDTH));
     if (typed.empty()) continue;
     std::string fileName = tui::FileNameFromText(typed) + ".DBF";
     if (HasWildcard(fileName)) {

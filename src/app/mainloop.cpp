@@ -106,9 +106,12 @@ void ShowOpeningScreens(const AppState& state) {
   tui::RunHelp();  // pages the top screen only if it is a help window
   // Three seconds, or until the user presses a key (or clicks).
   tui::SetEventTimeout(OPENING_TICKS);
-  tui::GetEvent(0);
+  const int event = tui::GetEvent(0);
   tui::SetEventTimeout(0);
   CloseAllWindows();
+  // An Alt+letter that ended them was meant for the menus: the main screen
+  // gets it too (other keys only end the opening screens).
+  if (event != tui::EV_IDLE && tui::LastAltLetter() != 0) tui::RepeatLastKey();
 }
 
 void RegisterHotKeys() {

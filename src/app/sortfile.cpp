@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/appstate.h"
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/filesafe.h"
@@ -81,8 +81,8 @@ std::uint8_t* Record(FileBytes& bytes, long i) {
 // over the panel's list of keys. Returns false when the user leaves it.
 bool AskSortOptions(int panel, AppState& state) {
   std::array<std::uint8_t, 4> options{};
-  PutInt16LE(options.data(), state.SortChoice.KeyNumber);
-  PutInt16LE(options.data() + 2, state.SortChoice.Order);
+  tui::PutInt16LE(options.data(), state.SortChoice.KeyNumber);
+  tui::PutInt16LE(options.data() + 2, state.SortChoice.Order);
   tui::SelectWindow(panel);
   tui::BindFormBuffer(panel, options);
   if (tui::LoadForm(state.ResourceFile, SORT_FORM, panel) != 0) {
@@ -97,8 +97,8 @@ bool AskSortOptions(int panel, AppState& state) {
     int event = tui::GetEvent(0);
     if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) return false;
     if (event != tui::EV_ENTER) continue;
-    std::int16_t key = GetInt16LE(options.data());
-    std::int16_t order = GetInt16LE(options.data() + 2);
+    std::int16_t key = tui::GetInt16LE(options.data());
+    std::int16_t order = tui::GetInt16LE(options.data() + 2);
     if (key < 1 || key > SORT_KEYS) {
       Beep();
       ShowMessage("Sort key must be a number from 1 to 25");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 
@@ -48,17 +48,17 @@ struct UnsignedKey {
 };
 struct Int16Key {
   int operator()(const std::uint8_t* a, const std::uint8_t* b) const {
-    return Three(GetInt16LE(a), GetInt16LE(b));
+    return Three(tui::GetInt16LE(a), tui::GetInt16LE(b));
   }
 };
 struct SingleKey {
   int operator()(const std::uint8_t* a, const std::uint8_t* b) const {
-    return Three(SingleOrderBits(GetUint32LE(a)), SingleOrderBits(GetUint32LE(b)));
+    return Three(SingleOrderBits(tui::GetUint32LE(a)), SingleOrderBits(tui::GetUint32LE(b)));
   }
 };
 struct DoubleKey {
   int operator()(const std::uint8_t* a, const std::uint8_t* b) const {
-    return Three(DoubleOrderBits(GetUint64LE(a)), DoubleOrderBits(GetUint64LE(b)));
+    return Three(DoubleOrderBits(tui::GetUint64LE(a)), DoubleOrderBits(tui::GetUint64LE(b)));
   }
 };
 
@@ -86,11 +86,11 @@ struct KeyImage {
         for (int i = 0; i < 8; ++i) v = (v << 8) | (i < length ? k[i] : 0);
         return v;
       case KIND_INT16:
-        return std::uint64_t(std::uint16_t(GetInt16LE(k)) ^ 0x8000u);
+        return std::uint64_t(std::uint16_t(tui::GetInt16LE(k)) ^ 0x8000u);
       case KIND_SINGLE:
-        return SingleOrderBits(GetUint32LE(k));
+        return SingleOrderBits(tui::GetUint32LE(k));
       case KIND_DOUBLE:
-        return DoubleOrderBits(GetUint64LE(k));
+        return DoubleOrderBits(tui::GetUint64LE(k));
       default:
         for (int i = length - 1; i >= std::max(0, length - 8); --i) v = (v << 8) | k[i];
         return v;

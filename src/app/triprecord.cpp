@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -17,45 +17,45 @@ namespace app {
 std::string TripRecord::Text(TripField f) const {
   const auto& fi = FieldInfo(f);
   assert(fi.Type == FieldType::Text);
-  return GetText(Bytes.data() + fi.Offset, std::size_t(fi.Width));
+  return tui::GetText(Bytes.data() + fi.Offset, std::size_t(fi.Width));
 }
 
-std::string TripRecord::Trimmed(TripField f) const { return TrimRight(Text(f)); }
+std::string TripRecord::Trimmed(TripField f) const { return tui::TrimRight(Text(f)); }
 
 void TripRecord::SetText(TripField f, std::string_view text) {
   const auto& fi = FieldInfo(f);
   assert(fi.Type == FieldType::Text);
-  PutText(Bytes.data() + fi.Offset, std::size_t(fi.Width), text);
+  tui::PutText(Bytes.data() + fi.Offset, std::size_t(fi.Width), text);
 }
 
 std::int16_t TripRecord::Int(TripField f) const {
   assert(FieldInfo(f).Type == FieldType::Int16);
-  return GetInt16LE(Bytes.data() + FieldInfo(f).Offset);
+  return tui::GetInt16LE(Bytes.data() + FieldInfo(f).Offset);
 }
 
 void TripRecord::SetInt(TripField f, std::int16_t v) {
   assert(FieldInfo(f).Type == FieldType::Int16);
-  PutInt16LE(Bytes.data() + FieldInfo(f).Offset, v);
+  tui::PutInt16LE(Bytes.data() + FieldInfo(f).Offset, v);
 }
 
 float TripRecord::Single(TripField f) const {
   assert(FieldInfo(f).Type == FieldType::Single);
-  return GetSingleLE(Bytes.data() + FieldInfo(f).Offset);
+  return tui::GetSingleLE(Bytes.data() + FieldInfo(f).Offset);
 }
 
 void TripRecord::SetSingle(TripField f, float v) {
   assert(FieldInfo(f).Type == FieldType::Single);
-  PutSingleLE(Bytes.data() + FieldInfo(f).Offset, v);
+  tui::PutSingleLE(Bytes.data() + FieldInfo(f).Offset, v);
 }
 
 double TripRecord::Double(TripField f) const {
   assert(FieldInfo(f).Type == FieldType::Double);
-  return GetDoubleLE(Bytes.data() + FieldInfo(f).Offset);
+  return tui::GetDoubleLE(Bytes.data() + FieldInfo(f).Offset);
 }
 
 void TripRecord::SetDouble(TripField f, double v) {
   assert(FieldInfo(f).Type == FieldType::Double);
-  PutDoubleLE(Bytes.data() + FieldInfo(f).Offset, v);
+  tui::PutDoubleLE(Bytes.data() + FieldInfo(f).Offset, v);
 }
 
 TripRecord NewTripRecord(std::string_view todayDate) {
@@ -144,8 +144,9 @@ bool TripFile::Flush() { return fd_ >= 0 && fsync(fd_) == 0; }
 
 TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number) {
   // Appenders hold the lock for one write; a sort or an edit in another copy
-  // holds it for as long as it works. Wait a second for the first kind.
-  constexpr int LOCK_TRIES = 100;
+  // holds it for as long as it works. Wait a few seconds for the first kind
+  // (a write and its sync can take a while on a busy disk).
+  constexpr int LOCK_TRIES = 300;
   constexpr int LOCK_PAUSE_US = 10000;
   if (fd_ < 0) return AppendResult::Failed;
   for (int tries = 0;; ++tries) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr tui::Attr LEGEND_ATTR = 0x13;  // cyan on blue
 constexpr tui::Attr KEY_ATTR = 0x1E;     // yellow on blue
-constexpr tui::Attr TITLE_ATTR = 0x1E;
+constexpr tui::Attr TITLE_ATTR = 0x13;  // cyan on blue, as the brackets
 
 constexpr int FORM_ROWS = 25;
 

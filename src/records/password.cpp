@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/config.h"
 #include "app/dialogs.h"
 #include "tui/tui.h"
@@ -125,7 +125,7 @@ void Lockout() {
 }
 
 bool CheckModifyPassword(app::AppState& state, std::string_view title, std::string_view prompt) {
-  if (app::TrimRight(state.ModifyPassword).empty()) return true;
+  if (tui::TrimRight(state.ModifyPassword).empty()) return true;
   PasswordEntry entry;
   OpenEntryDialog(entry, 6, title, prompt, CHECK_ATTR, CHECK_KEY_ATTR, {});
   // The entry is in capitals, so the master password setting is taken so too.

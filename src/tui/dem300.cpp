@@ -28,16 +28,6 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-// Little-endian access to the bound record.
-std::int64_t ReadLE(const std::uint8_t* p, int n) {
-  std::uint64_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  if (n < 8 && (v & (std::uint64_t(1) << (n * 8 - 1)))) v |= ~std::uint64_t(0) << (n * 8);
-  return std::int64_t(v);
-}
-void WriteLE(std::uint8_t* p, int n, std::uint64_t v) {
-  for (int i = 0; i < n; ++i, v >>= 8) p[i] = std::uint8_t(v & 0xFF);
-}
 
 // A number in its field: the toolkit's picture formatter with the field's
 // mask ("#####.##"). A number too wide for the field, or one a damaged record
@@ -131,19 +121,13 @@ std::string ReadText(const FormObject& o) {
   const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
   switch (type) {
     case TYPE_INT16:
-      return FormatPicture(double(ReadLE(p, 2)), width, o.decimals);
+      return FormatPicture(double(GetInt16LE(p)), width, o.decimals);
     case TYPE_INT32:
-      return FormatPicture(double(ReadLE(p, 4)), width, o.decimals);
-    case TYPE_SINGLE: {
-      float f;
-      std::memcpy(&f, p, 4);  // the record and the machine are both little-endian
-      return FormatPicture(f, width, o.decimals);
-    }
-    case TYPE_DOUBLE: {
-      double d;
-      std::memcpy(&d, p, 8);
-      return FormatPicture(d, width, o.decimals);
-    }
+      return FormatPicture(double(GetInt32LE(p)), width, o.decimals);
+    case TYPE_SINGLE:
+      return FormatPicture(GetSingleLE(p), width, o.decimals);
+    case TYPE_DOUBLE:
+      return FormatPicture(GetDoubleLE(p), width, o.decimals);
     default:
       break;
   }
@@ -162,23 +146,21 @@ void WriteText(const FormObject& o, std::string text) {
   const int type = o.kind == OBJ_FIELD ? o.dataType : TYPE_TEXT;
   switch (type) {
     case TYPE_INT16:
-      WriteLE(p, 2, std::uint64_t(RoundClamped(ParseNumber(text), INT16_MIN, INT16_MAX)));
+      PutInt16LE(p, std::int16_t(RoundClamped(ParseNumber(text), INT16_MIN, INT16_MAX)));
       return;
     case TYPE_INT32:
-      WriteLE(p, 4, std::uint64_t(RoundClamped(ParseNumber(text), INT32_MIN, INT32_MAX)));
+      PutInt32LE(p, std::int32_t(RoundClamped(ParseNumber(text), INT32_MIN, INT32_MAX)));
       return;
     case TYPE_SINGLE: {
       double v = ParseNumber(text);
       float f = float(std::clamp(v, -double(std::numeric_limits<float>::max()),
                                  double(std::numeric_limits<float>::max())));
-      std::memcpy(p, &f, 4);
+      PutSingleLE(p, f);
       return;
     }
-    case TYPE_DOUBLE: {
-      double d = ParseNumber(text);
-      std::memcpy(p, &d, 8);
+    case TYPE_DOUBLE:
+      PutDoubleLE(p, ParseNumber(text));
       return;
-    }
     default:
       break;
   }
@@ -333,14 +315,14 @@ int GroupValue(const FormObject& o) {
   const FormObject& h = ValueHolder(o);
   FormWindow& fw = WindowState(h.window);
   if (!fw.record || h.offset < 0 || std::size_t(h.offset) + 2 > fw.recordSize) return 0;
-  return int(ReadLE(fw.record + h.offset, 2));
+  return GetInt16LE(fw.record + h.offset);
 }
 
 void SetGroupValue(const FormObject& o, int value) {
   const FormObject& h = ValueHolder(o);
   FormWindow& fw = WindowState(h.window);
   if (!fw.record || h.offset < 0 || std::size_t(h.offset) + 2 > fw.recordSize) return;
-  WriteLE(fw.record + h.offset, 2, std::uint64_t(std::int64_t(std::int16_t(value))));
+  PutInt16LE(fw.record + h.offset, std::int16_t(value));
 }
 
 // The window record shows the object count and current object too

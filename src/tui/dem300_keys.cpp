@@ -348,6 +348,8 @@ int FieldEditorKey(const KeyInfo& key) {
   const std::uint8_t scanCode = ext ? std::uint8_t(key.key[1]) : 0;
   const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
   const FormAction action = ActionOf(ext, ch, scanCode);
+  if (o.kind == OBJ_LISTBOX && !ext && !altHeld)
+    if (int r = ListTypeAhead(o, ch)) return r;
 
   if (o.kind == OBJ_FIELD && !altHeld) {
     if (int r = FieldKey(o, action)) return r;

@@ -83,7 +83,7 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
   int answer = 0;
   for (;;) {
     const int e = GetEvent(0);
-    const int value = std::int16_t(record[0] | (record[1] << 8));
+    const int value = GetInt16LE(record.data());
     if (value < 0) {
       answer = -value;
       break;

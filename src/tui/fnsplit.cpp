@@ -17,10 +17,11 @@ void SplitPath(std::string_view path, std::string& drive, std::string& dir, std:
     dir = std::string(path.substr(0, slash == 0 ? 1 : slash));
     rest = path.substr(slash + 1);
   }
-  // The extension is the last dotted part; a leading dot (".profile") names
-  // a file rather than starting an extension.
-  auto dot = rest.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) {
+  // The name runs up to the first dot and the extension is the rest, dot
+  // included ("a.b.c": "a" and ".b.c"); a leading dot (".profile") names a
+  // file rather than starting an extension.
+  auto dot = rest.find('.', 1);
+  if (dot == std::string_view::npos) {
     name = std::string(rest);
   } else {
     name = std::string(rest.substr(0, dot));

@@ -62,6 +62,10 @@ struct FormState {
   // already the selected one.
   int pressedObject = 0;
   bool pressOnSelected = false;
+  // List-box type-ahead: what was typed, when, and into which list box.
+  std::string typed;
+  long typedAtMs = 0;
+  int typedWindow = 0, typedObject = 0;
 };
 FormState& State();
 FormState FreshState();
@@ -107,6 +111,9 @@ void Commit();
 void EnsureEntered();
 int ListVisibleLines(const FormObject& o);
 void ListSelect(FormObject& o, int line);
+// A character typed on a list box: selects the first line that starts with
+// what was typed in quick succession. 0 when the key is not one for it.
+int ListTypeAhead(FormObject& o, std::uint8_t ch);
 
 // Reads the objects of a form resource (the object count, then 55-byte
 // records). False when the bytes do not hold a usable form: too short for the

@@ -19,7 +19,7 @@
 namespace tui::form {
 
 namespace {
-int Word(const std::uint8_t* p) { return std::int16_t(p[0] | (p[1] << 8)); }
+int Word(const std::uint8_t* p) { return GetInt16LE(p); }
 }  // namespace
 
 // The tables as InitForms leaves them; they start that way too, so a form

@@ -58,6 +58,7 @@ struct EventState {
   bool idle = false;       // the last pass returned idle and nothing came since
   screen::Key pushedBack;  // a key read while finishing an Alt hold
   bool hasPushedBack = false;
+  screen::Key lastRead;  // the last key read, for RepeatLastKey
 };
 EventState es;
 
@@ -220,7 +221,8 @@ int AltKey(const screen::Key& key, AltState& alt) {
     es.lastHotKey = id;
     return EV_HOTKEY;
   }
-  if (detail::MenuBarTakesInput() && es.lastKey.altLetter) {
+  const bool toMenu = detail::MenuBarTakesInput() && es.lastKey.altLetter;
+  if (toMenu) {
     alt.Pressed();
     alt.menuResult = detail::MenuBarKey(es.lastKey);
     if (Final(alt.menuResult)) {
@@ -228,10 +230,14 @@ int AltKey(const screen::Key& key, AltState& alt) {
       return alt.menuResult;
     }
   }
-  if (detail::WindowHasForm(CurrentWindow())) {
+  const bool toForm = detail::WindowHasForm(CurrentWindow());
+  if (toForm) {
     int r = detail::FormKey(es.lastKey);
     if (Final(r)) return r;
   }
+  // Neither the menus nor a form could take it: an ordinary key of the pass,
+  // so that a screen any key ends (the opening screens) ends on it too.
+  if (!toMenu && !toForm) return Classify(key);
   return 0;
 }
 
@@ -245,6 +251,7 @@ int AltHold(const screen::Key* first) {
   while (!Final(event) && (screen::ShiftState() & screen::SHIFT_ALT)) {
     screen::Key k;
     if (screen::ReadKey(k)) {
+      es.lastRead = k;
       if (!(k.shift & screen::SHIFT_ALT)) {
         // Typed after Alt went up: it belongs to the keyboard step.
         es.pushedBack = k;
@@ -275,6 +282,7 @@ bool KeyStep(int& event) {
   } else if (!screen::ReadKey(k)) {
     return false;
   }
+  es.lastRead = k;
   if (k.shift & screen::SHIFT_ALT) {
     event = AltHold(&k);
     return true;
@@ -585,6 +593,13 @@ void Delay(int ms) {
 }
 
 std::string LastKey() { return es.lastKey.key; }
+char LastAltLetter() { return es.lastKey.altLetter; }
+
+void RepeatLastKey() {
+  es.pushedBack = es.lastRead;
+  es.hasPushedBack = true;
+  es.idle = false;  // the next pass takes it at once
+}
 std::uint8_t LastShiftState() { return es.lastKey.shift; }
 
 void SetModal(bool on) { es.modal = on; }

@@ -9,18 +9,16 @@ namespace tui::detail {
 namespace {
 
 unsigned Get16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (unsigned(b[at + 1]) << 8);
+  return GetUint16LE(&b[at]);
 }
 std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return Get16(b, at) | (std::uint32_t(Get16(b, at + 2)) << 16);
+  return GetUint32LE(&b[at]);
 }
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
-  b[at] = std::uint8_t(v & 0xFF);
-  b[at + 1] = std::uint8_t((v >> 8) & 0xFF);
+  PutUint16LE(&b[at], std::uint16_t(v));
 }
 void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  Put16(b, at, v & 0xFFFF);
-  Put16(b, at + 2, v >> 16);
+  PutUint32LE(&b[at], v);
 }
 
 }  // namespace

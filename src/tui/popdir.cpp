@@ -185,11 +185,8 @@ struct Picker {
   std::string Text(int offset) const {
     return std::string(record.begin() + offset, record.begin() + offset + NAME_WIDTH);
   }
-  int Word(int offset) const { return std::int16_t(record[offset] | (record[offset + 1] << 8)); }
-  void SetWord(int offset, int v) {
-    record[offset] = std::uint8_t(v & 0xFF);
-    record[offset + 1] = std::uint8_t((v >> 8) & 0xFF);
-  }
+  int Word(int offset) const { return GetInt16LE(&record[std::size_t(offset)]); }
+  void SetWord(int offset, int v) { PutInt16LE(&record[std::size_t(offset)], std::int16_t(v)); }
   void Redraw(int object) {
     if (form::FormObject* o = form::Find(window, object)) form::DrawObject(*o);
   }

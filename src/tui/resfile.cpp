@@ -39,7 +39,7 @@ std::uint8_t ByteReader::Byte() {
 
 std::uint16_t ByteReader::Word() {
   std::size_t at = pos;
-  return Take(2) ? std::uint16_t(data[at] | (data[at + 1] << 8)) : 0;
+  return Take(2) ? GetUint16LE(&data[at]) : 0;
 }
 
 std::string ByteReader::Text(std::size_t n) {
@@ -50,13 +50,14 @@ std::string ByteReader::Text(std::size_t n) {
 
 std::uint16_t WordAt(ByteView bytes, std::size_t offset) {
   if (offset > bytes.size() || bytes.size() - offset < 2) return 0;
-  return std::uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
+  return GetUint16LE(&bytes[offset]);
 }
 
 void PutByte(Bytes& out, std::uint8_t b) { out.push_back(b); }
 void PutWord(Bytes& out, std::uint16_t w) {
-  out.push_back(std::uint8_t(w & 0xFF));
-  out.push_back(std::uint8_t(w >> 8));
+  std::uint8_t word[2];
+  PutUint16LE(word, w);
+  out.insert(out.end(), word, word + 2);
 }
 void PutText(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
@@ -123,8 +124,7 @@ bool BuildResourceFile(const ResourceImage& image, Bytes& out, std::string& erro
           error = "the resource file would exceed 65535 bytes";
           return false;
         }
-        out[entry] = std::uint8_t(position & 0xFF);
-        out[entry + 1] = std::uint8_t(position >> 8);
+        PutUint16LE(&out[entry], std::uint16_t(position));
         PutWord(out, 0);  // the word every reader skips
         out.insert(out.end(), body->begin(), body->end());
       }

@@ -1,5 +1,7 @@
 #include "savebuf.h"
 
+#include "tui_bytes.h"
+
 namespace tui::detail {
 
 std::size_t CompressStream(const std::uint8_t* bytes, std::size_t n, std::uint8_t marker,
@@ -11,10 +13,9 @@ std::size_t CompressStream(const std::uint8_t* bytes, std::size_t n, std::uint8_
     std::size_t run = 1;
     while (i + run < n && bytes[i + run] == b && run < 0xFFFF) ++run;
     if (run >= 4 || b == marker) {
-      out.push_back(marker);
-      out.push_back(b);
-      out.push_back(std::uint8_t(run & 0xFF));
-      out.push_back(std::uint8_t(run >> 8));
+      std::uint8_t code[4] = {marker, b, 0, 0};
+      PutUint16LE(code + 2, std::uint16_t(run));
+      out.insert(out.end(), code, code + 4);
     } else {
       out.insert(out.end(), run, b);
     }
@@ -35,7 +36,7 @@ bool DecompressStream(const std::uint8_t* coded, std::size_t len, std::uint8_t m
     }
     if (in + 3 > len) return false;
     const std::uint8_t value = coded[in];
-    const std::size_t run = coded[in + 1] | (std::size_t(coded[in + 2]) << 8);
+    const std::size_t run = GetUint16LE(coded + in + 1);
     in += 3;
     if (run > n - out) return false;
     for (std::size_t k = 0; k < run; ++k) dest[out++] = value;

@@ -301,6 +301,9 @@ void DecodePending() {
   std::vector<keys::Input> inputs;
   std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra);
   tb.pending.erase(0, used);
+  // While the size notice hides the screen, keys and clicks are dropped:
+  // nothing may happen that the user cannot see.
+  if (tb.tooSmall) return;
   for (const auto& in : inputs) {
     if (in.isMouse) {
       tb.mouseArrived = true;
@@ -572,7 +575,9 @@ int RunShell(std::string_view banner) {
   if (!tb.initialised) return -1;
   Flush();
   LeaveTerminal();
-  std::string text = "\x1b[0m";
+  // The shell starts on a cleared screen in bright white on black, not under
+  // whatever the terminal showed before the program.
+  std::string text = term::Sgr(0x0F, -1, tb.options.colour) + "\x1b[H\x1b[2J";
   text += banner;
   text += "\r\n";
   WriteAll(OUT, text.data(), text.size());
@@ -634,10 +639,19 @@ int RunShell(std::string_view banner) {
   return status;
 }
 
-int PrinterWrite(std::string_view text) {
-  const char* device = std::getenv("CREELBOX_PRINTER");
-  if (device && *device) return term::PrintToDevice(device, text);
-  return term::PrintToSpooler(text);
+// The printout being written; at most one at a time. Starting and sending a
+// job can take a while (a long printout, lp talking to the scheduler), so the
+// screen as it stands (the "Printing" window) is shown first.
+static term::PrinterJob printerJob;
+
+int PrinterBegin() {
+  Flush();
+  return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER"));
+}
+int PrinterWrite(std::string_view text) { return term::WriteJob(printerJob, text); }
+int PrinterEnd(bool send) {
+  Flush();
+  return term::EndJob(printerJob, send);
 }
 
 [[noreturn]] void Fatal(const std::string& message) {

@@ -145,6 +145,11 @@ void Delay(int ms);
 // The last key as typed: one character, or a zero byte and the scan code.
 std::string LastKey();
 std::uint8_t LastShiftState();
+// The Alt letter of the last key ('F' for Alt-F), 0 when it had none.
+char LastAltLetter();
+// The next GetEvent takes the last key read once more, as if typed again: a
+// screen that any key only ends passes the key on this way.
+void RepeatLastKey();
 // Modal state (message boxes, help, the file picker): clicks on other windows
 // and on the menu bar are inert while it is set.
 void SetModal(bool on);

@@ -28,6 +28,8 @@ inline std::uint32_t GetUint32LE(const std::uint8_t* p) {
 inline void PutUint32LE(std::uint8_t* p, std::uint32_t u) {
   for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(u >> (8 * i));
 }
+inline std::int32_t GetInt32LE(const std::uint8_t* p) { return std::int32_t(GetUint32LE(p)); }
+inline void PutInt32LE(std::uint8_t* p, std::int32_t v) { PutUint32LE(p, std::uint32_t(v)); }
 inline std::uint64_t GetUint64LE(const std::uint8_t* p) {
   return std::uint64_t(GetUint32LE(p)) | std::uint64_t(GetUint32LE(p + 4)) << 32;
 }

@@ -75,9 +75,10 @@ std::string FileNameFromText(std::string_view typed);
 std::string FullPathName(std::string_view path);
 
 // Splits a path: drive (always empty: no drives), directory (up to the last
-// "/", without it; "/" for a file in the root), name (up to the extension)
-// and extension (from the last "." of the name, dot included). Trailing blanks
-// are removed first; parts that are absent are empty.
+// "/", without it; "/" for a file in the root), name (up to the first "."
+// after its first character) and extension (from that "." on, dot included:
+// "a.b.c" gives "a" and ".b.c"). Trailing blanks are removed first; parts that
+// are absent are empty.
 void SplitPath(std::string_view path, std::string& drive, std::string& dir, std::string& name,
                std::string& ext);
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/bytes.h"
+#include "tui/tui_bytes.h"
 #include "app/filesafe.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
@@ -81,11 +81,11 @@ int ReferenceCompare(const std::uint8_t* a, const std::uint8_t* b, int length, i
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
       return 0;
     case app::KIND_INT16:
-      return three(app::GetInt16LE(a), app::GetInt16LE(b));
+      return three(tui::GetInt16LE(a), tui::GetInt16LE(b));
     case app::KIND_SINGLE:
-      return three(app::GetSingleLE(a), app::GetSingleLE(b));
+      return three(tui::GetSingleLE(a), tui::GetSingleLE(b));
     case app::KIND_DOUBLE:
-      return three(app::GetDoubleLE(a), app::GetDoubleLE(b));
+      return three(tui::GetDoubleLE(a), tui::GetDoubleLE(b));
     default:
       for (int i = length - 1; i >= 0; --i)
         if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
@@ -194,14 +194,14 @@ TEST(SortRecords, SignedKindsPutNegativeValuesFirstAndUnsignedKeepsByteOrder) {
     int n = int(c.values.size());
     Bytes recs(std::size_t(n * width));
     auto put = [&](std::uint8_t* p, double v) {
-      if (width == 8) app::PutDoubleLE(p, v);
-      else if (width == 4) app::PutSingleLE(p, float(v));
-      else app::PutInt16LE(p, std::int16_t(v));
+      if (width == 8) tui::PutDoubleLE(p, v);
+      else if (width == 4) tui::PutSingleLE(p, float(v));
+      else tui::PutInt16LE(p, std::int16_t(v));
     };
     auto get = [&](const std::uint8_t* p) -> double {
-      if (width == 8) return app::GetDoubleLE(p);
-      if (width == 4) return app::GetSingleLE(p);
-      return app::GetInt16LE(p);
+      if (width == 8) return tui::GetDoubleLE(p);
+      if (width == 4) return tui::GetSingleLE(p);
+      return tui::GetInt16LE(p);
     };
     for (int i = 0; i < n; ++i) put(recs.data() + i * width, c.values[std::size_t(i)]);
     app::SortRecords(recs.data(), n, width, 0, width, c.kind);

@@ -43,6 +43,37 @@ TEST_F(StartUpTest, FirstStartMakesTheEmptySettingsAndShowsNothingChosen) {
   EXPECT_EQ(tui::StackDepth(), 0) << "opening screens closed";
 }
 
+// Any key ends the opening screens; an Alt+letter then also reaches the main
+// screen's menus, other keys do nothing more.
+TEST_F(StartUpTest, AltLetterDuringTheOpeningScreensOpensItsMenu) {
+  app::AppState state;
+  virt::Wait(500);
+  virt::Alt('F');
+  Run(state);
+  EXPECT_NE(virt::ScreenDump().find("Log new trips"), std::string::npos) << virt::ScreenDump();
+
+  SetUp();
+  app::AppState again;
+  virt::Wait(500);
+  virt::Key(virt::ESC);
+  Run(again);
+  EXPECT_EQ(virt::ScreenDump().find("Are you sure you want to quit?"), std::string::npos)
+      << "the Esc that ended the opening screens asked to quit";
+  EXPECT_EQ(again.ScreenRequest, 0);
+}
+
+// F1 on the main screen before any menu was used shows how to reach the menus.
+TEST_F(StartUpTest, F1OnTheMainScreenFirstShowsHowToReachTheMenus) {
+  app::AppState state;
+  virt::Wait(4000);  // past the opening screens
+  virt::ExtKey(virt::F1);
+  Run(state);
+  const std::string screen = virt::ScreenDump();
+  for (const char* words : {"Getting around Creelbox", "F12", "Alt+letter", "mouse"})
+    EXPECT_NE(screen.find(words), std::string::npos) << words << " in:\n" << screen;
+  EXPECT_EQ(screen.find("No help here yet"), std::string::npos);
+}
+
 TEST_F(StartUpTest, NewLogSavedAndFoundAgainAfterARestart) {
   app::AppState state;
   app::StartUp(state);

@@ -1,7 +1,9 @@
 // Cost of the guides and the location list under the virtual screen: a
 // 4,096-line document opened (first pass, progress window, first page) and
-// left, beside reading the same file with plain read() as cat does; and the
-// bytes the terminal backend sends when the viewer scrolls by one line.
+// left, beside reading the same file with plain read() as cat does; the
+// built location list (about 5,000 places) loaded, and the fishing-spot list
+// opened, moved and left; and the bytes the terminal backend sends when the
+// viewer scrolls by one line.
 //   build-tests/bin/bench_guides
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "app/appstate.h"
+#include "astro/location.h"
 #include "measure.h"
 #include "records/viewer.h"
 #include "tui/screen.h"
@@ -81,6 +85,27 @@ int main(int argc, char** argv) {
   Measure("viewer: 4,096-line document opened and left", [&] {
     tui::virt::Key(tui::virt::ESC);
     records::ViewDocumentFile(doc, "GUIDE.OVL");
+  });
+
+  const std::string places = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+  Measure("cat: read the location list", [&] { CatFile(places); });
+  std::vector<std::string> list;
+  Measure("location list loaded (progress window)", [&] {
+    astro::LoadLocationList(places, list);
+  });
+  std::printf("%zu places\n", list.size());
+  app::AppState state;
+  state.LocationFile = places;
+  Measure("fishing-spot list opened and left", [&] {
+    tui::virt::Key(tui::virt::ESC);
+    astro::ChooseLocation(state);
+  });
+  Measure("fishing-spot list opened, End, PgUp x 3, \"chi\", left", [&] {
+    tui::virt::ExtKey(tui::virt::END);
+    for (int i = 0; i < 3; ++i) tui::virt::ExtKey(tui::virt::PGUP);
+    tui::virt::Text("chi");
+    tui::virt::Key(tui::virt::ESC);
+    astro::ChooseLocation(state);
   });
 
   // One line scrolled: the page at line 100, then at line 101.

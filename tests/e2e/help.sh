@@ -26,12 +26,14 @@ elapsed=$((($(date +%s%N) - start) / 1000000))
 ((elapsed >= 2500)) || fail "the opening screens went after only $elapsed ms"
 has "Welcome aboard!" && fail "the greeting is still on the main screen"
 
-# F1 with nothing highlighted: the page for items without help of their own.
+# F1 with nothing highlighted: how to reach the menus, the first help a new
+# user reads.
 t send-keys -t e2e F1
-wait_for "No help here yet" 3 || fail "F1 on the main screen showed no help"
+wait_for "Getting around Creelbox" 3 || fail "F1 on the main screen showed no help"
+has "Alt or F12" || fail "the first help does not say how to reach the menus"
 has "< Ok >" || fail "no Ok button"
 t send-keys -t e2e Escape
-wait_gone "No help here yet" 3 || fail "Esc did not close the help"
+wait_gone "Getting around Creelbox" 3 || fail "Esc did not close the help"
 
 # F1 on a highlighted menu item shows that item's help.
 t send-keys -t e2e F12

@@ -12,8 +12,17 @@ t set -s escape-time 0
 wait_for "Creelbox needs a terminal of at least 80 x 25; this one is 70 x 20" 10 ||
   fail "no notice in a 70 x 20 terminal"
 has "F1=Help" && fail "the cut main screen is shown"
+# Keys typed while the notice shows do nothing: Esc Esc Esc Enter would have
+# quit through a quit box nobody saw, Down moved a highlight nobody saw.
+for k in Escape Escape Escape Enter Down M-f; do
+  t send-keys -t small "$k"
+  sleep 0.1
+done
+sleep 0.3
 t resize-window -t small -x 80 -y 25
-wait_for "F1=Help" 10 || fail "the main screen did not appear after the resize"
+wait_for "F1=Help" 10 || fail "the main screen did not appear after the resize (keys typed under the notice ended it?)"
 has "needs a terminal" && fail "the notice stayed after the resize"
+has "Are you sure you want to quit?" && fail "keys typed under the notice reached the program"
+has "Log new trips" && fail "Alt-F typed under the notice opened the File menu"
 t send-keys -t small Escape
 echo "PASS: notice in a small terminal, full screen after resizing"

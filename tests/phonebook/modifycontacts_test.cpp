@@ -137,6 +137,29 @@ TEST_F(ModifyContacts, AnotherCreelboxHoldingTheFileChangesNothing) {
   EXPECT_TRUE(OnScreen(std::string(app::FILE_IN_USE_MESSAGE)));
 }
 
+// A file size limit below the directory's size makes the rewrite fail.
+TEST_F(ModifyContacts, AFailedDeletionLeavesTheFileAsItWasAndTheCardShowing) {
+  WriteDirectory(Numbered(4));
+  auto before = testing_support::ReadBytes(path());
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = phonebook::PHONE_RECORD_SIZE;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  virt::Alt('D');
+  virt::Text("Y");
+  RunUntilIdle(5);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(OnScreen("Not deleted: cannot write \"DBFV3.OVL\"")) << virt::ScreenDump();
+  EXPECT_EQ(testing_support::ReadBytes(path()), before);
+  SetUp();
+  virt::Key(virt::ESC);
+  Run(5);  // a fresh run on the file as it was
+  EXPECT_EQ(Names(), NumberedNames({1, 2, 3, 4}));
+}
+
 class SortPhoneBook : public PhoneBookTest {};
 
 TEST_F(SortPhoneBook, OrdersByNameThenAddressCityStateAndZip) {

@@ -137,10 +137,16 @@ TEST_F(PhoneList, AMissingEmptyOrShortFileHasNoRecords) {
   }
 }
 
-TEST_F(PhoneList, APipeInPlaceOfTheFileIsRefusedWithoutWaiting) {
-  ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
-  RunUntilIdle(1);
-  EXPECT_TRUE(OnScreen("not an ordinary file")) << virt::ScreenDump();
+TEST_F(PhoneList, APipeInPlaceOfTheFileIsRefusedWithoutWaitingByEveryItem) {
+  for (int item : {1, 2, 4, 5}) {
+    SCOPED_TRACE(item);
+    SetUp();
+    std::filesystem::remove(path());
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    RunUntilIdle(item);
+    EXPECT_TRUE(OnScreen("\"DBFV3.OVL\" cannot be opened: it is not an ordinary file"))
+        << virt::ScreenDump();
+  }
 }
 
 TEST(PhoneListLine, NumbersRightAlignedAndWideNumbersKeptBeforeTheName) {

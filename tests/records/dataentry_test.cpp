@@ -178,6 +178,13 @@ TEST_F(DataEntryTest, FormShowsTodayAndTheNextRecordNumber) {
   EXPECT_TRUE(OnScreen("Data Entry Form")) << virt::ScreenDump();
   EXPECT_EQ(virt::RowText(2, 9, 10), "06-15-2024");
   EXPECT_EQ(virt::RowText(25, 3, 27), "[ LAKE.DBF     Rec :    1 ]");
+  // Both border texts are in the window's cyan on blue, like their brackets.
+  for (int col : {3, 5, 26, 29}) EXPECT_EQ(virt::AttrAt(25, col), 0x13) << "row 25, column " << col;
+  const auto title = virt::RowText(1).find("[ Data Entry Form ]");
+  ASSERT_NE(title, std::string::npos);
+  int col = 1;  // count characters, not UTF-8 bytes
+  for (std::size_t i = 0; i < title; ++i) col += (std::uint8_t(virt::RowText(1)[i]) & 0xC0) != 0x80;
+  for (int k : {0, 2, 16, 18}) EXPECT_EQ(virt::AttrAt(1, col + k), 0x13) << "row 1, title place " << k;
   EXPECT_EQ(virt::RowText(23, 4, 74),
             "PgDown - Enter Comments / Save" + std::string(21, ' ') + "F1 - Help    ESC - Quit");
   // The labels of every group are there, and the comments box frame.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -279,6 +280,58 @@ TEST(ShippedHelp, EveryMenuEntryHasATopic) {
   EXPECT_GT(seen, 40);
 }
 
+// No window shows more picture than fits: nothing scrolls sideways, a window
+// scrolls up and down only when its picture is taller than it, and only a
+// help window (which RunHelp pages) may be taller at all.
+TEST(ShippedHelp, EveryPictureFitsItsWindow) {
+  const HelpTopics topics = ShippedTopics();
+  for (const auto& [number, t] : topics) {
+    SCOPED_TRACE("topic " + std::to_string(number) + " \"" + t.title + "\"");
+    EXPECT_LE(t.virtualCols, t.width) << "the picture is wider than its window";
+    EXPECT_FALSE(t.flags & tui::WF_HSCROLL) << "a sideways scroll bar";
+    const bool scrolls = t.virtualRows > t.height;
+    EXPECT_EQ(bool(t.flags & tui::WF_VSCROLL), scrolls)
+        << t.virtualRows << " rows in a window of " << t.height << ": the scroll bar "
+        << (scrolls ? "is missing" : "has nothing to scroll");
+    if (!t.helpWindow) {
+      EXPECT_FALSE(scrolls) << "taller than a window that cannot page";
+    }
+  }
+}
+
+// The rows of a topic's picture as one text, each row's blanks kept.
+std::string PictureText(const HelpTopicRecord& t) {
+  std::string text;
+  for (int r = 1; r <= t.virtualRows - 2; ++r) text += Row(t, r) + "\n";
+  return text;
+}
+
+// What a new user reads first says what the program really does: F1 on the
+// main screen (topic 0) tells how to reach the menus; the general help says
+// that a letter in a menu moves to its item; the new-log help's example can
+// be typed into the eight places of the panel.
+TEST(ShippedHelp, FirstHelpSaysWhatTheProgramDoes) {
+  const HelpTopics topics = ShippedTopics();
+  const std::string first = PictureText(topics.at(0));
+  for (const char* words : {"menu bar", "F12", "Alt+letter", "mouse", "Enter chooses"})
+    EXPECT_NE(first.find(words), std::string::npos) << words << " in:\n" << first;
+
+  const std::string general = PictureText(topics.at(40));
+  const std::regex letterRow(R"(\n  letter +([^\n]*))");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(general, m, letterRow)) << general;
+  EXPECT_NE(m[1].str().find("move"), std::string::npos) << m[1];
+  EXPECT_EQ(m[1].str().find("choose"), std::string::npos) << m[1];
+
+  std::string newLog = PictureText(topics.at(1105));
+  std::replace(newLog.begin(), newLog.end(), '\n', ' ');
+  const std::regex example(R"(for example ([^ ,]+),)");
+  ASSERT_TRUE(std::regex_search(newLog, m, example)) << newLog;
+  EXPECT_LE(m[1].length(), 8) << m[1] << " does not fit the panel's eight places";
+  EXPECT_EQ(m[1].str().find('.'), std::string::npos) << m[1] << ": the extension is not typed";
+  EXPECT_NE(newLog.find("adds the extension .DBF"), std::string::npos) << newLog;
+}
+
 TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
   // Panels and help of screens that come with their own commands (41 and 73,
   // the new-log panel and the file picker help, ship with the trip-log files).
@@ -286,8 +339,9 @@ TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
   // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry;
   // 45, 60 and 61 (the contact card and its help) with the telephone directory;
   // 34 (the date entry window) with the date arithmetic; 63 with the quick view;
-  // 52 (the sort panel) with sorting.
-  for (int n : {39, 47, 57, 59, 62})
+  // 52 (the sort panel) and 59 (the edit form's help) with sorting and editing;
+  // 62 (choosing the fishing spot) with the location list.
+  for (int n : {39, 47, 57})
     EXPECT_FALSE(topics.count(n)) << n;
 }
 

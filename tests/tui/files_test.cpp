@@ -31,7 +31,9 @@ TEST(SplitPath, Table) {
       {"TRIP.DBF   ", "", "TRIP", ".DBF"},
       {"/TRIP.DBF", "/", "TRIP", ".DBF"},
       {"logs/2024/bass.dbf", "logs/2024", "bass", ".dbf"},
-      {"my.trips.dbf", "", "my.trips", ".dbf"},
+      {"my.trips.dbf", "", "my", ".trips.dbf"},  // the name ends at the first dot
+      {"a.b.c", "", "a", ".b.c"},
+      {"/data/.old.DBF", "/data", ".old", ".DBF"},
       {"/home/me/.profile", "/home/me", ".profile", ""},
       {"/home/me/", "/home/me", "", ""},
       {"C:TRIP.DBF", "", "C:TRIP", ".DBF"},  // no drives: a colon is part of a name

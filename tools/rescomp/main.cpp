@@ -3,6 +3,8 @@
 //   rescomp -o DBFV1.OVL menus.txt colours.txt ...
 //   rescomp -o DBFV5.OVL general.hlp opening.hlp ...   (the screen and help
 //                                                        library: *.hlp sources)
+//   rescomp --places -o DBFV2.OVL us-places.tsv us-lakes.tsv   (the location
+//                                                        list from place tables)
 //
 // Every error is reported with its file and line; on any error nothing is
 // written, so a build never ships a half-made resource file.
@@ -12,15 +14,59 @@
 #include <sstream>
 
 #include "help_source.h"
+#include "place_source.h"
 #include "source.h"
+
+namespace {
+
+bool ReadSource(const std::string& input, std::string& text) {
+  std::ifstream in(input, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+// The location list: every table's places in one sorted list.
+int CompilePlaces(const std::string& output, const std::vector<std::string>& inputs) {
+  std::vector<rescomp::Place> places;
+  std::vector<std::string> errors;
+  for (const std::string& input : inputs) {
+    std::string text;
+    if (!ReadSource(input, text)) {
+      std::cerr << "rescomp: cannot read " << input << "\n";
+      return 1;
+    }
+    rescomp::ParsePlaces(input, text, places, errors);
+  }
+  if (places.empty() && errors.empty()) errors.push_back(output + ": no places");
+  if (!errors.empty()) {
+    for (const std::string& e : errors) std::cerr << e << "\n";
+    return 1;
+  }
+  const std::string file = rescomp::LocationFile(rescomp::LocationLines(places));
+  tui::res::Bytes bytes(file.begin(), file.end());
+  std::string error;
+  if (!rescomp::WriteResourceFile(output, bytes, error)) {
+    std::cerr << "rescomp: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string output;
   std::vector<std::string> inputs;
+  bool places = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-o" && i + 1 < argc) {
       output = argv[++i];
+    } else if (arg == "--places") {
+      places = true;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "rescomp: unknown option " << arg << "\n";
       return 2;
@@ -32,6 +78,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: rescomp -o OUTPUT SOURCE...\n";
     return 2;
   }
+
+  if (places) return CompilePlaces(output, inputs);
 
   // The screen and help library has a layout of its own; its sources end in .hlp.
   auto isHelp = [](const std::string& name) {

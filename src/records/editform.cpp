@@ -1,0 +1,267 @@
+// The edit form holds the log's lock for as long as it is open: another copy
+// of Creelbox cannot sort it, delete from it or append to it meanwhile, so a
+// record number shown here always names the record on the screen. A delete
+// rewrites the whole log through the sort's shrink mode, and the lock moves
+// to the new file with it.
+#include "records/editform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "app/datafile.h"
+#include "app/dialogs.h"
+#include "app/filesafe.h"
+#include "app/sortfile.h"
+#include "app/triprecord.h"
+#include "astro/chart.h"
+#include "records/comments.h"
+#include "records/dataentry.h"
+#include "records/password.h"
+#include "records/validate.h"
+#include "tui/tui.h"
+
+namespace records {
+namespace {
+
+constexpr int FORM_ROWS = 25;
+constexpr tui::Attr LEGEND_ATTR = 0x13;  // cyan on blue
+constexpr tui::Attr KEY_ATTR = 0x1E;     // yellow on blue
+constexpr tui::Attr TITLE_ATTR = 0x1E;
+constexpr tui::Attr QUESTION_ATTR = 0x70;  // black on grey
+constexpr tui::Attr BUTTON_ATTR = 0x7F;    // white on grey
+
+void DrawLegend() {
+  tui::PrintAt(22, 3, LEGEND_ATTR,
+               "       - Next Record         - Edit Comments          - Help        - Quit");
+  tui::PrintAt(22, 3, KEY_ATTR, "PgDown");
+  tui::PrintAt(22, 29, KEY_ATTR, "F2");
+  tui::PrintAt(22, 54, KEY_ATTR, "F1");
+  tui::PrintAt(22, 67, KEY_ATTR, "ESC");
+  tui::PrintAt(23, 3, LEGEND_ATTR,
+               "       - Prev Record         - Delete Record           - Solar/Lunar Chart");
+  tui::PrintAt(23, 3, KEY_ATTR, "  PgUp");
+  tui::PrintAt(23, 29, KEY_ATTR, "F5");
+  tui::PrintAt(23, 54, KEY_ATTR, "F10");
+}
+
+// While the comments are edited: paging saves, F1 shows the editor's keys.
+void DrawCommentsLegend() {
+  tui::PrintAt(22, 12, LEGEND_ATTR, "Save Record/Next Record" + std::string(32, ' '));
+  tui::PrintAt(23, 12, LEGEND_ATTR,
+               "Save Record/Prev Record" + std::string(24, ' ') + "- Help / Edit Keys  ");
+  tui::PrintAt(23, 56, KEY_ATTR, "F1");
+}
+
+// A number right-aligned in the 5-character slot at `col` of the bottom border.
+void ShowNumber(int col, long number) {
+  std::string text = std::to_string(number);
+  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
+  tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+void Complain(const std::string& message) {
+  app::Beep();
+  app::ShowMessage(message);
+}
+
+std::string Reason(int error) {
+  return error ? std::string(" (") + std::strerror(error) + ")" : std::string();
+}
+
+// The form while it is open: the log (locked), the record on the screen and
+// its number.
+struct EditSession {
+  app::AppState& state;
+  std::string shortName;
+  app::FileLock lock{};
+  app::TripFile file{};
+  app::TripRecord rec{};
+  int form = 0;
+  long count = 0;
+  long current = 1;
+};
+
+enum class Step { Stay, Show, Close };
+
+bool Open(EditSession& s) {
+  const std::string& path = s.state.CurrentFile;
+  std::string error;
+  switch (app::LockFile(path, s.lock, error)) {
+    case app::LockResult::Locked:
+      break;
+    case app::LockResult::Busy:
+      Complain(std::string(app::FILE_IN_USE_MESSAGE));
+      return false;
+    case app::LockResult::Failed:
+      Complain("Data File " + Quoted(s.shortName) + " cannot be opened (" + error + ")");
+      return false;
+  }
+  s.form = tui::ShowHelp(TRIP_FORM_SCREEN, s.state.HelpContext);
+  if (s.form == 0 || tui::ToolkitError() != 0) {
+    if (s.form != 0) tui::CloseWindow(s.form);
+    s.form = 0;
+    Complain("The trip form cannot be shown: " + Quoted(s.state.HelpContext.FileName) +
+             " is missing or damaged");
+    return false;
+  }
+  app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Data Edit/Modify Form");
+  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, s.shortName + "     Rec :      of     ");
+  tui::SetFormMask(19, "999-999-9999");
+  tui::SetFormMask(20, "99/99/99");
+  if (tui::LoadForm(s.state.ResourceFile, TRIP_FORM_RESOURCE, s.form) != 0) {
+    Complain("The trip form cannot be loaded from " + Quoted(s.state.ResourceFile));
+    return false;
+  }
+  tui::BindFormBuffer(s.form, s.rec.Bytes);
+  errno = 0;
+  if (!s.file.Open(path)) {
+    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(errno));
+    return false;
+  }
+  s.count = s.file.Count();
+  ShowNumber(int(s.shortName.size()) + 23, s.count);
+  s.current = 1;
+  return true;
+}
+
+bool ShowRecord(EditSession& s) {
+  ShowNumber(int(s.shortName.size()) + 15, s.current);
+  DrawLegend();
+  if (!s.file.Read(s.current, s.rec)) {
+    // Nothing else changes the log while the lock is held; a read can still
+    // fail on a failing disk.
+    Complain("Record " + std::to_string(s.current) + " of Data File " + Quoted(s.shortName) +
+             " cannot be read");
+    return false;
+  }
+  tui::RefreshForm();
+  int lastKey = 0;
+  CommentsBox(s.rec, -1, lastKey);
+  tui::SetEnterEndsForm(false);
+  tui::GoToField(1);
+  return true;
+}
+
+// Writes the record on the screen back over record `s.current` and pushes it
+// to the disk. Only that record's bytes are written; on a failure the user is
+// told and the record stays on the screen to be tried again or left.
+bool WriteBack(EditSession& s) {
+  errno = 0;
+  bool ok = s.current <= s.file.Count() && s.file.Write(s.current, s.rec) && s.file.Flush();
+  if (ok) return true;
+  Complain("Record " + std::to_string(s.current) + " not saved: cannot write " +
+           Quoted(s.shortName) + Reason(errno));
+  return false;
+}
+
+Step Page(EditSession& s, int direction) {
+  if (!WriteBack(s)) return Step::Stay;
+  s.current += direction;
+  if (s.current < 1) s.current = s.count;
+  if (s.current > s.count) s.current = 1;
+  return Step::Show;
+}
+
+Step EditComments(EditSession& s) {
+  DrawCommentsLegend();
+  int lastKey = 0;
+  CommentsBox(s.rec, 0, lastKey);
+  if (lastKey == KEY_ESC) return Step::Close;
+  Step step = Page(s, lastKey == KEY_PGUP ? -1 : 1);
+  if (step == Step::Stay) {
+    DrawLegend();
+    tui::GoToField(1);
+  }
+  return step;
+}
+
+Step Delete(EditSession& s) {
+  int answer = tui::MessageBox(0, 0, QUESTION_ATTR, BUTTON_ATTR,
+                               "Are you sure you want to delete this record?", "Cancel", "C",
+                               "Yes", "Y");
+  tui::SelectWindow(s.form);
+  if (answer != 2) return Step::Stay;
+  s.file.Close();
+  app::SortOutcome outcome = app::SortTripFile(-1, s.state, s.current, &s.lock);
+  tui::SelectWindow(s.form);
+  errno = 0;
+  if (!s.file.Open(s.state.CurrentFile)) {
+    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(errno));
+    return Step::Close;
+  }
+  // A failed delete has said that nothing was changed: the record stays.
+  if (outcome != app::SortOutcome::Sorted) return Step::Stay;
+  s.count = s.file.Count();
+  if (s.count == 0) {
+    Complain("The record is deleted. Data File " + Quoted(s.shortName) + " has no trips left.");
+    return Step::Close;
+  }
+  ShowNumber(int(s.shortName.size()) + 23, s.count);
+  s.current = 1;
+  return Step::Show;
+}
+
+void Chart(EditSession& s) {
+  tui::GoToField(tui::CurrentFormObject());  // what is typed in the date counts
+  std::string location = s.state.CurrentLocation;
+  astro::SolarLunarChart(s.state, s.rec.TripDate(), location);
+  tui::SelectWindow(s.form);
+}
+
+void Close(EditSession& s) {
+  s.file.Close();
+  if (s.form != 0) tui::CloseWindow(s.form);
+  s.form = 0;
+}
+
+void Run(EditSession& s) {
+  if (!Open(s)) {
+    Close(s);
+    return;
+  }
+  Step step = Step::Show;
+  for (;;) {
+    if (step == Step::Close) break;
+    if (step == Step::Show && !ShowRecord(s)) break;
+    step = Step::Stay;
+    int event = tui::GetEvent(0);
+    if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) break;
+    if (event == tui::EV_F1) {
+      app::ShowHelpTopic(EDIT_FORM_HELP_TOPIC);
+      continue;
+    }
+    bool page = event == tui::EV_PGUP || event == tui::EV_PGDN;
+    int hotKey = event == tui::EV_HOTKEY ? tui::GetEvent(tui::Q_HOTKEY) : 0;
+    if (page || hotKey == tui::scan::F2) {
+      tui::GoToField(1);  // stores the field being edited
+      int focus = 0;
+      bool valid = ValidateTrip(s.rec, focus);
+      tui::RefreshForm();  // shows the weights as normalised
+      if (!valid) {
+        tui::GoToField(focus);
+        continue;
+      }
+      step = page ? Page(s, event == tui::EV_PGUP ? -1 : 1) : EditComments(s);
+    } else if (hotKey == tui::scan::F5) {
+      step = Delete(s);
+    } else if (hotKey == tui::scan::F10) {
+      Chart(s);
+    }
+  }
+  Close(s);
+}
+
+}  // namespace
+
+void EditModifyForm(app::AppState& state) {
+  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return;
+  if (!CheckModifyPassword(state, "Password Entry", "Enter Password :")) return;
+  EditSession session{state, check.shortName};
+  Run(session);
+}
+
+}  // namespace records

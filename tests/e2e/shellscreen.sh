@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Exit > Shell to the command line starts on a cleared screen in bright white
+# on black: the banner is on the first row, nothing of what the terminal
+# showed before the program is left above or around it.
+#   tests/e2e/shellscreen.sh path/to/creelbox
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+e2e_init "$1"
+
+start_shell "$dir" "$dir" SHELL=/bin/sh
+t send-keys -t e2e "echo before-the-program" Enter
+wait_for "before-the-program" 5 || fail "the shell did not echo"
+run_program
+wait_for "Press any key" 10 && keys Enter
+wait_for "F1=Help" 10 || fail "main screen did not appear"
+keys M-x
+sleep 0.2
+keys s Enter
+wait_for "Type EXIT to return to Creelbox" 5 || fail "the shell banner did not appear"
+[ "$(row 1)" = "Type EXIT to return to Creelbox" ] || fail "row 1 is '$(row 1)', not the banner"
+has "before-the-program" && fail "the terminal's earlier lines are still on the screen"
+# The banner's colour: bright white (97, or bold 1 with 37) on black (40).
+line=$(t capture-pane -p -e -t e2e | sed -n 1p)
+[[ $line == *$'\e['*97*40*m*Type* || $line == *$'\e['*1*37*40*m*Type* || $line == *$'\e['*1*40*m*Type* ]] ||
+  fail "the banner is not bright white on black: $(printf '%q' "$line")"
+t send-keys -t e2e EXIT Enter
+wait_for "F1=Help" 5 || fail "the main screen was not rebuilt after EXIT"
+quit_program
+echo "PASS: the shell starts on a cleared bright white on black screen"
