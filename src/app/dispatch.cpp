@@ -11,6 +11,8 @@
 #include "app/sortfile.h"
 #include "astro/location.h"
 #include "phonebook/phonebook.h"
+#include "print/blanksheet.h"
+#include "print/printreport.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
 #include "records/password.h"
@@ -78,20 +80,20 @@ void RunChoice(AppState& state, int choice) {
     case 204:
       SortTripFile(0, state);
       break;
-    case 301:  // print the file summary: CurrentFile, item 1
-    case 302:  // print all records: CurrentFile, item 2
-      NotAvailable("Printing trips");
+    case 301:
+      print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);
       break;
-    case 304:  // print the summaries of files picked one after another with
-               // OpenDataFile on a local name, until it comes back empty;
-               // CurrentFile is not touched
-      NotAvailable("Summaries of several logs");
+    case 302:
+      print::PrintReport(state.CurrentFile, print::ITEM_RECORDS);
       break;
-    case 306:  // blank score sheet
-      NotAvailable("Blank score sheet");
+    case 304:  // CurrentFile is not touched
+      print::PrintSummaries();
       break;
-    case 307:  // eject the printer page: item 7
-      NotAvailable("Eject page");
+    case 306:
+      print::PrintBlankSheet();
+      break;
+    case 307:
+      print::PrintReport(state.CurrentFile, print::ITEM_FORM_FEED);
       break;
     case 401:  // calendar screen: a copy of TodayDate
       NotAvailable("Month calendar");

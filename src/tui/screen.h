@@ -149,10 +149,14 @@ void Tone(int hz, int ms);
 // exit status. The screen is redrawn from the cell copy afterwards.
 int RunShell(std::string_view banner);
 
-// Printer: sends text to the print queue (or CREELBOX_PRINTER).
-// Result: 0 ok, 1 device fault (no spooler/device), 2 out of paper (full
-// disk), 3 anything else.
+// Printer: one job at a time for the print queue (or the file or device
+// CREELBOX_PRINTER names). Begin starts it, Write adds code page 437 text,
+// End(true) sends it and End(false) drops it with nothing of it left queued.
+// Results: 0 ok, 1 device fault (no spooler/device), 2 out of paper (full
+// disk), 3 anything else; a failed call leaves the job as it was.
+int PrinterBegin();
 int PrinterWrite(std::string_view text);
+int PrinterEnd(bool send);
 
 // Text from outside (paths, file contents, the environment) as it may be
 // written to the terminal or standard error: control characters, C1 controls

@@ -639,10 +639,19 @@ int RunShell(std::string_view banner) {
   return status;
 }
 
-int PrinterWrite(std::string_view text) {
-  const char* device = std::getenv("CREELBOX_PRINTER");
-  if (device && *device) return term::PrintToDevice(device, text);
-  return term::PrintToSpooler(text);
+// The printout being written; at most one at a time. Starting and sending a
+// job can take a while (a long printout, lp talking to the scheduler), so the
+// screen as it stands (the "Printing" window) is shown first.
+static term::PrinterJob printerJob;
+
+int PrinterBegin() {
+  Flush();
+  return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER"));
+}
+int PrinterWrite(std::string_view text) { return term::WriteJob(printerJob, text); }
+int PrinterEnd(bool send) {
+  Flush();
+  return term::EndJob(printerJob, send);
 }
 
 [[noreturn]] void Fatal(const std::string& message) {

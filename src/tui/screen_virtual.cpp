@@ -26,6 +26,14 @@ struct VirtualState {
   bool mousePresent = true;
   int adapter = 4;
   int printerStatus = 0;
+  struct Fault {
+    virt::PrinterCall call;
+    int result, times, after;
+  };
+  std::vector<Fault> printerFaults;
+  bool printerJobOpen = false;
+  std::string printerJob;
+  std::vector<std::string> printerLog;
   int bells = 0;
   int flushes = 0;
   std::uint8_t shift = 0;
@@ -151,9 +159,54 @@ int RunShell(std::string_view banner) {
   return 0;
 }
 
+namespace {
+
+// The answer of a printer call as the faults script it, logged.
+int PrinterAnswer(virt::PrinterCall call, const char* name) {
+  int result = vs.printerStatus;
+  for (auto& f : vs.printerFaults) {
+    if (f.call != call || f.times == 0) continue;
+    if (f.after > 0) {
+      --f.after;
+      continue;
+    }
+    if (result == 0) result = f.result;
+    if (f.times > 0) --f.times;
+    break;
+  }
+  if (result == 0 && call != virt::PrinterCall::Begin && !vs.printerJobOpen) result = 3;
+  vs.printerLog.push_back(result ? std::string(name) + " failed " + std::to_string(result)
+                                 : std::string(name));
+  return result;
+}
+
+}  // namespace
+
+int PrinterBegin() {
+  if (int result = PrinterAnswer(virt::PrinterCall::Begin, "begin")) return result;
+  vs.printerJobOpen = true;
+  vs.printerJob.clear();
+  return 0;
+}
+
 int PrinterWrite(std::string_view text) {
-  if (vs.printerStatus != 0) return vs.printerStatus;
-  vs.printer += text;
+  if (int result = PrinterAnswer(virt::PrinterCall::Write, "write")) return result;
+  vs.printerJob += text;
+  return 0;
+}
+
+int PrinterEnd(bool send) {
+  if (!vs.printerJobOpen) return 0;
+  if (!send) {
+    vs.printerLog.push_back("drop");
+    vs.printerJobOpen = false;
+    vs.printerJob.clear();
+    return 0;
+  }
+  if (int result = PrinterAnswer(virt::PrinterCall::End, "send")) return result;
+  vs.printer += vs.printerJob;
+  vs.printerJobOpen = false;
+  vs.printerJob.clear();
   return 0;
 }
 
@@ -186,6 +239,9 @@ void SetMousePresent(bool present) { vs.mousePresent = present; }
 void SetAdapterClass(int adapter) { vs.adapter = adapter; }
 void SetIdleLimitMs(long ms) { vs.idleLimitMs = ms; }
 void SetPrinterStatus(int status) { vs.printerStatus = status; }
+void FailPrinter(PrinterCall call, int result, int times, int after) {
+  vs.printerFaults.push_back({call, result, times, after});
+}
 
 void Key(std::uint8_t ch, std::uint8_t shift) { vs.script.push_back(KeyItem{{ch, 0, shift}}); }
 void ExtKey(std::uint8_t scan, std::uint8_t shift) { vs.script.push_back(KeyItem{{0, scan, shift}}); }
@@ -237,6 +293,8 @@ long NowMs() { return vs.nowMs; }
 int Bells() { return vs.bells; }
 const std::vector<ToneLog>& Tones() { return vs.tones; }
 const std::string& PrinterOutput() { return vs.printer; }
+const std::vector<std::string>& PrinterLog() { return vs.printerLog; }
+bool PrinterJobOpen() { return vs.printerJobOpen; }
 const std::vector<std::string>& ShellRuns() { return vs.shells; }
 int Flushes() { return vs.flushes; }
 

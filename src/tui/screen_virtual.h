@@ -24,8 +24,13 @@ void SetTime(int hour, int minute, int second);
 void SetMousePresent(bool present);
 void SetAdapterClass(int adapter);
 void SetIdleLimitMs(long ms);
-// Result of PrinterWrite from now on (0 ok, 1 fault, 2 paper, 3 other).
+// Result of every printer call from now on (0 ok, 1 fault, 2 paper, 3 other;
+// 0 gives the calls back to the faults below).
 void SetPrinterStatus(int status);
+// Printer faults: after `after` more calls of that kind have gone through, the
+// next `times` of them (-1: all) answer `result` (1 fault, 2 paper, 3 other).
+enum class PrinterCall { Begin, Write, End };
+void FailPrinter(PrinterCall call, int result, int times = 1, int after = 0);
 
 // ---- script ----
 void Key(std::uint8_t ch, std::uint8_t shift = 0);  // a character key
@@ -56,7 +61,12 @@ long NowMs();
 int Bells();
 struct ToneLog { int hz, ms; };
 const std::vector<ToneLog>& Tones();
+// The text of the printer jobs sent, in order, as the program wrote it.
 const std::string& PrinterOutput();
+// Every printer call: "begin", "write", "send", "drop", with " failed N" when
+// it answered N.
+const std::vector<std::string>& PrinterLog();
+bool PrinterJobOpen();
 const std::vector<std::string>& ShellRuns();  // banners of the shells run
 int Flushes();
 

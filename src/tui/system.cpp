@@ -37,7 +37,17 @@ int CursorCol() { return screen::CursorCol(); }
 void SetCursorPosition(int row, int col) { screen::SetCursor(row, col); }
 void ShowCursor(bool shown) { screen::ShowCursor(shown); }
 
-int PrintJob(std::string_view text) { return screen::PrinterWrite(text); }
+int PrintJobBegin() { return screen::PrinterBegin(); }
+int PrintJobWrite(std::string_view text) { return screen::PrinterWrite(text); }
+int PrintJobEnd(bool send) { return screen::PrinterEnd(send); }
+
+int PrintJob(std::string_view text) {
+  int result = screen::PrinterBegin();
+  if (result == PRINTER_OK) result = screen::PrinterWrite(text);
+  if (result == PRINTER_OK) result = screen::PrinterEnd(true);
+  screen::PrinterEnd(false);
+  return result;
+}
 int RunShell(std::string_view banner) { return screen::RunShell(banner); }
 void FatalExit(const std::string& message) { screen::Fatal(message); }
 

@@ -54,9 +54,21 @@ int CursorCol();
 void SetCursorPosition(int row, int col);
 void ShowCursor(bool shown);
 
-// Printer job: sends one whole printout to the print queue (or the file or
-// device CREELBOX_PRINTER names). 0 ok, 1 device fault (no spooler or
-// device), 2 out of paper (full disk), 3 anything else.
+// Printer jobs: every printout goes to the print queue (or the file or device
+// CREELBOX_PRINTER names) as one job. PrintJobBegin starts it, PrintJobWrite
+// adds text (code page 437 bytes, lines ended by CR LF as the printer wants
+// them), PrintJobEnd(true) sends it and PrintJobEnd(false) drops it, leaving
+// nothing of it queued. The queue is given the text as UTF-8; a named file or
+// device gets the bytes. Results are below; a call that failed leaves the job
+// as it was, so the same call can be tried again.
+constexpr int PRINTER_OK = 0;
+constexpr int PRINTER_FAULT = 1;  // no print queue, no device
+constexpr int PRINTER_PAPER = 2;  // out of paper: a full disk
+constexpr int PRINTER_OTHER = 3;  // anything else
+int PrintJobBegin();
+int PrintJobWrite(std::string_view text);
+int PrintJobEnd(bool send);
+// A whole printout as one job; a job that fails is dropped.
 int PrintJob(std::string_view text);
 
 // Runs the user's interactive shell with the terminal restored, the banner

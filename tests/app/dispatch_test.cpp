@@ -140,7 +140,9 @@ TEST_F(Dispatch, EveryChoiceShowsSomethingOrChangesTheScreen) {
     const bool waited = RunWaiting(code);
     // Save settings shows its window for a second and writes the file.
     const bool saved = code == 107 && std::filesystem::exists("DBFV18.OVL");
-    EXPECT_TRUE(waited || state.ScreenRequest != 0 || saved) << virt::ScreenDump();
+    // The blank score sheet goes to the printer without a window.
+    const bool printed = code == 306 && !virt::PrinterOutput().empty();
+    EXPECT_TRUE(waited || state.ScreenRequest != 0 || saved || printed) << virt::ScreenDump();
   }
 }
 

@@ -44,9 +44,12 @@ dismiss_not_available() {
 
 click 1 17
 wait_for "Blank score sheet" 5 || fail "a click on Print did not open it"
-click 8 20
+click 9 20
 wait_gone "Eject page" 5 || fail "a click on an item did not choose it"
-dismiss_not_available
+# Eject page without a trip log chosen says so; Enter answers it.
+wait_for "You Must First Open or Create a New Data File" 5 || fail "Eject page did not run"
+keys Enter
+wait_gone "You Must First Open" 5 || fail "Enter did not close the message"
 
 t send-keys -t e2e M-g
 wait_for "More guides..." 5 || fail "Alt+G did not open the Guides menu"

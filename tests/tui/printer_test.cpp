@@ -12,8 +12,12 @@
 
 namespace {
 
+using tui::term::BeginJob;
+using tui::term::EndJob;
+using tui::term::PrinterJob;
 using tui::term::PrintToDevice;
 using tui::term::PrintToSpooler;
+using tui::term::WriteJob;
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -68,6 +72,53 @@ TEST_F(PrinterTest, SpoolerRefusalOrAbsenceIsADeviceFault) {
   EXPECT_EQ(PrintToSpooler(std::string(200000, 'x')), 1);
   setenv("PATH", (dir + "/empty").c_str(), 1);
   EXPECT_EQ(PrintToSpooler("text"), 1) << "no lp installed";
+}
+
+// A dropped job leaves a printer file as it was, even after blocks of it
+// were written.
+TEST_F(PrinterTest, ADroppedJobLeavesNothingInTheFile) {
+  std::string file = dir + "/printer.txt";
+  ASSERT_EQ(PrintToDevice(file.c_str(), "earlier job\x0c"), 0);
+  PrinterJob job;
+  ASSERT_EQ(BeginJob(job, file.c_str()), 0);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(WriteJob(job, std::string(79, 'x') + "\r\n"), 0);
+  EXPECT_GT(ReadAll(file).size(), 100000u) << "blocks go out while the job runs";
+  EXPECT_EQ(EndJob(job, false), 0);
+  EXPECT_EQ(ReadAll(file), "earlier job\x0c");
+}
+
+TEST_F(PrinterTest, AFullDeviceFailsTheWriteAndTheSend) {
+  PrinterJob job;
+  ASSERT_EQ(BeginJob(job, "/dev/full"), 0);
+  EXPECT_EQ(WriteJob(job, std::string(40000, 'x')), 0);
+  EXPECT_EQ(WriteJob(job, std::string(40000, 'y')), 2) << "the first block does not fit";
+  EXPECT_EQ(EndJob(job, true), 2);
+  EXPECT_EQ(EndJob(job, false), 0);
+}
+
+TEST_F(PrinterTest, TheQueueGetsUtf8AndNothingOfADroppedJob) {
+  FakeLp("cat >> '" + dir + "/jobs.txt'");
+  EXPECT_EQ(PrintToSpooler("\xC9\xCD\xBB \xB0\xDB caf\x82\r\n\x0c"), 0);
+  EXPECT_EQ(ReadAll(dir + "/jobs.txt"), "╔═╗ ░█ café\r\n\x0c");
+  PrinterJob job;
+  ASSERT_EQ(BeginJob(job, nullptr), 0);
+  ASSERT_EQ(WriteJob(job, "half a job"), 0);
+  EXPECT_EQ(EndJob(job, false), 0);
+  EXPECT_EQ(ReadAll(dir + "/jobs.txt"), "╔═╗ ░█ café\r\n\x0c") << "lp never ran";
+}
+
+// lp refuses the job once (a stopped scheduler); the same job sent again goes whole.
+TEST_F(PrinterTest, ARefusedJobCanBeSentAgain) {
+  FakeLp("if [ -e '" + dir + "/once' ]; then cat > '" + dir + "/job.txt'; else touch '" + dir +
+         "/once'; exit 1; fi");
+  PrinterJob job;
+  ASSERT_EQ(BeginJob(job, nullptr), 0);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(WriteJob(job, "line " + std::to_string(i) + "\r\n"), 0);
+  EXPECT_EQ(EndJob(job, true), 1);
+  EXPECT_EQ(EndJob(job, true), 0);
+  std::string job1 = ReadAll(dir + "/job.txt");
+  EXPECT_EQ(job1.substr(0, 8), "line 0\r\n");
+  EXPECT_EQ(job1.size(), std::size_t(10 * 8 + 90 * 9 + 900 * 10 + 1000 * 11));
 }
 
 }  // namespace

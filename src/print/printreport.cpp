@@ -1,0 +1,57 @@
+#include "print/printreport.h"
+
+#include "app/datafile.h"
+#include "app/dialogs.h"
+#include "print/printer.h"
+#include "print/printouts.h"
+#include "tui/tui.h"
+
+namespace print {
+namespace {
+
+// "Printing Records....." in a small red window, shown for every report.
+int OpenMessageWindow() {
+  int window = tui::NewWindowHandle();
+  tui::DefineWindow(window, 5, 30, 0x4F, 2, 2, 0, 0);
+  tui::PrintCentred(2, 0xCF, "Printing Records.....");
+  tui::DisplayWindow(window, 0, 0, 5, 30);
+  return window;
+}
+
+}  // namespace
+
+void PrintReport(const std::string& fileName, int item) {
+  app::DataFileCheck check = app::CheckDataFile(fileName, true);
+  if (!check.ok) return;
+  Printout p;
+  int window = OpenMessageWindow();
+  bool readError = false;
+  if (OpenPrinter(p)) {
+    const std::string date = tui::SystemDateText();
+    if (item == ITEM_RECORDS)
+      PrintRecordPages(p, fileName, check.shortName, date, readError);
+    else if (item == ITEM_SUMMARY)
+      PrintSummarySheet(p, fileName, check.shortName, date, readError);
+    else
+      PrintText(p, std::string(1, FORM_FEED));
+    // Half a report is no report: a log that could not be read is not printed.
+    if (readError) p.PrintStatus = PRINT_CANCEL;
+    ClosePrinter(p);
+  }
+  tui::CloseWindow(window);
+  if (readError) {
+    app::Beep();
+    app::ShowMessage("Data File \"" + check.shortName + "\" could not be read: nothing printed");
+  }
+}
+
+void PrintSummaries() {
+  std::string fileName;
+  for (;;) {
+    app::OpenDataFile(fileName);
+    if (fileName.empty()) return;
+    PrintReport(fileName, ITEM_SUMMARY);
+  }
+}
+
+}  // namespace print
