@@ -82,20 +82,34 @@ FileLock::~FileLock() { UnlockFile(*this); }
 
 LockResult LockFile(const std::string& path, FileLock& lock, std::string& error) {
   UnlockFile(lock);
-  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return LockResult::Failed;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int e = errno;
+  // Another copy may replace the file (a sort, a delete) between the open and
+  // the lock; the lock then holds a file no name leads to, and what it read
+  // would be written over the other copy's work. Lock the file the name gives
+  // once locked.
+  constexpr int TRIES = 10;
+  for (int tries = 0;; ++tries) {
+    int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      error = std::strerror(errno);
+      return LockResult::Failed;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int e = errno;
+      close(fd);
+      if (e == EWOULDBLOCK) return LockResult::Busy;
+      error = std::strerror(e);
+      return LockResult::Failed;
+    }
+    struct stat mine {}, named {};
+    bool same = fstat(fd, &mine) == 0 && stat(path.c_str(), &named) == 0 &&
+                mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
+    if (same) {
+      lock.fd = fd;
+      return LockResult::Locked;
+    }
     close(fd);
-    if (e == EWOULDBLOCK) return LockResult::Busy;
-    error = std::strerror(e);
-    return LockResult::Failed;
+    if (tries >= TRIES) return LockResult::Busy;
   }
-  lock.fd = fd;
-  return LockResult::Locked;
 }
 
 void UnlockFile(FileLock& lock) {

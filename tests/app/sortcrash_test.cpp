@@ -199,3 +199,42 @@ TEST(SortCrash, AKillDuringDeletesLeavesAWholeLogWithEachTripOnce) {
     }
   }
 }
+
+TEST(SortCrash, TwoCopiesDeletingAtOnceLoseNoDelete) {
+  // Each copy takes the lock for its delete; one that finds the log busy
+  // tries again. A copy that locked a log the other had just replaced would
+  // write its delete over the other's, and a delete would come back.
+  TempDir tmp;
+  std::string path = (tmp.path() / "BOTH.DBF").string();
+  WriteBytes(path, Log(400, 3));
+  int done[2];
+  ASSERT_EQ(pipe(done), 0);
+  pid_t children[2];
+  for (pid_t& child : children) {
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(done[0]);
+      for (int i = 0; i < 60;) {
+        long n = app::TripRecordCount(path);
+        std::string error;
+        auto outcome = app::RewriteTripLog(path, KEY_DATE_OFFSET, KEY_DATE_LENGTH, app::KIND_TEXT,
+                                           1, 1 + (i * 31) % std::max(1L, n), error);
+        if (outcome == app::SortOutcome::Busy) continue;
+        if (outcome == app::SortOutcome::Sorted && write(done[1], "x", 1) != 1) _exit(1);
+        ++i;
+      }
+      _exit(0);
+    }
+  }
+  close(done[1]);
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+  int deletes = 0;
+  char buf[256];
+  for (ssize_t r; (r = read(done[0], buf, sizeof buf)) > 0;) deletes += int(r);
+  close(done[0]);
+  auto recs = Records(ReadBytes(path));
+  EXPECT_EQ(long(recs.size()), 400 - deletes) << deletes << " deletes";
+  std::set<Bytes> distinct(recs.begin(), recs.end());
+  EXPECT_EQ(distinct.size(), recs.size()) << "a record twice";
+}
