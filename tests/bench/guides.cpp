@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 namespace screen = tui::screen;
 
 void Fresh() {
-  tui::virt::Reset();
-  tui::InitWindowTables();
-  tui::InitWindowManager();
-  tui::InitForms();
+  tui::virt::ResetToolkit();
 }
 
 // A guide-like document: lines of 40 to 78 characters, CR LF.
