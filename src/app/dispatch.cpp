@@ -5,10 +5,15 @@
 // the user; wiring in a command is replacing its NotAvailable line with the call.
 #include "app/dispatch.h"
 
+#include <string>
+#include <vector>
+
 #include "app/config.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
+#include "astro/calendarscreen.h"
+#include "astro/chart.h"
 #include "astro/location.h"
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
@@ -39,6 +44,20 @@ int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 void ShowDocument(AppState& state, int slot) {
   state.ScreenRequest = 1;  // the full-screen guide covers the main screen
   records::DocumentViewer(state, slot);
+}
+
+// The chart from the main menu: a slot key may make one of the spots chosen
+// earlier the current one; the one it replaced then takes its place among
+// them, so no spot is lost from the slots.
+void RunChart(AppState& state) {
+  const std::string before = state.CurrentLocation;
+  astro::SolarLunarChart(state, state.TodayDate, state.CurrentLocation);
+  if (state.CurrentLocation == before) return;
+  auto& recent = state.RecentLocations;
+  std::vector<std::string> spots{before};
+  for (const std::string& spot : recent)
+    if (spot != state.CurrentLocation && spot != before) spots.push_back(spot);
+  for (std::size_t i = 0; i < recent.size(); ++i) recent[i] = i < spots.size() ? spots[i] : "";
 }
 
 }  // namespace
@@ -102,11 +121,13 @@ void RunChoice(AppState& state, int choice) {
     case 307:
       print::PrintReport(state.CurrentFile, print::ITEM_FORM_FEED);
       break;
-    case 401:  // calendar screen: a copy of TodayDate
-      NotAvailable("Month calendar");
+    case 401: {
+      std::string date = state.TodayDate;  // the calendar may change its copy
+      astro::CalendarScreen(date, state.HelpContext);
       break;
-    case 501:  // Solar/Lunar chart: TodayDate, CurrentLocation
-      NotAvailable("Solar/Lunar chart");
+    }
+    case 501:
+      RunChart(state);
       break;
     case 503:
       astro::ChooseLocation(state);

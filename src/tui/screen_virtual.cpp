@@ -5,7 +5,9 @@
 #include <variant>
 
 #include "cp437.h"
+#include "menustate.h"
 #include "screen_keys.h"
+#include "tui.h"
 
 namespace tui {
 namespace {
@@ -215,6 +217,14 @@ int PrinterEnd(bool send) {
 }  // namespace screen
 
 namespace virt {
+
+void ResetToolkit() {
+  Reset();
+  InitWindowTables();
+  InitWindowManager();
+  detail::ResetMenuState();
+  InitForms();
+}
 
 void Reset() {
   vs = VirtualState{};

@@ -18,6 +18,10 @@ namespace tui::virt {
 
 // Clears the screen, the script, the logs and the clock; date 06-15-2024 10:30:00.
 void Reset();
+// Reset, and the whole toolkit's module state as at a fresh start: the window
+// tables and manager, the events and the mouse, the menus, the forms (and the
+// records they were bound to). Every test starts with this.
+void ResetToolkit();
 
 void SetDate(int month, int day, int year);
 void SetTime(int hour, int minute, int second);

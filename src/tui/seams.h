@@ -2,9 +2,9 @@
 // and translated key, and the calls it makes into the menu engines and the form
 // manager. Not for the application (it uses tui.h).
 //
-// The menu seam is implemented by menu_seam.cpp and the form seam by
-// form_seam.cpp (both do nothing) until the menu engines and the form manager
-// replace them.
+// The menu seam is implemented by pulevent.cpp and popevent.cpp over the menu
+// engines (pull200, pop200), the form seam by the form manager (dem300.cpp,
+// dem300_keys.cpp, fevent.cpp).
 #pragma once
 
 #include <array>

@@ -25,7 +25,6 @@ class ShippedMenus : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    detail::ResetMenuState();
     file = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
     ASSERT_EQ(LoadMenus(file, 1, 0), 0);
     ASSERT_EQ(LoadMenuColours(file, 1), 0);

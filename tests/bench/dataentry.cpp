@@ -22,10 +22,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   namespace fs = std::filesystem;
   using namespace tui;
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
 
   std::string words;
   while (words.size() < 420) words += "lunker ";

@@ -17,10 +17,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   using namespace tui;
   namespace fs = std::filesystem;
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   OpenWindow(1, 1, 25, 80, 0x1B, 2, 0, 0);
   std::array<std::uint8_t, 770> record{};
   BindFormBuffer(CurrentWindow(), record);

@@ -28,10 +28,7 @@ namespace fs = std::filesystem;
 namespace screen = tui::screen;
 
 void Fresh() {
-  tui::virt::Reset();
-  tui::InitWindowTables();
-  tui::InitWindowManager();
-  tui::InitForms();
+  tui::virt::ResetToolkit();
 }
 
 // A guide-like document: lines of 40 to 78 characters, CR LF.
@@ -117,6 +114,18 @@ int main(int argc, char** argv) {
     } catch (const screen::ScriptExhausted&) {
     }
     Send(downs == 99 ? "viewer: page at line 100 (first frame)" : "viewer: Down, one line scrolled");
+  }
+  // The same in a shipped guide, whose lines differ more from row to row.
+  const std::string guide = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV6.OVL";
+  terminal = tui::term::TerminalState{};
+  for (int downs : {0, 1}) {
+    Fresh();
+    for (int i = 0; i < downs; ++i) tui::virt::ExtKey(tui::virt::DOWN);
+    try {
+      records::ViewDocumentFile(guide, "DBFV6.OVL");
+    } catch (const screen::ScriptExhausted&) {
+    }
+    Send(downs == 0 ? "getting started guide (first frame)" : "getting started guide: Down");
   }
   fs::remove_all(dir);
   return 0;

@@ -29,10 +29,7 @@ constexpr int CONTACTS = 5000;
 constexpr int PAGES = 100;
 
 void Fresh() {
-  virt::Reset();
-  tui::InitWindowTables();
-  tui::InitWindowManager();
-  tui::InitForms();
+  virt::ResetToolkit();
 }
 
 // Contacts in no particular order, every field filled.

@@ -73,10 +73,7 @@ int main(int argc, char** argv) {
   Measure("ComputeSummary over the 50,000-trip log",
           [&] { benchmark::DoNotOptimize(records::ComputeSummary(log)); });
 
-  tui::virt::Reset();
-  tui::InitWindowTables();
-  tui::InitWindowManager();
-  tui::InitForms();
+  tui::virt::ResetToolkit();
   app::AppState state;
   state.CurrentFile = log;
   state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";

@@ -11,9 +11,7 @@
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   using namespace tui;
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
+  virt::ResetToolkit();
   for (int i = 0; i < 10; ++i) {
     int h = NewWindowHandle();
     DefineWindow(h, 20, 60, MakeAttr(15, i % 7 + 1), 1 + i % 4, 2, 0, 0);

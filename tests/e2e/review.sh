@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reviewing a log as a new user would, in the real program in tmux (80 x 25):
 # three trips entered on the form, then Review > Quick look pages through
-# them (PgUp on the first shows the last, F10 opens the chart for the trip's
-# date and comes back), and Review > Catch summary totals them.
+# them (PgUp on the first shows the last, F10 without a fishing spot gives the
+# chart's message and comes back), and Review > Catch summary totals them.
 #   tests/e2e/review.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -50,8 +50,8 @@ has "Trip 3 went well." || fail "the last trip's comments are not shown"
 keys PageDown
 wait_for "Rec :    1 of    3" 5 || fail "PgDn on the last trip did not show the first"
 keys End F10
-wait_for "OK" 5 || wait_for "Feeding Times" 5 || fail "F10 showed no chart"
-keys Escape
+wait_for "You Must First Select a Geographic Location" 5 || fail "F10 without a fishing spot did not say so"
+keys Enter
 wait_for "Rec :    3 of    3" 5 || fail "the view did not come back to the same trip after the chart"
 keys Escape
 wait_gone "Quick File View" 5 || fail "Esc did not leave the quick view"

@@ -148,10 +148,10 @@ TEST_F(QuickViewTest, ChartWithoutALocationComesBackToTheSameTrip) {
   virt::ExtKey(virt::END);
   virt::ExtKey(virt::F10);
   RunUntilIdle();
-  std::string dump = virt::ScreenDump();
-  EXPECT_TRUE(dump.find("You Must First Select a Geographic Location") != std::string::npos ||
-              dump.find("not available") != std::string::npos)
-      << dump;
+  EXPECT_NE(virt::ScreenDump().find("You Must First Select a Geographic Location"),
+            std::string::npos)
+      << virt::ScreenDump();
+  EXPECT_EQ(virt::Bells(), 1);
   SetUp();
   Log(3);
   virt::ExtKey(virt::END);
@@ -161,6 +161,18 @@ TEST_F(QuickViewTest, ChartWithoutALocationComesBackToTheSameTrip) {
   EXPECT_EQ(Date(), "05-03-2024");
   EXPECT_EQ(Bottom(), "[ LAKE.DBF     Rec :    3 of    3 ]");
   EXPECT_TRUE(state.CurrentLocation.empty());
+}
+
+TEST_F(QuickViewTest, ChartIsForTheDateOfTheTripShown) {
+  Log(3);
+  state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                          std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+  virt::ExtKey(virt::PGDN);
+  virt::ExtKey(virt::F10);
+  RunUntilIdle();
+  std::string dump = virt::ScreenDump();
+  EXPECT_NE(dump.find("Feeding Times"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("05-02-2024"), std::string::npos) << dump;
 }
 
 TEST_F(QuickViewTest, ALogWithoutTripsDoesNotOpen) {

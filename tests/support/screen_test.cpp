@@ -1,17 +1,23 @@
 #include "screen_test.h"
 
-#include "tui/menustate.h"
-
 namespace testing_support {
 
-void ScreenTest::SetUp() {
-  tui::virt::Reset();
-  tui::InitWindowTables();
-  tui::InitWindowManager();
-  // The menus and forms of an earlier test (and the records their forms were
-  // bound to) must not reach this one.
-  tui::detail::ResetMenuState();
-  tui::InitForms();
+// The menus and forms of an earlier test (and the records their forms were
+// bound to) must not reach this one.
+void ScreenTest::SetUp() { tui::virt::ResetToolkit(); }
+
+std::string Label(const char* prefix, int n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
+int Show(int row, int col, int rows, int cols, int style, int shadow, int flags, tui::Attr attr,
+         int virtualRows) {
+  int h = tui::NewWindowHandle();
+  tui::DefineWindow(h, virtualRows ? virtualRows : rows, cols, attr, style, shadow, 0, flags);
+  tui::DisplayWindow(h, row, col, rows, cols);
+  return h;
 }
 
 std::string Lines(const std::vector<std::string>& lines) {

@@ -20,4 +20,15 @@ class ScreenTest : public ::testing::Test {
 // Joins lines for readable failure messages.
 std::string Lines(const std::vector<std::string>& lines);
 
+// "prefix" followed by the number (built without operator+, which draws a
+// false -Wrestrict warning from GCC 12 at -O2).
+std::string Label(const char* prefix, int n);
+
+constexpr tui::Attr WHITE_ON_BLUE = tui::MakeAttr(15, 1);
+
+// A window defined and shown in one go (virtualRows 0: as many as it shows);
+// returns its handle.
+int Show(int row, int col, int rows, int cols, int style = 1, int shadow = 0, int flags = 0,
+         tui::Attr attr = WHITE_ON_BLUE, int virtualRows = 0);
+
 }  // namespace testing_support

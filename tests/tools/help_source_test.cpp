@@ -332,17 +332,15 @@ TEST(ShippedHelp, FirstHelpSaysWhatTheProgramDoes) {
   EXPECT_NE(newLog.find("adds the extension .DBF"), std::string::npos) << newLog;
 }
 
-TEST(ShippedHelp, LeavesTheNumbersOfOtherScreensFree) {
-  // Panels and help of screens that come with their own commands (41 and 73,
-  // the new-log panel and the file picker help, ship with the trip-log files).
+TEST(ShippedHelp, EveryScreenHasItsPanelAndHelp) {
+  // 41 and 73 the new-log panel and the file picker; 58, 74 and 75 the trip
+  // form, its help and its editor keys; 45, 60 and 61 the contact card and
+  // its help; 34 the date entry window; 63 the quick view; 52 the sort panel;
+  // 59 the edit form's help; 62 choosing the fishing spot; 39, 47 and 57 the
+  // calendar screen and the chart.
   const HelpTopics topics = ShippedTopics();
-  // 58, 74 and 75 (the trip form, its help and its editor keys) ship with data entry;
-  // 45, 60 and 61 (the contact card and its help) with the telephone directory;
-  // 34 (the date entry window) with the date arithmetic; 63 with the quick view;
-  // 52 (the sort panel) and 59 (the edit form's help) with sorting and editing;
-  // 62 (choosing the fishing spot) with the location list.
-  for (int n : {39, 47, 57})
-    EXPECT_FALSE(topics.count(n)) << n;
+  for (int n : {34, 39, 41, 45, 47, 52, 57, 58, 59, 60, 61, 62, 63, 73, 74, 75})
+    EXPECT_TRUE(topics.count(n)) << n;
 }
 
 }  // namespace

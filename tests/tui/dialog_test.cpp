@@ -186,19 +186,13 @@ TEST_F(PickerTest, KeysMoveTheHighlightAndEnterChooses) {
   virt::ExtKey(virt::UP);  // wraps inside the column: F016
   RunOpen((dir_ / "*.DBF").string());
   EXPECT_NE(virt::RowText(Row(17)).find("F016    .DBF"), std::string::npos);
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   virt::SetIdleLimitMs(2000);
   virt::ExtKey(virt::END);  // the last listed is F250: 50 more are not shown
   RunOpen((dir_ / "*.DBF").string());
   EXPECT_NE(virt::RowText(Row(17)).find("F250    .DBF"), std::string::npos);
   EXPECT_EQ(Cell(1), "F226.DBF     ");  // the view moved to the last four columns
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   std::string mask = (dir_ / "*.DBF").string();
   virt::ExtKey(virt::END);
   virt::ExtKey(virt::LEFT);
@@ -217,10 +211,7 @@ TEST_F(PickerTest, MouseHighlightsThenChooses) {
   EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
   EXPECT_EQ(mask, (fs::canonical(dir_) / "F011.DBF").string());
   // The scroll bar's right arrow moves a column; a click shows the name.
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   virt::SetIdleLimitMs(2000);
   Click(Row(16), Col(2 + 55));
   Click(Row(8), Col(3));
@@ -281,10 +272,7 @@ TEST_F(PickerTest, ListedNameWithWildcardCharactersIsChosen) {
   Touch("big*one.dbf");
   Touch("what?.dbf");
   for (const auto& [moves, name] : {std::pair{0, "big*one.dbf"}, std::pair{1, "what?.dbf"}}) {
-    virt::Reset();
-    InitWindowTables();
-    InitWindowManager();
-    InitForms();
+    virt::ResetToolkit();
     for (int i = 0; i < moves; ++i) virt::ExtKey(virt::DOWN);
     virt::Key(virt::ENTER);
     std::string mask = (dir_ / "*.DBF").string();
@@ -292,10 +280,7 @@ TEST_F(PickerTest, ListedNameWithWildcardCharactersIsChosen) {
     EXPECT_EQ(mask, (fs::canonical(dir_) / name).string());
   }
   // Clicked twice: the same.
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   Click(Row(8 + 1), Col(3));
   Click(Row(8 + 1), Col(3));
   std::string mask = (dir_ / "*.DBF").string();
@@ -329,10 +314,7 @@ TEST_F(PickerTest, OddNamesAndUnreadableDirectories) {
   EXPECT_EQ(Cell(2), "Lower.dbf    ");
   // Chosen, each gives back its real name.
   for (const auto& [moves, name] : {std::pair{0, bad}, std::pair{1, longName}}) {
-    virt::Reset();
-    InitWindowTables();
-    InitWindowManager();
-    InitForms();
+    virt::ResetToolkit();
     for (int i = 0; i < moves; ++i) virt::ExtKey(virt::DOWN);
     virt::Key(virt::ENTER);
     mask = (dir_ / "*.DBF").string();
@@ -340,10 +322,7 @@ TEST_F(PickerTest, OddNamesAndUnreadableDirectories) {
     EXPECT_EQ(mask, (fs::canonical(dir_) / name).string());
   }
   // Clicked twice, the long name (cut in the name field) is still the answer.
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   Click(Row(8 + 1), Col(3));
   Click(Row(8 + 1), Col(3));
   mask = (dir_ / "*.DBF").string();
@@ -351,10 +330,7 @@ TEST_F(PickerTest, OddNamesAndUnreadableDirectories) {
   EXPECT_EQ(mask, (fs::canonical(dir_) / longName).string());
   // A directory that cannot be read shows an empty list; Ok with nothing
   // typed is no answer.
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
-  InitForms();
+  virt::ResetToolkit();
   virt::Key(virt::ENTER);
   mask = (dir_ / "missing" / "*.DBF").string();
   const std::string kept = mask;

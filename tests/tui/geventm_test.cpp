@@ -15,23 +15,14 @@ using screen::MouseButton;
 
 namespace {
 
-// "prefix" followed by the number (built without operator+, which draws a
-// false -Wrestrict warning from GCC 12 at -O2).
-std::string Label(const char* prefix, int n) {
-  std::string text(prefix);
-  text += std::to_string(n);
-  return text;
-}
+using testing_support::Label;
+using testing_support::WHITE_ON_BLUE;
 
 class EventTest : public testing_support::ScreenTest {};
 
-constexpr Attr WHITE_ON_BLUE = MakeAttr(15, 1);
-
+// A window in a single frame with these flags (and virtual rows).
 int Show(int row, int col, int rows, int cols, int flags, int virtualRows = 0) {
-  int h = NewWindowHandle();
-  DefineWindow(h, virtualRows ? virtualRows : rows, cols, WHITE_ON_BLUE, 1, 0, 0, flags);
-  DisplayWindow(h, row, col, rows, cols);
-  return h;
+  return testing_support::Show(row, col, rows, cols, 1, 0, flags, WHITE_ON_BLUE, virtualRows);
 }
 
 // Polls until something other than idle happens.

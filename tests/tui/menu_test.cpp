@@ -52,7 +52,6 @@ class MenuTest : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    detail::ResetMenuState();
     int buttons = 0;
     MouseInit(buttons);
     SetToolkitOptions(1, 1, 1);

@@ -14,26 +14,11 @@ namespace virt = tui::virt;
 
 namespace {
 
-// "prefix" followed by the number (built without operator+, which draws a
-// false -Wrestrict warning from GCC 12 at -O2).
-std::string Label(const char* prefix, int n) {
-  std::string text(prefix);
-  text += std::to_string(n);
-  return text;
-}
+using testing_support::Label;
+using testing_support::Show;
+using testing_support::WHITE_ON_BLUE;
 
 class WindowTest : public testing_support::ScreenTest {};
-
-constexpr Attr WHITE_ON_BLUE = MakeAttr(15, 1);
-
-// A framed window defined and shown in one go; returns its handle.
-int Show(int row, int col, int rows, int cols, int style = 1, int shadow = 0, int flags = 0,
-         Attr attr = WHITE_ON_BLUE) {
-  int h = NewWindowHandle();
-  DefineWindow(h, rows, cols, attr, style, shadow, 0, flags);
-  DisplayWindow(h, row, col, rows, cols);
-  return h;
-}
 
 std::string FatalOf(void (*f)()) {
   try {
@@ -243,9 +228,7 @@ TEST_F(WindowTest, ClosingLevel2Of4LeavesTheOthersAsIfItHadNeverBeenOpened) {
   std::vector<screen::Cell> after = Snapshot();
 
   while (StackDepth() > 0) CloseTopWindow();
-  virt::Reset();
-  InitWindowTables();
-  InitWindowManager();
+  virt::ResetToolkit();
   open(false);
   EXPECT_EQ(after, Snapshot()) << virt::ScreenDump();
   while (StackDepth() > 0) CloseTopWindow();
@@ -455,9 +438,7 @@ TEST_F(WindowTest, FatalMessagesReadExactly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    virt::Reset();
-    InitWindowTables();
-    InitWindowManager();
+    virt::ResetToolkit();
     EXPECT_EQ(FatalOf(c.f), c.message);
   }
 }

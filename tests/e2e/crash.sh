@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# Killing Creelbox with SIGKILL at random moments while it saves, in the real
+# program in tmux (80 x 25). Each kind of save below is run for a number of
+# rounds: the program is started, brought to the key that saves, the key is
+# sent, and after a random pause of up to that kind's window the program is
+# killed. Then every file it was changing holds its old contents or its new
+# ones, whole: a log a whole number of trips, each one that was written; the
+# settings the old or the new bytes; the telephone directory its old entries
+# or its new ones.
+#   tests/e2e/crash.sh path/to/creelbox
+# CREELBOX_KILL_ROUNDS sets the rounds of each kind (3 by default);
+# CREELBOX_KILL_SEED the seed of the pauses (printed at the start).
+#
+# A kind of save is four functions: NAME_setup (once), NAME_prepare (the
+# program is on the main screen: bring it to the saving key and keep the old
+# contents), NAME_go (the saving key) and NAME_check (after the kill: "old"
+# or "new", or fail). Add a kind by writing them and naming it in KINDS with
+# its kill window in milliseconds.
+set -u
+source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
+e2e_init "$1"
+rounds=${CREELBOX_KILL_ROUNDS:-3}
+seed=${CREELBOX_KILL_SEED:-$$}
+RANDOM=$seed
+echo "seed $seed, $rounds rounds of each kind"
+
+KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 phoneadd:5 phonesort:40})
+
+old="$dir/old"  # the contents before the save
+new="$dir/new"  # the contents the save makes, where the check needs them
+# The file's contents are byte for byte those of file $2.
+same() { cmp -s "$1" "$2"; }
+# Bytes $2 .. $2+$3-1 of file $1 and of file $4 are the same.
+same_part() { cmp -s -n "$3" <(tail -c +$(($2 + 1)) "$1") <(tail -c +$(($2 + 1)) "$4"); }
+
+# --- trip saves: the data entry form's PgDn appends a trip to the log ---
+tlog="$dir/trip/BASS.DBF"
+trip_setup() {
+  mkdir -p "$dir/trip"
+  for i in 1 2 3; do trip 05-0$i-2024 "Seed $i" $i; done >"$tlog"
+}
+trip_prepare() {
+  open_log "trip/BASS.DBF"
+  choose f l
+  wait_for "Data Entry Form" 5 || fail "the data entry form did not open"
+  t send-keys -t "$SESSION" Enter
+  t send-keys -t "$SESSION" -l "Round $1"
+  t send-keys -t "$SESSION" PageDown
+  wait_for "Save Record/Advance" 5 || fail "PgDn did not move on to the comments"
+  cp "$tlog" "$old"
+}
+trip_go() { t send-keys -t "$SESSION" PageDown; }
+trip_check() {
+  local size before
+  size=$(stat -c %s "$tlog")
+  before=$(stat -c %s "$old")
+  [ $((size % 770)) = 0 ] || fail "trip save: the log is $size bytes, not whole trips"
+  if [ "$size" = "$before" ]; then
+    same "$tlog" "$old" || fail "trip save: the old trips changed"
+    echo old
+  elif [ "$size" = $((before + 770)) ]; then
+    same_part "$tlog" 0 "$before" "$old" || fail "trip save: the old trips changed"
+    [ "$(trip_locations "$tlog" | tail -1)" = "Round $1" ] ||
+      fail "trip save: the new trip is '$(trip_locations "$tlog" | tail -1)', not 'Round $1'"
+    echo new
+  else
+    fail "trip save: the log went from $before to $size bytes"
+  fi
+}
+
+# --- settings saves: File > Save settings replaces DBFV18.OVL ---
+# Each round makes the other of two logs current and saves; the settings of
+# each are learnt first from saves that are not interrupted.
+settings="$dir/DBFV18.OVL"
+settings_setup() {
+  mkdir -p "$dir/set"
+  trip 05-01-2024 A >"$dir/set/LOGA.DBF"
+  trip 05-01-2024 B >"$dir/set/LOGB.DBF"
+  start_shell "$dir" "$dir" SHELL=/bin/true
+  start_creelbox
+  local l
+  for l in A B; do
+    open_log "set/LOG$l.DBF"
+    choose f s
+    wait_for "Saving Configuration....." 5 || fail "no saving window"
+    wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
+    cp "$settings" "$dir/settings.$l"
+  done
+  quit_program
+  t kill-session -t "$SESSION"
+  same "$dir/settings.A" "$dir/settings.B" && fail "the two logs give the same settings"
+  [ "$(stat -c %s "$dir/settings.A")" = 178 ] || fail "the saved settings are not 178 bytes"
+}
+settings_prepare() {
+  local l=A
+  same "$settings" "$dir/settings.A" && l=B
+  cp "$settings" "$old"
+  cp "$dir/settings.$l" "$new"
+  open_log "set/LOG$l.DBF"
+  t send-keys -t "$SESSION" M-f
+  sleep 0.3
+  t send-keys -t "$SESSION" s
+  sleep 0.2
+}
+settings_go() { t send-keys -t "$SESSION" Enter; }
+settings_check() {
+  same "$settings" "$old" && { echo old; return; }
+  same "$settings" "$new" && { echo new; return; }
+  fail "settings save: DBFV18.OVL ($(stat -c %s "$settings") bytes) is neither the old nor the new settings"
+}
+
+# --- sorts: Review > Sort rewrites a log of many trips ---
+# Every trip has its own fish count, so each order has one right result;
+# a log that is in ascending order already is sorted descending.
+slog="$dir/sort/BIG.DBF"
+sorted() {  # log $1 sorted on fish caught, descending when $2 is 2
+  perl -e 'local $/ = \770; open my $f, "<", $ARGV[0] or die; my @r = <$f>;
+           my @s = sort { unpack("v", substr $a, 280, 2) <=> unpack("v", substr $b, 280, 2) } @r;
+           @s = reverse @s if $ARGV[1] == 2; print @s' "$1" "$2"
+}
+sort_setup() {
+  mkdir -p "$dir/sort"
+  perl -e 'my @n = (1 .. 20000); for my $i (reverse 1 .. $#n) { my $j = int rand($i + 1); @n[$i, $j] = @n[$j, $i] }
+           for my $n (@n) { my $r = pack("A10 A47", "05-01-2024", "Lake $n") . "\0" x 223 . pack("v", $n);
+                            print $r, "\0" x (770 - length $r) }' >"$slog"
+}
+sort_prepare() {
+  local order=1
+  cp "$slog" "$old"
+  sorted "$slog" 1 >"$new"
+  same "$old" "$new" && order=2 && sorted "$slog" 2 >"$new"
+  open_log "sort/BIG.DBF"
+  choose r s
+  wait_for "Sort on key number" 5 || fail "the sort panel did not open"
+  t send-keys -t "$SESSION" C-y 15 Tab C-y "$order"
+  sleep 0.2
+}
+sort_go() { t send-keys -t "$SESSION" Enter; }
+sort_check() {
+  same "$slog" "$old" && { echo old; return; }
+  same "$slog" "$new" && { echo new; return; }
+  fail "sort: the log ($(stat -c %s "$slog") bytes) is neither the old nor the sorted trips"
+}
+
+# --- telephone directory: a contact added on the card, Phone > Sort by name ---
+book="$dir/DBFV3.OVL"
+phone_menu() {
+  t send-keys -t "$SESSION" M-h
+  wait_for "Add contacts" 5 || fail "Alt+H did not open the Phone menu"
+  t send-keys -t "$SESSION" "$1"
+  sleep 0.2
+}
+phoneadd_setup() {
+  perl -e 'for my $n (1 .. 3000) { print pack("A183", sprintf("N%05d", $n)) }' >"$book"
+}
+phoneadd_prepare() {
+  cp "$book" "$old"
+  phone_menu a
+  t send-keys -t "$SESSION" Enter
+  wait_for "Add Name / Address / Telephone" 5 || fail "Add contacts did not open the card"
+  t send-keys -t "$SESSION" -l "ROUND $1"
+  sleep 0.2
+}
+phoneadd_go() { t send-keys -t "$SESSION" PageDown; }
+phoneadd_check() {
+  local size before
+  size=$(stat -c %s "$book")
+  before=$(stat -c %s "$old")
+  [ $((size % 183)) = 0 ] || fail "phone add: the directory is $size bytes, not whole entries"
+  if [ "$size" = "$before" ]; then
+    same "$book" "$old" || fail "phone add: the old entries changed"
+    echo old
+  elif [ "$size" = $((before + 183)) ]; then
+    same_part "$book" 0 "$before" "$old" || fail "phone add: the old entries changed"
+    [ "$(tail -c 183 "$book" | head -c 25 | tr -d '\0' | sed 's/ *$//')" = "ROUND $1" ] ||
+      fail "phone add: the new entry is not ROUND $1"
+    echo new
+  else
+    fail "phone add: the directory went from $before to $size bytes"
+  fi
+}
+# Before each round the entries are shuffled, so that the sort has work.
+phonesort_setup() { :; }
+phonesort_prepare() {
+  perl -e 'local $/ = \183; my @r = <STDIN>;
+           for my $i (reverse 1 .. $#r) { my $j = int rand($i + 1); @r[$i, $j] = @r[$j, $i] } print @r' \
+    <"$book" >"$old"
+  cp "$old" "$book"
+  perl -e 'local $/ = \183; print sort { substr($a, 0, 97) cmp substr($b, 0, 97) } <STDIN>' <"$book" >"$new"
+  phone_menu s
+}
+phonesort_go() { t send-keys -t "$SESSION" Enter; }
+phonesort_check() {
+  same "$book" "$old" && { echo old; return; }
+  same "$book" "$new" && { echo new; return; }
+  fail "phone sort: the directory ($(stat -c %s "$book") bytes) is neither the old nor the sorted entries"
+}
+
+# --- the rounds ---
+declare -A outcome
+for kind in "${KINDS[@]}"; do "${kind%%:*}_setup"; done
+for ((n = 1; n <= rounds; n++)); do
+  for kind in "${KINDS[@]}"; do
+    name=${kind%%:*}
+    window=${kind##*:}
+    start_shell "$dir" "$dir" SHELL=/bin/true
+    start_creelbox
+    "${name}_prepare" "$n"
+    pid=$(program_pid)
+    [ -n "$pid" ] || fail "$name round $n: cannot find the program"
+    # The kill is timed from just before the saving key is sent.
+    us=$(((RANDOM * 32768 + RANDOM) % (window * 1000 + 1)))
+    perl -e 'select undef, undef, undef, $ARGV[1] / 1e6; kill "KILL", $ARGV[0]' "$pid" "$us" &
+    killer=$!
+    "${name}_go"
+    wait "$killer"
+    for ((i = 0; i < 50; i++)); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
+    [ -e "/proc/$pid" ] && fail "$name round $n: the program did not die"
+    t kill-session -t "$SESSION"
+    result=$("${name}_check" "$n") || { echo "$result"; exit 1; }
+    outcome[$name.$result]=$((${outcome[$name.$result]:-0} + 1))
+    echo "$name round $n: killed after $((us / 1000)).$(printf %03d $((us % 1000))) ms: $result"
+  done
+done
+
+summary=""
+for kind in "${KINDS[@]}"; do
+  name=${kind%%:*}
+  summary+=" $name ${outcome[$name.old]:-0} old/${outcome[$name.new]:-0} new;"
+done
+leftover=$(find "$dir" -name '*.new-*' | wc -l)
+echo "kills:$summary scratch files left beside: $leftover"
+echo "PASS: $((rounds * ${#KINDS[@]})) kills during saves, every file old or new and whole"
