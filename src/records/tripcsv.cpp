@@ -353,7 +353,14 @@ std::string TripCsvRow(const app::TripRecord& rec) {
           std::string text = TextCell(rec.data() + info.Offset, info.Width);
           AppendCell(row, CommentLines(text));
         } else {
-          AppendCell(row, TextCell(rec.data() + info.Offset, info.Width));
+          std::string text = TextCell(rec.data() + info.Offset, info.Width);
+          // Blanks typed over a field and a field never typed into read the
+          // same, but the log keeps them apart (blanks or zero bytes): one
+          // blank stands for the first, an empty cell for the second.
+          const std::uint8_t* p = rec.data() + info.Offset;
+          if (text.empty() && std::any_of(p, p + info.Width, [](std::uint8_t b) { return b; }))
+            text = " ";
+          AppendCell(row, text);
         }
         break;
       case FieldType::Int16:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +147,15 @@ TEST(TripCsv, RowsAreQuotedWhereNeededWithTheFormsNumbers) {
   EXPECT_NE(row.find(",5,9,21.25,18,4,50,1,8,10,-1,-2,5,\""), std::string::npos) << row;
   EXPECT_NE(row.find("\n"), row.size() - 1) << "the comments keep their line breaks";
   EXPECT_EQ(row.substr(row.size() - 3), "\"\r\n");
+  // A field of blanks and one never typed into stay apart.
+  TripRecord blanks = trips[1];
+  blanks.SetText(TripField::Species, "");
+  std::fill_n(blanks.data() + app::FieldInfo(TripField::BestColor).Offset, 18, 0);
+  std::string blankRow = records::TripCsvRow(blanks);
+  EXPECT_NE(blankRow.find(",Jig,,500,\" \",999,"), std::string::npos) << blankRow;
+  TripImport back = DecodeTripsCsv(records::TripCsvHeader() + blankRow);
+  ASSERT_EQ(back.Trips.size(), 1u);
+  EXPECT_TRUE(back.Trips[0] == blanks);
   std::string second = records::TripCsvRow(trips[1]);
   EXPECT_NE(second.find(",\"  Leading blanks\",\"\"\"\",\",\",0,7.25,"), std::string::npos)
       << second;
