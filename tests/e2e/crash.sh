@@ -71,7 +71,8 @@ trip_check() {
 
 # --- settings saves: File > Save settings replaces DBFV18.OVL ---
 # Each round makes the other of two logs current and saves; the settings of
-# each are learnt first from saves that are not interrupted.
+# each are learnt first from saves that are not interrupted. The first round
+# starts from the 168 bytes a first start writes.
 settings="$dir/DBFV18.OVL"
 settings_setup() {
   mkdir -p "$dir/set"
@@ -79,6 +80,7 @@ settings_setup() {
   trip 05-01-2024 B >"$dir/set/LOGB.DBF"
   start_shell "$dir" "$dir" SHELL=/bin/true
   start_creelbox
+  cp "$settings" "$dir/settings.first"  # as the first start made it
   local l
   for l in A B; do
     open_log "set/LOG$l.DBF"
@@ -91,6 +93,9 @@ settings_setup() {
   t kill-session -t "$SESSION"
   same "$dir/settings.A" "$dir/settings.B" && fail "the two logs give the same settings"
   [ "$(stat -c %s "$dir/settings.A")" = 178 ] || fail "the saved settings are not 178 bytes"
+  # The first round replaces the 168 bytes of a first start.
+  [ "$(stat -c %s "$dir/settings.first")" = 168 ] || fail "the first start did not make 168 bytes"
+  cp "$dir/settings.first" "$settings"
 }
 settings_prepare() {
   local l=A
