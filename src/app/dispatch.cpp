@@ -18,6 +18,7 @@
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
+#include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
 #include "records/password.h"
@@ -89,6 +90,12 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 110:
       ShowDocument(state, 2);
+      break;
+    case 112:
+      records::ExportTripsToCsv(state);
+      break;
+    case 113:
+      records::ImportTripsFromCsv(state);
       break;
     case 201:
       records::FileSummary(state.CurrentFile);
