@@ -18,6 +18,7 @@
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
+#include "print/printwhatworked.h"
 #include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
@@ -25,6 +26,7 @@
 #include "records/quickview.h"
 #include "records/summary.h"
 #include "records/viewer.h"
+#include "records/whatworked.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -105,6 +107,9 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 204:
       SortTripFile(0, state);
+      break;
+    case 206:
+      records::WhatWorkedReport(state, print::PrintWhatWorked);
       break;
     case 301:
       print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);

@@ -40,7 +40,8 @@ int ListTopAfterKey(int top, int key, int count) {
 }
 
 int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
-                   std::string_view legend, std::string_view endKeys, int helpTopic) {
+                   std::string_view legend, std::string_view endKeys, int helpTopic,
+                   std::string_view actionKeys, const std::function<void(int letter)>& action) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, ROWS, COLS, LIST_TEXT_ATTR, 2, 0, 0, tui::WF_CLOSE);
   int top = 0;
@@ -63,6 +64,11 @@ int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
       if (endKeys.find(up) != std::string_view::npos) {
         result = up;
         break;
+      }
+      if (action && actionKeys.find(up) != std::string_view::npos) {
+        action(up);
+        tui::SelectWindow(window);
+        tui::HideCursor();
       }
       continue;
     }

@@ -4,6 +4,7 @@
 // lines redraws the window's rows, nothing else.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,9 +49,12 @@ constexpr int LIST_VIEW_COLS = 76;
 // Shows the lines under `title` with `legend` on the bottom border until Esc
 // or one of `endKeys` (letters, either case) is pressed; F1 shows helpTopic.
 // Up, Down, PgUp, PgDn, Home and End move through the lines. Returns the
-// letter in upper case, or 27 for Esc.
+// letter in upper case, or 27 for Esc. A letter of `actionKeys` runs
+// `action` with it (upper case) and the window stays.
 int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
-                   std::string_view legend, std::string_view endKeys, int helpTopic);
+                   std::string_view legend, std::string_view endKeys, int helpTopic,
+                   std::string_view actionKeys = {},
+                   const std::function<void(int letter)>& action = {});
 
 // The first line shown when `top` (from 0) is moved by `key` over `count`
 // lines: kept between 0 and the last full page.

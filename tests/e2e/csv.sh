@@ -3,7 +3,8 @@
 # File > Export writes the log as CSV, Python's csv module reads it as a
 # spreadsheet would and changes a value, File > Import brings it into a new
 # log after showing its summary, and Quick look shows the change; the other
-# trips come back byte for byte.
+# trips come back byte for byte. Review > What worked then puts the lure with
+# most fish per trip first, "Spinner" and "spinner " counted as one.
 #   tests/e2e/csv.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -100,6 +101,18 @@ has "Lake Café, south" || fail "the second trip's location is not shown"
 [[ "$(screen_text)" =~ (^|[^0-9])42([^0-9]|$) ]] || fail "the changed fish count 42 is not shown"
 keys Escape
 wait_gone "Quick File View" 5 || fail "Esc did not leave the quick view"
+
+keys M-r
+wait_for "What worked" 5 || fail "the Review menu has no What worked"
+keys w Enter
+wait_for "[ What worked ]" 5 || fail "What worked did not open"
+has "NEW.DBF: 3 trips, 60 fish, 20.00 fish per trip" || fail "the report's totals are wrong"
+first=$(screen_text | grep -A1 "Best lure" | tail -1)
+[[ "$first" =~ Jig\ +1\ +42\ +42.00 ]] || fail "the first lure is not Jig with 42 fish: '$first'"
+second=$(screen_text | grep -A2 "Best lure" | tail -1)
+[[ "$second" =~ Spinner\ +2\ +18\ +9.00 ]] || fail "Spinner and spinner are not one lure: '$second'"
+keys Escape
+wait_gone "[ What worked ]" 5 || fail "Esc did not close What worked"
 quit_program
 
 python3 - "$dir" <<'EOF' || fail "the imported log is not the old one with the one change"
