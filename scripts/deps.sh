@@ -14,6 +14,7 @@ need_packages() {
 
 case "${1:-run}" in
   run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev ;;
+  format) need_packages clang-format ;;
   test)
     need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
       libbenchmark-dev tmux clang ncal
