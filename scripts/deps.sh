@@ -13,10 +13,12 @@ need_packages() {
 }
 
 case "${1:-run}" in
-  run) need_packages g++ cmake make pkg-config libncurses-dev ;;
+  run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev ;;
   test)
     need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \
       libbenchmark-dev tmux clang ncal
+    # The CSV reader of trip import.
+    need_packages libcsv-dev
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
     # The fuzz build needs libFuzzer's runtime for the clang that is installed

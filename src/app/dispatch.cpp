@@ -18,12 +18,15 @@
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
+#include "print/printwhatworked.h"
+#include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
 #include "records/viewer.h"
+#include "records/whatworked.h"
 #include "tui/tui.h"
 
 namespace app {
@@ -90,6 +93,12 @@ void RunChoice(AppState& state, int choice) {
     case 110:
       ShowDocument(state, 2);
       break;
+    case 112:
+      records::ExportTripsToCsv(state);
+      break;
+    case 113:
+      records::ImportTripsFromCsv(state);
+      break;
     case 201:
       records::FileSummary(state.CurrentFile);
       break;
@@ -98,6 +107,9 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 204:
       SortTripFile(0, state);
+      break;
+    case 206:
+      records::WhatWorkedReport(state, print::PrintWhatWorked);
       break;
     case 301:
       print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);

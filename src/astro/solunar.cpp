@@ -40,6 +40,14 @@ bool LooksLikeNumber(const std::string& a) {
 }
 
 // Empty result: the arguments are good. Otherwise what is wrong.
+// An argument echoed in a message, with control characters replaced: a
+// pasted escape sequence must not act on the terminal.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
   std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -65,7 +73,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
       if (!takeValue("--region") || value.size() != 2) return "--region needs a two-letter code";
       o.region = value;
     } else if (!a.empty() && a[0] == '-' && !LooksLikeNumber(a)) {
-      return "unknown option " + a;
+      return "unknown option " + Printable(a);
     } else {
       positional.push_back(a);
     }

@@ -55,7 +55,7 @@ struct PasswordEntry {
       if (!typed.empty()) typed.pop_back();
     } else if (ch == tui::key::Ctrl('y')) {
       typed.clear();
-    } else if (ch >= tui::key::SPACE && ch != 127 && ch != 255) {
+    } else if (tui::key::Typable(ch)) {
       if (typed.size() < std::size_t(PASSWORD_WIDTH))
         typed += (ch >= 'a' && ch <= 'z') ? char(ch - 32) : char(ch);
     }

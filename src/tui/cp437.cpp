@@ -1,5 +1,7 @@
 #include "cp437.h"
 
+#include "tui_util.h"
+
 #include <array>
 #include <unordered_map>
 
@@ -113,3 +115,17 @@ std::string FromUtf8(std::string_view s) {
 }
 
 }  // namespace tui::cp437
+
+namespace tui {
+
+char32_t Cp437ToUnicode(std::uint8_t ch) {
+  if (ch == 0xFF) return 0xA0;
+  return cp437::ToUnicode(ch);
+}
+
+bool Cp437FromUnicode(char32_t cp, std::uint8_t& ch) {
+  ch = cp437::FromUnicode(cp);
+  return ch != 0;
+}
+
+}  // namespace tui

@@ -444,7 +444,7 @@ int FieldEditorKey(const KeyInfo& key) {
     }
     return 1;
   }
-  if (o.kind == OBJ_FIELD && !ext && ch >= 32 && ch != 127 && ch != 255) return TypeChar(o, ch);
+  if (o.kind == OBJ_FIELD && !ext && key::Typable(ch)) return TypeChar(o, ch);
   if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
   return 1;
 }

@@ -33,7 +33,7 @@ int ListTypeAhead(FormObject& o, std::uint8_t ch) {
       s.typedWindow != o.window || s.typedObject != o.number)
     s.typed.clear();
   // A blank only continues a search ("Des M"); alone it keeps its own meaning.
-  if (ch < ' ' || ch == 127 || ch == 255 || (ch == ' ' && s.typed.empty())) return 0;
+  if (!key::Typable(ch) || (ch == key::SPACE && s.typed.empty())) return 0;
   s.typed += char(ch);
   s.typedAtMs = now;
   s.typedWindow = o.window;

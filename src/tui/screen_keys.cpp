@@ -242,7 +242,7 @@ int Utf8(std::string_view s, char32_t& cp) {
 // A single byte that is not part of a sequence.
 void PlainByte(unsigned char c, std::vector<Input>& out) {
   Input in;
-  if (c == 0x7F || c == 0x08) in.key = Char(key::BACKSPACE);  // both Backspace forms
+  if (c == key::DEL_CHAR || c == key::BACKSPACE) in.key = Char(key::BACKSPACE);  // both forms
   else if (c == 0) in.key = Ext(CTRL_AT);                    // Ctrl-@ / Ctrl-Space
   else in.key = Char(c);
   out.push_back(in);

@@ -9,14 +9,19 @@
 namespace tui {
 
 // ---- character keys ----
+// (No name here repeats one of scan: the test scripts see both as tui::virt::.)
 namespace key {
 constexpr std::uint8_t BACKSPACE = 8;
 constexpr std::uint8_t TAB = 9;
 constexpr std::uint8_t ENTER = 13;
 constexpr std::uint8_t ESC = 27;
 constexpr std::uint8_t SPACE = 32;
+constexpr std::uint8_t DEL_CHAR = 127;  // what some terminals send for Backspace
 // Ctrl-A .. Ctrl-Z are 1 .. 26.
 constexpr std::uint8_t Ctrl(char letter) { return std::uint8_t((letter | 0x20) - 'a' + 1); }
+// A character that can be typed into a field: not a control character, not
+// DEL, not the blank-looking 255.
+constexpr bool Typable(std::uint8_t ch) { return ch >= SPACE && ch != DEL_CHAR && ch != 255; }
 }  // namespace key
 
 // ---- scan codes of extended keys ----

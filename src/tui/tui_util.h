@@ -81,4 +81,14 @@ std::string CalendarGrid(int month, int year);
 void PopupCalendar(int row, int col, int month, int day, int year, Attr attr, int borderStyle,
                    int shadowPos, int openEffect);
 
+// ---- code page 437 and Unicode (cp437) ----
+
+// The character a code page 437 byte stands for in a trip log's text: codes
+// 1-31 and 127 as the glyphs DOS shows for them, 255 as the no-break space,
+// and 0 (a field nobody typed into) as a blank.
+char32_t Cp437ToUnicode(std::uint8_t ch);
+// The byte for a character, or false when code page 437 has no byte for it
+// (the inverse of Cp437ToUnicode; a blank gives 32, never 0).
+bool Cp437FromUnicode(char32_t cp, std::uint8_t& ch);
+
 }  // namespace tui

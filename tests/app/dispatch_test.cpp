@@ -14,12 +14,12 @@ namespace {
 using namespace tui;
 
 // Every choice code that runs a command.
-const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 201, 202, 204,
+const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 112, 113, 201, 202, 204, 206,
                                      301, 302, 304, 306, 307, 401, 501, 503, 601, 602,
                                      604, 605, 701, 703, 704, 705, 707, 708, 710, 711,
                                      801, 802};
 // Codes between them that must never be chosen.
-const std::vector<int> EXCLUDED = {103, 106, 109, 203, 303, 305, 502, 702, 706, 709};
+const std::vector<int> EXCLUDED = {103, 106, 109, 111, 203, 205, 303, 305, 502, 702, 706, 709};
 
 class ShippedMenus : public testing_support::ScreenTest {
  protected:

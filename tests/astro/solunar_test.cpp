@@ -133,6 +133,9 @@ TEST(Solunar, BadArgumentsGetTheUsageAndStatus2) {
     EXPECT_EQ(err.rfind("creelbox-solunar: ", 0), 0u) << joined;
     EXPECT_NE(err.find(astro::SolunarUsage()), std::string::npos) << joined;
   }
+  std::string echoed, said;
+  Solunar({"41.85", "87.65", "--\x1b]0;title\x07"}, echoed, said);
+  EXPECT_NE(said.find("unknown option --?]0;title?"), std::string::npos) << said;
   std::string out, err;
   EXPECT_EQ(Solunar({"--help"}, out, err), 0);
   EXPECT_EQ(out, astro::SolunarUsage());

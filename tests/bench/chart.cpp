@@ -8,6 +8,7 @@
 #include "app/tables.h"
 #include "astro/chart.h"
 #include "measure.h"
+#include "terminal_bytes.h"
 #include "tui/screen_term_output.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
@@ -70,16 +71,7 @@ int main(int argc, char** argv) {
   // What a day step changes on the terminal: the chart of one day as shown,
   // then the next day's, encoded as the difference.
   tui::term::TerminalState shown;
-  auto send = [&shown](const char* what) {
-    int cells = 0;
-    for (int i = 0; i < screen::ROWS * screen::COLS; ++i)
-      if (!shown.valid || shown.shown[i] != screen::Cells()[i]) ++cells;
-    tui::term::Frame f;
-    f.cells = screen::Cells();
-    std::string out;
-    tui::term::EncodeFrame(f, shown, tui::term::OutputOptions{}, out);
-    std::printf("%-44s %6zu bytes for %4d changed cells\n", what, out.size(), cells);
-  };
+  auto send = [&shown](const char* what) { SendToTerminal(what, shown); };
   ChartOf("06-21-1990");
   send("chart, first frame");
   ChartOf("06-22-1990");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "measure.h"
+#include "terminal_bytes.h"
 #include "phonebook/phonebook.h"
 #include "phonebook/phonerecord.h"
 #include "tui/screen.h"
@@ -52,31 +53,8 @@ std::vector<std::uint8_t> Directory(int n) {
   return bytes;
 }
 
-void CatFile(const std::string& path) {
-  static char buf[65536];
-  int fd = open(path.c_str(), O_RDONLY);
-  while (read(fd, buf, sizeof buf) > 0) {
-  }
-  close(fd);
-}
-
-// The cells that differ from what the terminal was last sent, and the bytes
-// that would be sent for them.
 tui::term::TerminalState terminal;
-void Send(const char* what) {
-  int cells = 0;
-  for (int i = 0; i < screen::ROWS * screen::COLS; ++i)
-    if (!terminal.valid || terminal.shown[i] != screen::Cells()[i]) ++cells;
-  tui::term::Frame f;
-  f.cells = screen::Cells();
-  f.cursorShown = screen::CursorShown();
-  f.cursorRow = screen::CursorRow();
-  f.cursorCol = screen::CursorCol();
-  f.cursorBlock = screen::CursorBlock();
-  std::string out;
-  tui::term::EncodeFrame(f, terminal, tui::term::OutputOptions{}, out);
-  std::printf("%-44s %6zu bytes for %4d changed cells\n", what, out.size(), cells);
-}
+void Send(const char* what) { SendToTerminal(what, terminal); }
 
 }  // namespace
 

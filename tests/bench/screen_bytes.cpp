@@ -6,6 +6,7 @@
 
 #include "app/appstate.h"
 #include "app/mainloop.h"
+#include "terminal_bytes.h"
 #include "tui/screen_term_output.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
@@ -15,26 +16,7 @@ namespace {
 namespace screen = tui::screen;
 tui::term::TerminalState state;
 
-int ChangedCells() {
-  int n = 0;
-  for (int i = 0; i < screen::ROWS * screen::COLS; ++i)
-    if (!state.valid || state.shown[i] != screen::Cells()[i]) ++n;
-  return n;
-}
-
-std::size_t Send(const char* what) {
-  int cells = ChangedCells();
-  tui::term::Frame f;
-  f.cells = screen::Cells();
-  f.cursorShown = screen::CursorShown();
-  f.cursorRow = screen::CursorRow();
-  f.cursorCol = screen::CursorCol();
-  f.cursorBlock = screen::CursorBlock();
-  std::string out;
-  tui::term::EncodeFrame(f, state, tui::term::OutputOptions{}, out);
-  std::printf("%-44s %6zu bytes for %4d changed cells\n", what, out.size(), cells);
-  return out.size();
-}
+std::size_t Send(const char* what) { return SendToTerminal(what, state); }
 
 }  // namespace
 

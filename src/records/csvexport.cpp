@@ -1,0 +1,113 @@
+// "Export trips to CSV..." (File menu): the current log as a CSV file that a
+// spreadsheet opens, chosen with the file picker (a new name may be typed);
+// an existing file is replaced only after the user says so, and then whole.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/datafile.h"
+#include "app/dialogs.h"
+#include "app/filesafe.h"
+#include "records/csvcommands.h"
+#include "records/tripblocks.h"
+#include "records/tripcsv.h"
+#include "tui/tui.h"
+
+namespace records {
+namespace {
+
+std::string ShortName(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return tui::FileNameText(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A typed name without an extension gets ".CSV": what the picker lists.
+std::string WithCsvExtension(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return hasExt ? path : path + ".CSV";
+}
+
+enum class Target { Missing, File, Other };
+Target TargetKind(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return Target::Missing;
+  return S_ISREG(st.st_mode) ? Target::File : Target::Other;
+}
+
+// The picker until the user names a file to write or leaves it; true with
+// the path when one is chosen (and, when it exists, may be replaced).
+bool ChooseExportFile(std::string& path) {
+  for (;;) {
+    std::string mask = "*.CSV";
+    int topic = tui::CurrentHelpTopic();
+    tui::SetCurrentHelpTopic(CSV_EXPORT_HELP_TOPIC);
+    bool chosen = tui::FilePicker(0, 0, 19, 19, 63, "", mask, "[ Export to CSV ]");
+    tui::SetCurrentHelpTopic(topic);
+    if (!chosen) return false;
+    path = WithCsvExtension(mask);
+    if (app::HasTripLogExtension(path)) {
+      // A trip log written over with CSV text would be lost as a log.
+      app::Beep();
+      app::ShowMessage("A trip log (.DBF) cannot be the CSV file");
+      continue;
+    }
+    Target kind = TargetKind(path);
+    if (kind == Target::Missing) return true;
+    if (kind == Target::Other) {
+      app::Beep();
+      app::ShowMessage(Quoted(ShortName(path)) + " is not a file that can be written");
+      continue;
+    }
+    int answer = tui::MessageBox(0, 0, 0x13, 0x1E,
+                                 "File " + Quoted(ShortName(path)) + " exists. Replace it?",
+                                 "Yes", "Y", "No", "N");
+    if (answer == 1) return true;
+  }
+}
+
+}  // namespace
+
+bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips) {
+  csv = TripCsvHeader();
+  trips = 0;
+  app::TripRecord rec;
+  return ReadTripBlocks(logPath, [&](const std::uint8_t* records, std::size_t count) {
+    csv.reserve(csv.size() + count * 300);
+    for (std::size_t i = 0; i < count; ++i) {
+      std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
+      csv += TripCsvRow(rec);
+      ++trips;
+    }
+  });
+}
+
+void ExportTripsToCsv(const app::AppState& state) {
+  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return;
+  std::string path;
+  if (!ChooseExportFile(path)) return;
+  std::string csv;
+  long trips = 0;
+  if (!TripLogCsv(state.CurrentFile, csv, trips)) {
+    app::Beep();
+    app::ShowMessage("Data File " + Quoted(check.shortName) +
+                     " could not be read to its end: nothing was written");
+    return;
+  }
+  std::string error;
+  if (!app::ReplaceFile(path, csv, error)) {
+    app::Beep();
+    app::ShowMessage("Cannot write " + Quoted(ShortName(path)) + " (" + error +
+                     "): nothing was written");
+    return;
+  }
+  app::ShowMessage(std::to_string(trips) + (trips == 1 ? " trip" : " trips") + " written to " +
+                   Quoted(ShortName(path)));
+}
+
+}  // namespace records

@@ -1,0 +1,82 @@
+// Trips as CSV text (RFC 4180, UTF-8), for spreadsheets: the export rows and
+// the import's reading and checking, with no screen.
+//
+// A file has a header row of the record's field names (TripDate ... Comments)
+// and one row a trip. Weights are their pounds and ounces columns; numbers are
+// written as the trip form shows them (pH with one decimal, the barometer and
+// the largest fish's size with two), unless that would change the stored
+// value, when the shortest text that gives the same value back is written.
+// The comments keep the line breaks the comments box shows (lines of 74), and
+// an import turns each line break back into the blank it stood for, so an
+// export read back gives every record its bytes again.
+//
+// Text in a record is code page 437; a character it cannot hold refuses the
+// row on import, with its line number, rather than being dropped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/triprecord.h"
+
+namespace records {
+
+// Width of a line of the comments box: where the export breaks the comments.
+constexpr int COMMENT_LINE_WIDTH = 74;
+
+// The header row, ended by CR LF.
+std::string TripCsvHeader();
+// One trip's row, ended by CR LF.
+std::string TripCsvRow(const app::TripRecord& rec);
+
+// The comments as the comments box shows their lines: the stored text without
+// its trailing blanks, a line break in place of the blank at which each line
+// of `width` ends (a word longer than a line is not broken).
+std::string CommentLines(std::string_view comments, int width = COMMENT_LINE_WIDTH);
+
+// ---- reading CSV ----
+
+struct CsvRow {
+  long Line = 0;  // the line of the file the row starts on, from 1
+  std::vector<std::string> Cells;
+};
+
+// Reads RFC 4180 text: cells split by commas, rows by CR LF, LF or CR, a
+// quoted cell may hold commas, line breaks and doubled quotes. Lines that are
+// empty are skipped. False when the quoting is broken; `error` then says so
+// and `errorLine` is the line where reading stopped (rows before it are in
+// `rows`).
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error,
+             long& errorLine);
+
+// ---- importing ----
+
+struct ImportRefusal {
+  long Line = 0;
+  std::string Reason;  // code page 437, as the screen shows it
+};
+
+struct TripImport {
+  std::vector<app::TripRecord> Trips;  // the good rows, checked and ready to write
+  std::vector<long> TripLines;         // the line each of them came from
+  std::vector<ImportRefusal> Refused;
+  // Notes on the header: unknown or repeated columns, which are ignored
+  // (code page 437).
+  std::vector<std::string> Notes;
+  // Why nothing at all could be read (not CSV, no header of trip columns);
+  // empty when the rows were read.
+  std::string Error;
+};
+
+// Reads a whole CSV file (a UTF-8 byte order mark at its start is skipped).
+// The header decides the columns, in any order and case; columns left out
+// take the value a new trip starts with (zero, blank comments). Each row is
+// checked as the trip form checks a trip (the date, then the ranges, weights
+// normalised first) and refused with its reason when a check fails, a number
+// does not read, a text is too long for its field or holds a character code
+// page 437 cannot hold. Rows whose cells are all empty are skipped.
+TripImport DecodeTripsCsv(std::string_view text);
+
+}  // namespace records

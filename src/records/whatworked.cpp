@@ -1,0 +1,228 @@
+// The one pass of "What worked" and its tables as lines.
+#include "records/whatworked.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "app/dialogs.h"
+#include "app/triprecord.h"
+#include "astro/dates.h"
+#include "astro/sunmoon.h"
+#include "records/tripblocks.h"
+#include "tui/tui.h"
+
+namespace records {
+namespace {
+
+using app::TripField;
+
+constexpr std::array<TripField, 5> TEXT_GROUPS = {TripField::BestLure, TripField::BestColor,
+                                                  TripField::Species, TripField::WaterConditions,
+                                                  TripField::WeatherConditions};
+constexpr std::array<const char*, 7> TITLES = {
+    "Best lure", "Best colour", "Species", "Water conditions", "Weather conditions", "Month",
+    "Moon on the trip date"};
+constexpr double SYNODIC_MONTH = 29.530589;
+
+// Upper-case letters of code page 437 that have a lower-case partner there.
+unsigned char LowerCp437(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+  switch (c) {
+    case 0x80: return 0x87;  // Ç
+    case 0x8E: return 0x84;  // Ä
+    case 0x8F: return 0x86;  // Å
+    case 0x90: return 0x82;  // É
+    case 0x92: return 0x91;  // Æ
+    case 0x99: return 0x94;  // Ö
+    case 0x9A: return 0x81;  // Ü
+    case 0xA5: return 0xA4;  // Ñ
+    default: return c;
+  }
+}
+
+bool IsBlankByte(unsigned char c) { return c == ' ' || c == 0 || c == 0xFF || c == '\t'; }
+
+std::string_view Trimmed(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && IsBlankByte(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && IsBlankByte(static_cast<unsigned char>(s[b - 1]))) --b;
+  return s.substr(a, b - a);
+}
+
+struct Group {
+  std::string display;
+  std::int64_t trips = 0, fish = 0;
+};
+using Groups = std::unordered_map<std::string, Group>;
+
+void Add(Groups& groups, std::string_view value, std::int64_t fish) {
+  std::string key = GroupKey(value);
+  auto [it, fresh] = groups.try_emplace(key);
+  if (fresh) it->second.display = key.empty() ? NO_VALUE : std::string(Trimmed(value));
+  it->second.trips += 1;
+  it->second.fish += fish;
+}
+
+// Most fish per trip first; among equals more trips, then by name.
+bool Better(const WorkedRow& a, const WorkedRow& b) {
+  // Cross products instead of quotients: exact for any counts of a log.
+  std::int64_t l = a.Fish * b.Trips, r = b.Fish * a.Trips;
+  if (l != r) return l > r;
+  if (a.Trips != b.Trips) return a.Trips > b.Trips;
+  return a.Value < b.Value;
+}
+
+WorkedTable Table(const char* title, const Groups& groups) {
+  WorkedTable t;
+  t.Title = title;
+  t.GroupCount = groups.size();
+  t.Top.reserve(groups.size());
+  for (const auto& [key, g] : groups) t.Top.push_back({g.display, g.trips, g.fish});
+  std::size_t keep = std::min(WORKED_TOP, t.Top.size());
+  std::partial_sort(t.Top.begin(), t.Top.begin() + long(keep), t.Top.end(), Better);
+  t.Top.resize(keep);
+  return t;
+}
+
+struct Place {
+  double latitude = 0, longitude = 0;
+  std::string region;
+};
+
+bool ParsePlace(const std::string& location, Place& p) {
+  if (location.size() < 38) return false;
+  auto number = [&](std::size_t at, std::size_t width, double& v) {
+    std::string text = location.substr(at, width);
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    return end != text.c_str();
+  };
+  if (!number(32, 6, p.latitude) || !number(47, 6, p.longitude)) return false;
+  p.region = location.substr(20, 2);
+  return true;
+}
+
+// The day number of a trip date, or -1 when the date names no real day.
+std::int32_t TripDay(std::string_view date, int& month, int& day, int& year) {
+  std::int16_t m = 0, d = 0, y = 0;
+  astro::SplitDate(date, m, d, y);
+  month = m, day = d, year = y;
+  if (m < 1 || m > 12 || y < astro::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return -1;
+  return astro::DayNumber(m, d, y);
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string RightAligned(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+std::string GroupKey(std::string_view text) {
+  std::string key(Trimmed(text));
+  for (char& c : key) c = char(LowerCp437(static_cast<unsigned char>(c)));
+  return key;
+}
+
+const char* MoonQuarterName(double age) {
+  static constexpr std::array<const char*, 4> NAMES = {"New moon", "First quarter", "Full moon",
+                                                       "Last quarter"};
+  double quarter = SYNODIC_MONTH / 4;
+  int i = int(std::floor((age + quarter / 2) / quarter));
+  return NAMES[std::size_t(((i % 4) + 4) % 4)];
+}
+
+std::string MonthOfDate(std::string_view tripDate) {
+  std::int16_t m = 0, d = 0, y = 0;
+  astro::SplitDate(tripDate, m, d, y);
+  return m >= 1 && m <= 12 ? tui::MonthName(m) : std::string(NO_VALUE);
+}
+
+WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& location) {
+  WhatWorked w;
+  std::array<Groups, 7> groups;
+  Place place;
+  bool moon = ParsePlace(location, place);
+  w.MoonLeftOut = !moon;
+  // Trips of one day share the moon: one computation per date.
+  std::unordered_map<std::int32_t, const char*> quarterOfDay;
+  auto at = [](TripField f) { return std::size_t(app::FieldInfo(f).Offset); };
+  auto width = [](TripField f) { return std::size_t(app::FieldInfo(f).Width); };
+
+  bool ok = ReadTripBlocks(logPath, [&](const std::uint8_t* records, std::size_t count) {
+    for (std::size_t n = 0; n < count; ++n) {
+      const std::uint8_t* rec = records + n * app::TRIP_RECORD_SIZE;
+      auto text = [&](TripField f) {
+        return std::string_view(reinterpret_cast<const char*>(rec + at(f)), width(f));
+      };
+      std::int64_t fish = tui::GetInt16LE(rec + at(TripField::FishCaught));
+      ++w.Trips;
+      w.Fish += fish;
+      for (std::size_t g = 0; g < TEXT_GROUPS.size(); ++g) Add(groups[g], text(TEXT_GROUPS[g]), fish);
+      std::string_view date = text(TripField::TripDate);
+      int month = 0, day = 0, year = 0;
+      std::int32_t dayNumber = TripDay(date, month, day, year);
+      Add(groups[5], month >= 1 && month <= 12 ? tui::MonthName(month) : "", fish);
+      if (!moon) continue;
+      const char* quarter = "";
+      if (dayNumber >= 0) {
+        auto [it, fresh] = quarterOfDay.try_emplace(dayNumber, "");
+        if (fresh) {
+          astro::SunMoonResult r = astro::SunMoonTimes(place.latitude, place.longitude, month, day,
+                                                       year, place.region);
+          it->second = MoonQuarterName(r.Age);
+        }
+        quarter = it->second;
+      }
+      Add(groups[6], quarter, fish);
+    }
+  });
+  w.ReadError = !ok;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g == 6 && !moon) break;
+    w.Tables.push_back(Table(TITLES[g], groups[g]));
+  }
+  return w;
+}
+
+std::vector<std::string> WhatWorkedPrintLines(const WhatWorked& w, const std::string& logName) {
+  std::vector<std::string> lines;
+  double perTrip = w.Trips > 0 ? double(w.Fish) / double(w.Trips) : 0.0;
+  lines.push_back(logName + ": " + std::to_string(w.Trips) + (w.Trips == 1 ? " trip, " : " trips, ") +
+                  std::to_string(w.Fish) + " fish, " + Fixed(perTrip, 2) + " fish per trip");
+  if (w.MoonLeftOut)
+    lines.push_back("No fishing spot is chosen (Sun/Moon menu): the moon's table is left out.");
+  for (const WorkedTable& t : w.Tables) {
+    lines.push_back("");
+    std::string head = t.Title;
+    if (t.GroupCount > t.Top.size())
+      head += " (best " + std::to_string(t.Top.size()) + " of " + std::to_string(t.GroupCount) + ")";
+    head.resize(std::max<std::size_t>(head.size(), 26), ' ');
+    lines.push_back(head + "  Trips     Fish  Fish/trip");
+    double best = t.Top.empty() ? 0.0 : t.Top.front().FishPerTrip();
+    for (const WorkedRow& r : t.Top) {
+      std::string value = r.Value.substr(0, 22);
+      value.resize(24, ' ');
+      std::string line = "  " + value + RightAligned(std::to_string(r.Trips), 7) +
+                         RightAligned(std::to_string(r.Fish), 9) +
+                         RightAligned(Fixed(r.FishPerTrip(), 2), 11);
+      if (best > 0 && r.FishPerTrip() > 0) {
+        int halves = std::max(1, int(std::lround(r.FishPerTrip() / best * WORKED_BAR_HALVES)));
+        line += "  " + app::ProgressBarText(halves);
+      }
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+}  // namespace records

@@ -1,0 +1,163 @@
+// "What worked": the grouping rules, the ten best of a group, the moon's
+// quarter on the trip date, and the window with its bars and its Print key.
+#include "records/whatworked.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tempdir.h"
+#include "support/screen_test.h"
+#include "support/triplog.h"
+
+namespace {
+namespace virt = tui::virt;
+using app::TripField;
+using records::WhatWorked;
+using testing_support::MakeTrip;
+
+// Chicago as the location list gives it: latitude 41.85, longitude 87.65.
+const std::string CHICAGO = "Chicago             IL          41.85          87.65";
+
+app::TripRecord Trip(const std::string& date, const std::string& lure, int fish,
+                     const std::string& colour = "Black") {
+  return MakeTrip({{TripField::TripDate, date},
+                   {TripField::BestLure, lure},
+                   {TripField::BestColor, colour},
+                   {TripField::FishCaught, double(fish)}});
+}
+
+const records::WorkedTable& TableOf(const WhatWorked& w, const std::string& title) {
+  for (const auto& t : w.Tables)
+    if (t.Title == title) return t;
+  ADD_FAILURE() << "no table " << title;
+  static records::WorkedTable none;
+  return none;
+}
+
+TEST(WhatWorked, GroupKeysIgnoreCaseAndSurroundingBlanks) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Spinner", "spinner"},
+      {"  SPINNER   ", "spinner"},
+      {std::string("spinner\0\0\0", 10), "spinner"},
+      {"Top Water", "top water"},  // blanks inside stay
+      {"\x90TANG", "\x82tang"},    // code page 437's accented capitals too
+      {"", ""},
+      {"     ", ""},
+  };
+  for (const auto& [value, key] : cases) EXPECT_EQ(records::GroupKey(value), key) << value;
+}
+
+TEST(WhatWorked, MoonQuartersByAge) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.0, "New moon"},       {3.6, "New moon"},     {3.8, "First quarter"},
+      {7.4, "First quarter"},  {14.7, "Full moon"},   {22.1, "Last quarter"},
+      {25.9, "New moon"},      {29.5, "New moon"},
+  };
+  for (const auto& [age, name] : cases) EXPECT_EQ(records::MoonQuarterName(age), name) << age;
+  EXPECT_EQ(records::MonthOfDate("06-21-1990"), "June");
+  EXPECT_EQ(records::MonthOfDate("13-01-1990"), "(none)");
+  EXPECT_EQ(records::MonthOfDate(""), "(none)");
+}
+
+TEST(WhatWorked, GroupsAreCountedAndTheBestLureComesFirst) {
+  testing_support::TempDir dir;
+  testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "Spinner ", 10),
+                                        Trip("06-22-1990", "spinner", 12, "black "),
+                                        Trip("07-04-1990", "Jig", 3, ""),
+                                        Trip("07-05-1990", "", 30),
+                                        Trip("07-06-1990", "JIG", 5)});
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", "");
+  EXPECT_EQ(w.Trips, 5);
+  EXPECT_EQ(w.Fish, 60);
+  EXPECT_TRUE(w.MoonLeftOut);
+  ASSERT_EQ(w.Tables.size(), 6u) << "no location: no moon table";
+  const auto& lures = TableOf(w, "Best lure");
+  ASSERT_EQ(lures.Top.size(), 3u);
+  EXPECT_EQ(lures.Top[0].Value, "(none)");  // 30 fish on one trip
+  EXPECT_EQ(lures.Top[1].Value, "Spinner");  // as first written, trimmed
+  EXPECT_EQ(lures.Top[1].Trips, 2);
+  EXPECT_EQ(lures.Top[1].Fish, 22);
+  EXPECT_EQ(lures.Top[2].Value, "Jig");
+  EXPECT_EQ(lures.Top[2].Trips, 2);
+  const auto& colours = TableOf(w, "Best colour");
+  ASSERT_EQ(colours.Top.size(), 2u);
+  EXPECT_EQ(colours.Top[0].Value, "Black");
+  EXPECT_EQ(colours.Top[0].Trips, 4);
+  EXPECT_EQ(colours.Top[1].Value, "(none)");
+  const auto& months = TableOf(w, "Month");
+  ASSERT_EQ(months.Top.size(), 2u);
+  EXPECT_EQ(months.Top[0].Value, "July");
+  EXPECT_EQ(months.Top[0].Trips, 3);
+}
+
+TEST(WhatWorked, OnlyTheTenBestOfAGroupAreKeptInOrder) {
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  for (int i = 1; i <= 12; ++i) trips.push_back(Trip("06-21-1990", "Lure " + std::to_string(i), i));
+  trips.push_back(Trip("06-21-1990", "Lure 12", 12));  // a tie broken by more trips
+  trips.push_back(Trip("06-21-1990", "Lure 13", 12));
+  testing_support::WriteLog("LOG.DBF", trips);
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", "");
+  const auto& lures = TableOf(w, "Best lure");
+  EXPECT_EQ(lures.GroupCount, 13u);
+  ASSERT_EQ(lures.Top.size(), 10u);
+  EXPECT_EQ(lures.Top[0].Value, "Lure 12");
+  EXPECT_EQ(lures.Top[1].Value, "Lure 13");
+  EXPECT_EQ(lures.Top[2].Value, "Lure 11");
+  EXPECT_EQ(lures.Top[9].Value, "Lure 4");
+}
+
+TEST(WhatWorked, TheMoonsQuarterAtTheCurrentLocation) {
+  testing_support::TempDir dir;
+  // At Chicago the moon is 28.28 days old on 06-21-1990 and 4.57 on 12-21-1990.
+  testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "A", 1), Trip("12-21-1990", "B", 4),
+                                        Trip("12-21-1990", "C", 2), Trip("02-30-1990", "D", 9)});
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", CHICAGO);
+  EXPECT_FALSE(w.MoonLeftOut);
+  const auto& moon = TableOf(w, "Moon on the trip date");
+  ASSERT_EQ(moon.Top.size(), 3u);
+  EXPECT_EQ(moon.Top[0].Value, "(none)");  // no such day
+  EXPECT_EQ(moon.Top[1].Value, "First quarter");
+  EXPECT_EQ(moon.Top[1].Trips, 2);
+  EXPECT_EQ(moon.Top[2].Value, "New moon");
+}
+
+class WhatWorkedWindow : public testing_support::ScreenTest {
+ protected:
+  testing_support::TempDir dir;
+};
+
+TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
+  testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "Spinner", 10),
+                                        Trip("06-22-1990", "Jig", 5)});
+  app::AppState state;
+  state.CurrentFile = (dir.path() / "LOG.DBF").string();
+  std::vector<std::string> printed;
+  virt::Key('p');
+  EXPECT_THROW(records::WhatWorkedReport(state, [&](const std::vector<std::string>& lines) {
+                 printed = lines;
+               }),
+               tui::screen::ScriptExhausted);
+  std::string screen = virt::ScreenDump();
+  EXPECT_NE(screen.find("[ What worked ]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("LOG.DBF: 2 trips, 15 fish, 7.50 fish per trip"), std::string::npos);
+  EXPECT_NE(screen.find("No fishing spot is chosen"), std::string::npos);
+  std::size_t lure = screen.find("Best lure");
+  std::size_t spinner = screen.find("Spinner", lure);
+  std::size_t jig = screen.find("Jig", lure);
+  ASSERT_NE(spinner, std::string::npos);
+  EXPECT_LT(spinner, jig) << "the lure with most fish per trip comes first";
+  // Trips, fish, fish per trip, then the bar: the best value's fills 20 cells.
+  std::string bar = "\u2590";
+  for (int i = 0; i < 18; ++i) bar += "\u2588";
+  bar += "\u258C";
+  const std::string full = "Spinner" + std::string(23, ' ') + "1" + std::string(7, ' ') + "10" +
+                           std::string(6, ' ') + "10.00  " + bar + " \u2551";
+  EXPECT_NE(screen.find(full), std::string::npos) << screen;
+  ASSERT_FALSE(printed.empty()) << "P printed nothing";
+  EXPECT_EQ(printed.front(), "LOG.DBF: 2 trips, 15 fish, 7.50 fish per trip");
+}
+
+}  // namespace
