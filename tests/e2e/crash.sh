@@ -5,8 +5,8 @@
 # sent, and after a random pause of up to that kind's window the program is
 # killed. Then every file it was changing holds its old contents or its new
 # ones, whole: a log a whole number of trips, each one that was written; the
-# settings the old or the new bytes; the telephone directory its old entries
-# or its new ones.
+# settings the old or the new bytes; an edited trip the old or the new one;
+# the telephone directory its old entries or its new ones.
 #   tests/e2e/crash.sh path/to/creelbox
 # CREELBOX_KILL_ROUNDS sets the rounds of each kind (3 by default);
 # CREELBOX_KILL_SEED the seed of the pauses (printed at the start).
@@ -25,7 +25,7 @@ seed=${CREELBOX_KILL_SEED:-$$}
 RANDOM=$seed
 echo "seed $seed, $rounds rounds of each kind"
 
-KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 phoneadd:5 phonesort:40})
+KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 edit:3 delete:250 phoneadd:5 phonesort:40})
 
 old="$dir/old"  # the contents before the save
 new="$dir/new"  # the contents the save makes, where the check needs them
@@ -71,7 +71,8 @@ trip_check() {
 
 # --- settings saves: File > Save settings replaces DBFV18.OVL ---
 # Each round makes the other of two logs current and saves; the settings of
-# each are learnt first from saves that are not interrupted.
+# each are learnt first from saves that are not interrupted. The first round
+# starts from the 168 bytes a first start writes.
 settings="$dir/DBFV18.OVL"
 settings_setup() {
   mkdir -p "$dir/set"
@@ -79,6 +80,7 @@ settings_setup() {
   trip 05-01-2024 B >"$dir/set/LOGB.DBF"
   start_shell "$dir" "$dir" SHELL=/bin/true
   start_creelbox
+  cp "$settings" "$dir/settings.first"  # as the first start made it
   local l
   for l in A B; do
     open_log "set/LOG$l.DBF"
@@ -91,6 +93,9 @@ settings_setup() {
   t kill-session -t "$SESSION"
   same "$dir/settings.A" "$dir/settings.B" && fail "the two logs give the same settings"
   [ "$(stat -c %s "$dir/settings.A")" = 178 ] || fail "the saved settings are not 178 bytes"
+  # The first round replaces the 168 bytes of a first start.
+  [ "$(stat -c %s "$dir/settings.first")" = 168 ] || fail "the first start did not make 168 bytes"
+  cp "$dir/settings.first" "$settings"
 }
 settings_prepare() {
   local l=A
@@ -141,6 +146,92 @@ sort_check() {
   same "$slog" "$old" && { echo old; return; }
   same "$slog" "$new" && { echo new; return; }
   fail "sort: the log ($(stat -c %s "$slog") bytes) is neither the old nor the sorted trips"
+}
+
+# --- edits: PgDn on File > Edit or delete trips writes the trip back ---
+# The rounds set the first trip's water temperature to 70 and 71 in turn;
+# the trip each makes is learnt first from edits that are not interrupted.
+elog="$dir/edit/LAKE.DBF"
+wtemp() { od -An -tu2 -j172 -N2 "$1" | tr -d ' '; }
+first() { head -c 770 "$1"; }
+edit_open() {
+  open_log "edit/LAKE.DBF"
+  choose f e
+  wait_for "Data Edit/Modify Form" 5 || fail "the edit form did not open"
+  wait_for "Rec :    1 of    3" 5 || fail "the edit form is not on the first of 3 trips"
+  t send-keys -t "$SESSION" Tab Tab Tab Tab C-y "$1"
+  sleep 0.2
+}
+edit_setup() {
+  mkdir -p "$dir/edit"
+  for i in 1 2 3; do trip 05-0$i-2024 "Lake $i" 0; done >"$elog"
+  start_shell "$dir" "$dir" SHELL=/bin/true
+  start_creelbox
+  local v
+  for v in 70 71; do
+    edit_open "$v"
+    t send-keys -t "$SESSION" PageDown
+    wait_for "Rec :    2 of    3" 5 || fail "PgDn did not save the edit and page on"
+    t send-keys -t "$SESSION" Escape
+    wait_gone "Data Edit/Modify Form" 5 || fail "Esc did not close the edit form"
+    [ "$(wtemp "$elog")" = "$v" ] || fail "the edit did not save a water temperature of $v"
+    first "$elog" >"$dir/edit.$v"
+  done
+  quit_program
+  t kill-session -t "$SESSION"
+}
+edit_prepare() {
+  local v=70
+  [ "$(wtemp "$elog")" = 70 ] && v=71
+  cp "$elog" "$old"
+  cp "$dir/edit.$v" "$new"
+  edit_open "$v"
+}
+edit_go() { t send-keys -t "$SESSION" PageDown; }
+edit_check() {
+  [ "$(stat -c %s "$elog")" = 2310 ] || fail "edit: the log is $(stat -c %s "$elog") bytes, not 3 trips"
+  same_part "$elog" 770 1540 "$old" || fail "edit: the other trips changed"
+  cmp -s <(first "$elog") <(first "$old") && { echo old; return; }
+  cmp -s <(first "$elog") "$new" && { echo new; return; }
+  fail "edit: the first trip is neither the old nor the edited one"
+}
+
+# --- deletes: F5 and Yes on the edit form take the first trip out of a big
+# log, whose other trips are then sorted by date ---
+dlog="$dir/delete/BIG.DBF"
+# The records of log $1 as sorted lines of hex, to compare them as a set.
+record_set() { perl -e 'local $/ = \770; print map { unpack("H*", $_) . "\n" } <STDIN>' <"$1" | sort; }
+delete_setup() {
+  mkdir -p "$dir/delete"
+  perl -e 'my @d = (0 .. 19999); for my $i (reverse 1 .. $#d) { my $j = int rand($i + 1); @d[$i, $j] = @d[$j, $i] }
+           for my $d (@d) { my $date = sprintf "%02d-%02d-%04d", $d % 336 / 28 + 1, $d % 28 + 1, 1900 + int($d / 336);
+                            my $r = pack("A10 A47", $date, "Lake $d") . "\0" x 115 . pack("v", 60);
+                            print $r, "\0" x (770 - length $r) }' >"$dlog"
+}
+delete_prepare() {
+  cp "$dlog" "$old"
+  tail -c +771 "$dlog" >"$new"  # every trip but the first
+  open_log "delete/BIG.DBF"
+  choose f e
+  wait_for "Data Edit/Modify Form" 5 || fail "the edit form did not open"
+  t send-keys -t "$SESSION" F5
+  wait_for "Are you sure you want to delete this record?" 5 || fail "F5 did not ask before deleting"
+}
+delete_go() { t send-keys -t "$SESSION" Y; }
+delete_check() {
+  local size before
+  size=$(stat -c %s "$dlog")
+  before=$(stat -c %s "$old")
+  if [ "$size" = "$before" ]; then
+    same "$dlog" "$old" || fail "delete: the log changed but kept its length"
+    echo old
+  elif [ "$size" = $((before - 770)) ]; then
+    [ "$(record_set "$dlog")" = "$(record_set "$new")" ] ||
+      fail "delete: the log is one trip shorter but not the trips that were there less the first"
+    echo new
+  else
+    fail "delete: the log went from $before to $size bytes"
+  fi
 }
 
 # --- telephone directory: a contact added on the card, Phone > Sort by name ---

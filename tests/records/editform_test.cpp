@@ -384,3 +384,14 @@ TEST_F(EditForm, ADeleteSortsInTheOrderLastChosen) {
   RunUntilIdle();
   EXPECT_EQ(WaterTemps(), (std::vector<int>{64, 63, 62})) << "by date, newest first";
 }
+
+// F1 on File > Edit or delete trips (help topic 1000 + choice 102): F2 saves
+// nothing by itself; the trip is saved when the comments are left with PgDn
+// or PgUp, and Esc there leaves it unsaved.
+TEST_F(EditForm, MenuHelpSaysWhenF2Saves) {
+  ASSERT_NE(tui::ShowHelp(1102, state.HelpContext), 0);
+  std::string dump = virt::ScreenDump();
+  EXPECT_EQ(dump.find("save it and edit"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("then PgDn or PgUp saves"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Esc leaves without saving it"), std::string::npos) << dump;
+}

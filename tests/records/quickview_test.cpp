@@ -183,4 +183,14 @@ TEST_F(QuickViewTest, ALogWithoutTripsDoesNotOpen) {
   EXPECT_EQ(virt::Bells(), 1);
 }
 
+// F1 on Review > Quick look (help topic 1000 + choice 202) lists the view's
+// keys: there is no F2, the comments are always shown under the fields.
+TEST_F(QuickViewTest, MenuHelpListsOnlyTheKeysOfTheView) {
+  ASSERT_NE(tui::ShowHelp(1202, state.HelpContext), 0);
+  std::string dump = virt::ScreenDump();
+  EXPECT_EQ(dump.find("F2"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("F10"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("comments"), std::string::npos) << dump;
+}
+
 }  // namespace
