@@ -183,13 +183,17 @@ void ImportTripsFromCsv(const app::AppState& state) {
   std::vector<ListLine> lines = SummaryLines(plan, ShortName(path), check.shortName);
   if (plan.Trips.empty()) {
     app::Beep();
-    ShowListWindow("Import trips from CSV", lines, "No trip to add   Esc = Close", "",
+    ShowListWindow("Import trips from CSV", lines, "No trip to add", {{"Close", 'C', 'N'}},
                    CSV_IMPORT_HELP_TOPIC);
     return;
   }
-  std::string legend = "Y = Add " + Plural(plan.Trips.size(), "trip", "trips") +
-                       "   N or Esc = Cancel   PgDn/PgUp = Page";
-  if (ShowListWindow("Import trips from CSV", lines, legend, "YN", CSV_IMPORT_HELP_TOPIC) != 'Y')
+  std::vector<ListButton> buttons = {
+      {"Yes, add " + Plural(plan.Trips.size(), "trip", "trips"), 'Y', 'Y'},
+      {"No", 'N', 'N'},
+      {"Help", 'H', 'H', true}};
+  auto help = [](int) { app::ShowHelpTopic(CSV_IMPORT_HELP_TOPIC); };
+  if (ShowListWindow("Import trips from CSV", lines, "PgDn/PgUp = Page", buttons,
+                     CSV_IMPORT_HELP_TOPIC, help) != 'Y')
     return;
 
   std::string kept;
