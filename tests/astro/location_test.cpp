@@ -211,7 +211,7 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
     const char* says;
   } cases[] = {
       {"missing", "", "cannot find its file DBFV2.OVL. It looked in:"},
-      {"a pipe", "pipe", "cannot read its file DBFV2.OVL: not an ordinary file"},
+      {"a pipe", "pipe", "cannot read its file DBFV2.OVL: it is not an ordinary file"},
       {"no whole line", "Albany", "holds no places"},
   };
   for (const Case& c : cases) {
