@@ -65,17 +65,6 @@ bool ReadWhole(int fd, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = ReadWhole(fd, bytes, error);
-  close(fd);
-  return ok;
-}
-
 // The picker until the user chooses an existing file or leaves it.
 bool ChooseImportFile(std::string& path) {
   for (;;) {
@@ -168,7 +157,9 @@ void ImportTripsFromCsv(const app::AppState& state) {
   std::string path;
   if (!ChooseImportFile(path)) return;
   std::string bytes, error;
-  if (!ReadFileBytes(path, bytes, error)) {
+  // A spreadsheet's export of decades of trips is tens of megabytes at most.
+  constexpr std::size_t MAX_CSV_BYTES = 256u << 20;
+  if (!tui::ReadOrdinaryFile(path, MAX_CSV_BYTES, bytes, error)) {
     app::Beep();
     app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + error + ")");
     return;
