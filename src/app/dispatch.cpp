@@ -173,7 +173,11 @@ void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();
   int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
+  // The fields and lists of a command's screen set the help topic for F1
+  // there; back on the main screen F1 explains the menu item again.
+  const int topic = tui::CurrentHelpTopic();
   RunChoice(state, choice);
+  tui::SetCurrentHelpTopic(topic);
   tui::EnableMenuBar();
 }
 

@@ -58,6 +58,10 @@ std::vector<std::string> ParseLocationList(std::string_view bytes) {
   return places;
 }
 
+// The list is some 5,000 lines of 58 bytes; a file far larger than any
+// list is refused before it is read into memory.
+constexpr std::size_t MAX_LOCATION_BYTES = 16u << 20;
+
 int LoadingBarHalfCells(std::size_t placesRead, std::size_t fileLength) {
   // In 64 bits: past 565 places 58 x i no longer fits 16 bits. A file
   // shorter than 62 bytes has a step of 1.
@@ -69,7 +73,7 @@ int LoadingBarHalfCells(std::size_t placesRead, std::size_t fileLength) {
 bool LoadLocationList(const std::string& path, std::vector<std::string>& places) {
   places.clear();
   std::string bytes, error;
-  if (!app::ReadOrdinaryFile(path, bytes, error)) {
+  if (!tui::ReadOrdinaryFile(path, MAX_LOCATION_BYTES, bytes, error)) {
     app::Beep();
     app::ShowMessage(app::ResourceOpenMessage(ShortName(path), path, error));
     return false;

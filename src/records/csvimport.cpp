@@ -65,17 +65,6 @@ bool ReadWhole(int fd, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = ReadWhole(fd, bytes, error);
-  close(fd);
-  return ok;
-}
-
 // The picker until the user chooses an existing file or leaves it.
 bool ChooseImportFile(std::string& path) {
   for (;;) {
@@ -168,7 +157,9 @@ void ImportTripsFromCsv(const app::AppState& state) {
   std::string path;
   if (!ChooseImportFile(path)) return;
   std::string bytes, error;
-  if (!ReadFileBytes(path, bytes, error)) {
+  // A spreadsheet's export of decades of trips is tens of megabytes at most.
+  constexpr std::size_t MAX_CSV_BYTES = 256u << 20;
+  if (!tui::ReadOrdinaryFile(path, MAX_CSV_BYTES, bytes, error)) {
     app::Beep();
     app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + error + ")");
     return;
@@ -183,13 +174,17 @@ void ImportTripsFromCsv(const app::AppState& state) {
   std::vector<ListLine> lines = SummaryLines(plan, ShortName(path), check.shortName);
   if (plan.Trips.empty()) {
     app::Beep();
-    ShowListWindow("Import trips from CSV", lines, "No trip to add   Esc = Close", "",
+    ShowListWindow("Import trips from CSV", lines, "No trip to add", {{"Close", 'C', 'N'}},
                    CSV_IMPORT_HELP_TOPIC);
     return;
   }
-  std::string legend = "Y = Add " + Plural(plan.Trips.size(), "trip", "trips") +
-                       "   N or Esc = Cancel   PgDn/PgUp = Page";
-  if (ShowListWindow("Import trips from CSV", lines, legend, "YN", CSV_IMPORT_HELP_TOPIC) != 'Y')
+  std::vector<ListButton> buttons = {
+      {"Yes, add " + Plural(plan.Trips.size(), "trip", "trips"), 'Y', 'Y'},
+      {"No", 'N', 'N'},
+      {"Help", 'H', 'H', true}};
+  auto help = [](int) { app::ShowHelpTopic(CSV_IMPORT_HELP_TOPIC); };
+  if (ShowListWindow("Import trips from CSV", lines, "PgDn/PgUp = Page", buttons,
+                     CSV_IMPORT_HELP_TOPIC, help) != 'Y')
     return;
 
   std::string kept;

@@ -42,22 +42,33 @@ inline ListLine ValueLine(std::string label, int col, std::string value) {
   return line;
 }
 
-// Lines the window shows at once, and its inner width.
-constexpr int LIST_VIEW_ROWS = 19;
+// Lines the window shows at once, and its inner width. Under them a rule and
+// the row of buttons.
+constexpr int LIST_VIEW_ROWS = 17;
 constexpr int LIST_VIEW_COLS = 76;
 
-// Shows the lines under `title` with `legend` on the bottom border until Esc
-// or one of `endKeys` (letters, either case) is pressed; F1 shows helpTopic.
-// Up, Down, PgUp, PgDn, Home and End move through the lines. Returns the
-// letter in upper case, or 27 for Esc. A letter of `actionKeys` runs
-// `action` with it (upper case) and the window stays.
-int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
-                   std::string_view legend, std::string_view endKeys, int helpTopic,
-                   std::string_view actionKeys = {},
-                   const std::function<void(int letter)>& action = {});
+// A button under the lines: pressed by a click or by its hot letter (either
+// case, with or without Alt). Enter presses none: no answer is given by
+// accident. Its result is
+// what ShowListWindow returns, unless it is an action: then `action` runs
+// with the result and the window stays.
+struct ListButton {
+  std::string Caption;  // "Print": shown as "< Print >"
+  char Hot = 0;         // a letter of the caption
+  int Result = 0;
+  bool Action = false;
+};
 
-// The first line shown when `top` (from 0) is moved by `key` over `count`
-// lines: kept between 0 and the last full page.
-int ListTopAfterKey(int top, int key, int count);
+// Shows the lines under `title` with `legend` on the bottom border and the
+// buttons under them until Esc, the right mouse button, the close box or a
+// button that is not an action; F1 shows helpTopic. Up, Down, PgUp, PgDn,
+// Home and End move through the lines. Returns the button's result, or 27.
+int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
+                   std::string_view legend, const std::vector<ListButton>& buttons, int helpTopic,
+                   const std::function<void(int result)>& action = {});
+
+// The first line shown when `top` (from 0) is moved by the event (EV_UP,
+// EV_PGDN ...) over `count` lines: kept between 0 and the last full page.
+int ListTopAfterEvent(int top, int event, int count);
 
 }  // namespace records

@@ -165,9 +165,15 @@ int NoSpaces(unsigned char) { return 0; }
 // UTF-8 to code page 437; on failure `why` says what cannot be stored.
 bool ToRecordText(std::string_view s, std::string& out, std::string& why) {
   out.clear();
+  out.reserve(s.size());
   std::size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {  // printable ASCII is itself in code page 437
+      out += char(c);
+      ++i;
+      continue;
+    }
     char32_t cp;
     int len;
     if (c < 0x80) cp = c, len = 1;
@@ -393,10 +399,10 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& erro
   // One line at a time, so that a row's end is known to lie on the line
   // just fed.
   while (at < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", at);
-    if (end == std::string_view::npos) end = text.size();
-    else if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') end += 2;
-    else end += 1;
+    std::size_t end = at;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    if (end < text.size())
+      end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
     std::size_t len = end - at;
     if (csv_parse(&parser, text.data() + at, len, OnCell, OnRowEnd, &r) != len) {
       ok = false;
@@ -466,6 +472,8 @@ TripImport DecodeTripsCsv(std::string_view text) {
     return out;
   }
 
+  out.Trips.reserve(rows.size() - 1);
+  out.TripLines.reserve(rows.size() - 1);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (std::all_of(row.Cells.begin(), row.Cells.end(), [](const std::string& c) {

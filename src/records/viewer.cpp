@@ -1,5 +1,6 @@
 #include "records/viewer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,7 +190,7 @@ void DrawDocument(int fd, const LineIndex& index, const ViewerPosition& view) {
 
 void ViewDocumentFile(const std::string& path, std::string_view name) {
   std::string error;
-  OpenFile file{app::OpenOrdinaryFile(path, error)};
+  OpenFile file{tui::OpenOrdinaryFile(path, O_RDONLY, &error)};
   if (file.fd < 0) {
     app::Beep();
     app::ShowMessage(app::ResourceOpenMessage(name, path, error));

@@ -46,10 +46,17 @@ void WhatWorkedReport(const app::AppState& state,
     return;
   }
   std::vector<std::string> lines = WhatWorkedPrintLines(w, check.shortName);
-  ShowListWindow("What worked", ScreenLines(lines),
-                 print ? "P = Print   PgDn/PgUp = Page   Esc = Close" : "PgDn/PgUp = Page   Esc = Close",
-                 "", WHAT_WORKED_HELP_TOPIC, print ? "P" : "",
-                 [&](int) { print(lines); });
+  std::vector<ListButton> buttons;
+  if (print) buttons.push_back({"Print", 'P', 'P', true});
+  buttons.push_back({"Close", 'C', tui::key::ESC});
+  buttons.push_back({"Help", 'H', 'H', true});
+  ShowListWindow("What worked", ScreenLines(lines), "PgDn/PgUp = Page", buttons,
+                 WHAT_WORKED_HELP_TOPIC, [&](int result) {
+                   if (result == 'P')
+                     print(lines);
+                   else
+                     app::ShowHelpTopic(WHAT_WORKED_HELP_TOPIC);
+                 });
 }
 
 }  // namespace records

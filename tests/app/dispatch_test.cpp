@@ -169,6 +169,25 @@ TEST_F(Dispatch, ChoiceFromTheBarIsRunWithTheBarDisabledAndEnabledAfter) {
   EXPECT_EQ(StackDepth(), 0);
 }
 
+// The list of places sets its own help topic while it is open; back on the
+// main screen F1 shows the menu item's help again, not the list's.
+TEST_F(Dispatch, TheMenuItemsHelpTopicIsBackAfterItsCommand) {
+  state.LocationFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+  EnableMenuBar();
+  virt::Alt('S');
+  virt::Text("c");
+  virt::Key(virt::ENTER);
+  int event = 0;
+  while (virt::Pending() > 0 && event != EV_MENU) event = GetEvent(0);
+  ASSERT_EQ(event, EV_MENU);
+  EXPECT_EQ(CurrentHelpTopic(), 1503);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ESC);
+  app::DispatchChoice(state);
+  EXPECT_EQ(virt::Pending(), 0u);
+  EXPECT_EQ(CurrentHelpTopic(), 1503);
+}
+
 TEST_F(Dispatch, DocumentsMenuOpensAndEscReturns) {
   virt::Key(virt::ESC);
   app::RunChoice(state, 705);

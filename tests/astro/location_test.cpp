@@ -22,6 +22,7 @@
 #include "tui/screen.h"
 
 namespace virt = tui::virt;
+using testing_support::Label;
 using testing_support::ScreenTest;
 using testing_support::TempDir;
 using testing_support::WriteText;
@@ -210,7 +211,7 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
     const char* says;
   } cases[] = {
       {"missing", "", "cannot find its file DBFV2.OVL. It looked in:"},
-      {"a pipe", "pipe", "cannot read its file DBFV2.OVL: not an ordinary file"},
+      {"a pipe", "pipe", "cannot read its file DBFV2.OVL: it is not an ordinary file"},
       {"no whole line", "Albany", "holds no places"},
   };
   for (const Case& c : cases) {
@@ -280,4 +281,33 @@ TEST(BuiltLocationFile, PlacesAreWholeSortedAndUniqueWithinTheirState) {
   EXPECT_EQ(perState.size(), 51u);  // the states and the District of Columbia
   const std::string chicago = Place("Chicago", "IL", "41.85", "87.65").substr(0, 56);
   EXPECT_TRUE(std::find(places.begin(), places.end(), chicago) != places.end());
+}
+
+TEST_F(Location, AClickPicksAPlace) {
+  // The list's first line lies on screen row 5 (window from row 2, list box
+  // from its row 2 with a frame), its text from column 11.
+  struct Case {
+    const char* what;
+    std::vector<int> rows;  // clicks on these screen rows, then Enter unless 0
+    bool enter;
+    std::string location;
+  } cases[] = {
+      {"a click on the second place, then Enter", {6}, true, Kept(CHICAGO)},
+      {"two clicks on the third place take it", {7, 7}, false, Kept(DULUTH)},
+      {"a click on the first, then Ok", {5, 22}, false, Kept(ALBANY)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    // More places than the list shows, so that it has its scroll bar.
+    std::string many = ALBANY + CHICAGO + DULUTH;
+    for (int i = 0; i < 40; ++i) many += Place(Label("Zeta ", i), "WI", "44.00", "88.00");
+    WriteText("DBFV2.OVL", many);
+    state.CurrentLocation = "";
+    for (int r : c.rows) virt::Click(r, r == 22 ? 13 : 12);
+    if (c.enter) virt::Key(virt::ENTER);
+    astro::ChooseLocation(state);
+    EXPECT_EQ(state.CurrentLocation, c.location);
+    EXPECT_EQ(virt::Pending(), 0u);
+  }
 }

@@ -393,5 +393,5 @@ TEST_F(EditForm, MenuHelpSaysWhenF2Saves) {
   std::string dump = virt::ScreenDump();
   EXPECT_EQ(dump.find("save it and edit"), std::string::npos) << dump;
   EXPECT_NE(dump.find("then PgDn or PgUp saves"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Esc leaves without saving it"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("moves on, Esc leaves without saving"), std::string::npos) << dump;
 }

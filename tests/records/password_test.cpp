@@ -98,8 +98,9 @@ TEST_F(Password, DialogCasesAsKeySequences) {
     }
     EXPECT_EQ(state.PasswordFailures, c.failuresAfter) << c.name;
     EXPECT_EQ(virt::Pending(), 0u) << c.name << ": keys left over";
-    if (c.results.back() != Result::Locked)
+    if (c.results.back() != Result::Locked) {
       EXPECT_EQ(tui::StackDepth(), 0) << c.name << ": a window left open";
+    }
   }
 }
 

@@ -177,8 +177,8 @@ TEST_F(Viewer, AFileThatCannotBeShownGivesAMessageAndNoViewer) {
     const char* says;
   } cases[] = {
       {"NOWHERE.OVL", "cannot find its file NOWHERE.OVL. It looked in:"},
-      {"PIPE.OVL", "cannot read its file PIPE.OVL: not an ordinary file"},
-      {"DIR.OVL", "cannot read its file DIR.OVL: not an ordinary file"},
+      {"PIPE.OVL", "cannot read its file PIPE.OVL: it is not an ordinary file"},
+      {"DIR.OVL", "cannot read its file DIR.OVL: it is not an ordinary file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -158,6 +158,18 @@ TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
   EXPECT_NE(screen.find(full), std::string::npos) << screen;
   ASSERT_FALSE(printed.empty()) << "P printed nothing";
   EXPECT_EQ(printed.front(), "LOG.DBF: 2 trips, 15 fish, 7.50 fish per trip");
+
+  // The Print button does the same with a click, and Close closes.
+  auto [row, col] = testing_support::Find("< Print >");
+  auto [closeRow, closeCol] = testing_support::Find("< Close >");
+  ASSERT_GT(row, 0);
+  SetUp();
+  printed.clear();
+  virt::Click(row, col + 3);
+  virt::Click(closeRow, closeCol + 3);
+  records::WhatWorkedReport(state, [&](const std::vector<std::string>& lines) { printed = lines; });
+  EXPECT_FALSE(printed.empty()) << "a click on Print printed nothing";
+  EXPECT_EQ(tui::StackDepth(), 0);
 }
 
 }  // namespace

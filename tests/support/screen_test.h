@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tui/screen_virtual.h"
@@ -30,5 +32,9 @@ constexpr tui::Attr WHITE_ON_BLUE = tui::MakeAttr(15, 1);
 // returns its handle.
 int Show(int row, int col, int rows, int cols, int style = 1, int shadow = 0, int flags = 0,
          tui::Attr attr = WHITE_ON_BLUE, int virtualRows = 0);
+
+// Where text (code page 437) first stands on the virtual screen: row and
+// column, both 0 when it is not there.
+std::pair<int, int> Find(std::string_view cp437);
 
 }  // namespace testing_support

@@ -204,6 +204,17 @@ std::string AboutTripLogs() {
   return text;
 }
 
+// The getting-started guide's keys are those of the menus: a letter in an
+// open menu moves to its item and Enter chooses it.
+TEST(ShippedDocuments, GettingStartedSaysALetterMovesToTheItem) {
+  std::string text;
+  for (const std::string& line : Lines(ReadAll(BuiltDocument(6)))) text += line + "\n";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(\n   letter +([^\n]*))"))) << text;
+  EXPECT_NE(m[1].str().find("move"), std::string::npos) << m[1];
+  EXPECT_EQ(m[1].str().find("choose"), std::string::npos) << m[1];
+}
+
 TEST(ShippedDocuments, TripLogGuideGivesTheRecordLayoutOfTheProgram) {
   // Table rows: offset, length, type, field name.
   const std::regex row(R"(^\s*(\d+)\s+(\d+)\s+(text|int16|single|double)\s+([A-Za-z]+)\s)");

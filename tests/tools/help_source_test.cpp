@@ -332,6 +332,31 @@ TEST(ShippedHelp, FirstHelpSaysWhatTheProgramDoes) {
   EXPECT_NE(newLog.find("adds the extension .DBF"), std::string::npos) << newLog;
 }
 
+// The chart's help tells what the chart draws: the moon's bars overhead and
+// underfoot are of one width, so neither is called the shorter, and there are
+// no minor periods; the calendar
+// marks a day only in the starting month reached with Home, not whenever
+// today's month comes round again.
+TEST(ShippedHelp, ChartAndCalendarHelpSayWhatTheyDraw) {
+  const HelpTopics topics = ShippedTopics();
+  const std::string chart =
+      std::regex_replace(PictureText(topics.at(47)), std::regex(R"(\s+)"), " ");
+  EXPECT_EQ(chart.find("shorter"), std::string::npos) << chart;
+  EXPECT_EQ(chart.find("Primary periods (the moon overhead or underfoot)"), std::string::npos)
+      << chart;
+  EXPECT_NE(chart.find("primary period centred on the moon overhead"), std::string::npos) << chart;
+  const std::string calendar =
+      std::regex_replace(PictureText(topics.at(39)), std::regex(R"(\s+)"), " ");
+  EXPECT_EQ(calendar.find("blinks in the month it falls in"), std::string::npos) << calendar;
+  // The chart draws no minor periods (moonrise and moonset), and shows the
+  // transits only as the middle of their bars.
+  for (int n : {1500, 1501, 1703}) {
+    const std::string menu = PictureText(topics.at(n));
+    EXPECT_EQ(menu.find("minor"), std::string::npos) << n << ":\n" << menu;
+    EXPECT_EQ(menu.find("the sun's transit, moonrise"), std::string::npos) << n << ":\n" << menu;
+  }
+}
+
 TEST(ShippedHelp, EveryScreenHasItsPanelAndHelp) {
   // 41 and 73 the new-log panel and the file picker; 58, 74 and 75 the trip
   // form, its help and its editor keys; 45, 60 and 61 the contact card and

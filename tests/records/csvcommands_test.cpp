@@ -1,0 +1,143 @@
+// The CSV commands on the virtual screen: the export's picker with a new
+// name and its question before replacing a file, and the import's summary
+// before anything is written (N adds nothing, Y adds the good rows).
+#include "records/csvcommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/tempdir.h"
+#include "records/tripcsv.h"
+#include "support/screen_test.h"
+#include "support/triplog.h"
+
+namespace {
+namespace virt = tui::virt;
+using app::TripField;
+using testing_support::MakeTrip;
+
+class CsvCommands : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    testing_support::WriteLog("LOG.DBF",
+                              {MakeTrip({{TripField::TripDate, std::string("06-21-1990")},
+                                         {TripField::BestLure, std::string("Jig, \"small\"")},
+                                         {TripField::FishCaught, 4.0}})});
+    state.CurrentFile = (dir.path() / "LOG.DBF").string();
+  }
+  std::string Text(const std::string& name) {
+    auto bytes = testing_support::ReadBytes(name);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  testing_support::TempDir dir;
+  app::AppState state;
+};
+
+TEST_F(CsvCommands, ExportToATypedNewNameAddsTheExtension) {
+  virt::Text("OUT");
+  virt::Key(virt::ENTER);  // the name
+  virt::Key(virt::ENTER);  // the message
+  records::ExportTripsToCsv(state);
+  std::string csv;
+  long trips = 0;
+  ASSERT_TRUE(records::TripLogCsv("LOG.DBF", csv, trips));
+  EXPECT_EQ(Text("OUT.CSV"), csv);
+  EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+TEST_F(CsvCommands, AnExistingFileIsReplacedOnlyAfterYes) {
+  testing_support::WriteText("OUT.CSV", "keep me");
+  virt::Key(virt::ENTER);  // the listed OUT.CSV
+  EXPECT_THROW(records::ExportTripsToCsv(state), tui::screen::ScriptExhausted);
+  EXPECT_NE(virt::ScreenDump().find("File \"OUT.CSV\" exists. Replace it?"), std::string::npos)
+      << virt::ScreenDump();
+
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Key('N');
+  virt::Key(virt::ESC);  // the picker again: left
+  records::ExportTripsToCsv(state);
+  EXPECT_EQ(Text("OUT.CSV"), "keep me");
+
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Key('Y');
+  virt::Key(virt::ENTER);  // "1 trip written to ..."
+  records::ExportTripsToCsv(state);
+  EXPECT_EQ(Text("OUT.CSV").substr(0, 9), "TripDate,");
+}
+
+TEST_F(CsvCommands, ImportShowsTheSummaryFirstAndAddsOnlyOnYes) {
+  testing_support::WriteText("IN.CSV",
+                             "TripDate,FishCaught,Colour\r\n"
+                             "06-22-1990,5,red\r\n"
+                             "06-31-1990,2,\r\n"
+                             "06-23-1990,7,\r\n");
+  virt::Key(virt::ENTER);  // the listed IN.CSV
+  EXPECT_THROW(records::ImportTripsFromCsv(state), tui::screen::ScriptExhausted);
+  std::string screen = virt::ScreenDump();
+  EXPECT_NE(screen.find("From IN.CSV into LOG.DBF"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Trips to add  : 2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Rows refused  : 1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Column \"Colour\" is not a trip field and is ignored"), std::string::npos);
+  EXPECT_NE(screen.find("Line 3: 06-31-1990 is an invalid Date!"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("< Yes, add 2 trips >          < No >"), std::string::npos) << screen;
+
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Key('N');
+  records::ImportTripsFromCsv(state);
+  EXPECT_EQ(std::filesystem::file_size("LOG.DBF"), 770u) << "N added something";
+
+  SetUp();  // a click on No
+  virt::Key(virt::ENTER);
+  EXPECT_THROW(records::ImportTripsFromCsv(state), tui::screen::ScriptExhausted);
+  auto [row, col] = testing_support::Find("< No >");
+  ASSERT_GT(row, 0);
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Click(row, col + 2);
+  records::ImportTripsFromCsv(state);
+  EXPECT_EQ(std::filesystem::file_size("LOG.DBF"), 770u) << "a click on No added something";
+
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Key('y');
+  virt::Key(virt::ENTER);  // "2 trips added to ..."
+  records::ImportTripsFromCsv(state);
+  ASSERT_EQ(std::filesystem::file_size("LOG.DBF"), 3u * 770u);
+  app::TripFile log;
+  ASSERT_TRUE(log.OpenReadOnly("LOG.DBF"));
+  app::TripRecord rec;
+  ASSERT_TRUE(log.Read(3, rec));
+  EXPECT_EQ(rec.TripDate(), "06-23-1990");
+  EXPECT_EQ(rec.FishCaught(), 7);
+  EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+TEST_F(CsvCommands, ALongSummaryPagesAndImportIntoANewLogCreatesIt) {
+  std::string csv = "TripDate,WaterTemp\n";
+  for (int i = 0; i < 60; ++i) csv += "06-21-1990,200\n";
+  csv += "06-21-1990,50\n";
+  testing_support::WriteText("IN.CSV", csv);
+  state.CurrentFile = (dir.path() / "NEW.DBF").string();
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::END);
+  EXPECT_THROW(records::ImportTripsFromCsv(state), tui::screen::ScriptExhausted);
+  EXPECT_NE(virt::ScreenDump().find("Line 61: Water Temp Not within Limits"), std::string::npos)
+      << virt::ScreenDump();
+  EXPECT_EQ(virt::ScreenDump().find("Line 2: "), std::string::npos) << "End shows the last page";
+
+  SetUp();
+  state.CurrentFile = (dir.path() / "NEW.DBF").string();
+  virt::Key(virt::ENTER);
+  virt::Key('Y');
+  virt::Key(virt::ENTER);
+  records::ImportTripsFromCsv(state);
+  EXPECT_EQ(std::filesystem::file_size("NEW.DBF"), 770u);
+}
+
+}  // namespace
