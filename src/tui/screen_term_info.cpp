@@ -1,7 +1,7 @@
 // Terminfo look-ups for the terminal backend. Kept apart because <term.h>
 // defines hundreds of short macros (lines, columns, bell, ...).
 #include "screen_term_info.h"
-#include "tui_keys.h"  // before term.h and its short macros
+#include "tui_keys.h"
 
 #include <curses.h>
 #include <term.h>
