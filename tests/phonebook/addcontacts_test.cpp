@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include "app/filesafe.h"
+#include "app/mainloop.h"
 #include "phonebook_fixture.h"
 
 namespace {
@@ -125,6 +126,42 @@ TEST_F(AddContacts, AFailedWriteSaysSoAndLeavesTheFileWhole) {
   signal(SIGXFSZ, oldHandler);
   EXPECT_TRUE(OnScreen("Entry not saved: cannot write \"DBFV3.OVL\"")) << virt::ScreenDump();
   EXPECT_EQ(std::filesystem::file_size(path()), std::uintmax_t(phonebook::PHONE_RECORD_SIZE));
+}
+
+// Every highlighted letter of the card's labels takes Alt+letter to its
+// field, with the program's hot keys (F2..F10, Alt-M) registered as they are
+// at start-up.
+TEST_F(AddContacts, AltAndEachLabelsLetterReachesItsField) {
+  app::RegisterHotKeys();
+  const struct {
+    char letter;
+    const char* typed;
+  } fields[] = {{'N', "Ann"},        {'A', "1 Dock Rd"},  {'C', "Lake Fork"},
+                {'T', "tx"},         {'Z', "75440"},      {'O', "9035550101"},
+                {'W', "9035550199"}, {'E', "Open at five"}};
+  for (const auto& f : fields) {
+    virt::Alt(f.letter);
+    virt::Text(f.typed);
+  }
+  virt::ExtKey(virt::PGDN);
+  virt::Key(virt::ESC);
+  Run(4);
+  const auto entries = ReadDirectory();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(tui::TrimRight(entries[0].PhoneName), "Ann");
+  EXPECT_EQ(tui::TrimRight(entries[0].PhoneAddress), "1 Dock Rd");
+  EXPECT_EQ(tui::TrimRight(entries[0].PhoneCity), "Lake Fork");
+  EXPECT_EQ(entries[0].PhoneState, "TX");
+  EXPECT_EQ(tui::TrimRight(entries[0].PhoneZip), "75440");
+  EXPECT_EQ(entries[0].HomePhone, "903-555-0101");
+  EXPECT_EQ(entries[0].WorkPhone, "903-555-0199");
+  EXPECT_EQ(tui::TrimRight(entries[0].PhoneComments), "Open at five");
+  // The card highlights the letter that works: the e of "Comments".
+  SetUp();
+  RunUntilIdle(4);
+  ASSERT_EQ(virt::RowText(15, 4, 8), "Comments");
+  EXPECT_EQ(virt::AttrAt(15, 8), 0x1E);
+  EXPECT_EQ(virt::AttrAt(15, 6), 0x13);
 }
 
 }  // namespace

@@ -333,7 +333,8 @@ TEST(ShippedHelp, FirstHelpSaysWhatTheProgramDoes) {
 }
 
 // The chart's help tells what the chart draws: the moon's bars overhead and
-// underfoot are of one width, so neither is called the shorter; the calendar
+// underfoot are of one width, so neither is called the shorter, and there are
+// no minor periods; the calendar
 // marks a day only in the starting month reached with Home, not whenever
 // today's month comes round again.
 TEST(ShippedHelp, ChartAndCalendarHelpSayWhatTheyDraw) {
@@ -347,6 +348,13 @@ TEST(ShippedHelp, ChartAndCalendarHelpSayWhatTheyDraw) {
   const std::string calendar =
       std::regex_replace(PictureText(topics.at(39)), std::regex(R"(\s+)"), " ");
   EXPECT_EQ(calendar.find("blinks in the month it falls in"), std::string::npos) << calendar;
+  // The chart draws no minor periods (moonrise and moonset), and shows the
+  // transits only as the middle of their bars.
+  for (int n : {1500, 1501, 1703}) {
+    const std::string menu = PictureText(topics.at(n));
+    EXPECT_EQ(menu.find("minor"), std::string::npos) << n << ":\n" << menu;
+    EXPECT_EQ(menu.find("the sun's transit, moonrise"), std::string::npos) << n << ":\n" << menu;
+  }
 }
 
 TEST(ShippedHelp, EveryScreenHasItsPanelAndHelp) {
