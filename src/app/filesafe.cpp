@@ -1,5 +1,6 @@
 #include "app/filesafe.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,10 +30,27 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// New files that a copy of Creelbox killed in the middle of a replace left
+// beside `path`. Only a holder of the file's lock calls this: every replace
+// of a locked file is made under that lock, so none of them is in progress.
+void RemoveLeftNewFiles(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".new-";
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  FileLock* lock) {
+  if (lock && lock->fd >= 0) RemoveLeftNewFiles(path);
   std::string temp = path + ".new-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');

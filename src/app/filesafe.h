@@ -20,7 +20,8 @@ struct FileLock;
 // is locked before it takes the old one's place and the lock moves to it, so
 // no other copy of Creelbox can change the file in between, nor append to
 // the old one once it is gone (appenders check that the file they locked is
-// still the one the name gives).
+// still the one the name gives). A lock holder's replace also removes the
+// new files that a copy killed in the middle of a replace left beside it.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  FileLock* lock = nullptr);
 

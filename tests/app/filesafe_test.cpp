@@ -78,4 +78,20 @@ TEST(FileLock, ReplacingALockedFileMovesTheLockToTheNewFile) {
   EXPECT_EQ(app::LockFile("LOG.DBF", other, error), app::LockResult::Locked);
 }
 
+TEST(FileLock, AReplaceUnderTheLockClearsNewFilesAKilledCopyLeft) {
+  TempDir dir;
+  Write("LOG.DBF", "old");
+  Write("LOG.DBF.new-Ab3dEf", "half a sort");  // a copy killed before its rename
+  Write("OTHER.DBF.new-Ab3dEf", "not this log's");
+  Write("LOG.DBF.new-kept-by-the-user", "x");
+  std::string error;
+  app::FileLock lock;
+  ASSERT_EQ(app::LockFile("LOG.DBF", lock, error), app::LockResult::Locked);
+  ASSERT_TRUE(app::ReplaceFile("LOG.DBF", "new", error, &lock)) << error;
+  EXPECT_FALSE(std::filesystem::exists("LOG.DBF.new-Ab3dEf"));
+  EXPECT_TRUE(std::filesystem::exists("OTHER.DBF.new-Ab3dEf"));
+  EXPECT_TRUE(std::filesystem::exists("LOG.DBF.new-kept-by-the-user"));
+  EXPECT_EQ(Slurp("LOG.DBF"), "new");
+}
+
 }  // namespace
