@@ -1,8 +1,6 @@
 // Menu choices and the commands they run.
 //
-// Each command is called here with the members of the state it needs. A case
-// whose command is not written yet names the call it will make and says so to
-// the user; wiring in a command is replacing its NotAvailable line with the call.
+// Each command is called here with the members of the state it needs.
 #include "app/dispatch.h"
 
 #include <string>
@@ -63,10 +61,6 @@ void RunChart(AppState& state) {
 }
 
 }  // namespace
-
-void NotAvailable(std::string_view command) {
-  ShowMessage(std::string(command) + " is not available in this version");
-}
 
 void RunChoice(AppState& state, int choice) {
   int menu = choice / 100;

@@ -14,10 +14,6 @@ void DispatchChoice(AppState& state);
 // Runs the command of one choice code. A code without a command does nothing.
 void RunChoice(AppState& state, int choice);
 
-// What a menu choice whose command this version does not have yet shows:
-// "<command> is not available in this version", in a message box.
-void NotAvailable(std::string_view command);
-
 // The pop-up menu of further guides (choice 705): items 1, 3, 5, 7 and 9 show
 // documents 21, 23, 25, 27 and 29.
 void RunDocumentsMenu(AppState& state);

@@ -145,16 +145,6 @@ TEST_F(Dispatch, EveryChoiceShowsSomethingOrChangesTheScreen) {
   }
 }
 
-TEST_F(Dispatch, AChoiceWithoutItsCommandSaysSo) {
-  virt::Key(virt::ENTER);
-  app::NotAvailable("Eject page");
-  EXPECT_EQ(virt::Pending(), 0u);
-  virt::SetIdleLimitMs(100);
-  EXPECT_THROW(app::NotAvailable("Eject page"), screen::ScriptExhausted);
-  EXPECT_NE(virt::ScreenDump().find("Eject page is not available in this version"),
-            std::string::npos);
-}
-
 TEST_F(Dispatch, ChoiceFromTheBarIsRunWithTheBarDisabledAndEnabledAfter) {
   EnableMenuBar();
   virt::Alt('X');

@@ -34,14 +34,6 @@ wait_gone "List contacts" 5 || fail "Enter did not choose and close the menu"
 wait_for "There are no records in the Phone Book!" 5 || fail "List contacts did not run"
 t send-keys -t e2e Enter
 wait_gone "There are no records in the Phone Book!" 5 || fail "the message stayed"
-# A command this version does not have yet says so; Enter answers it.
-dismiss_not_available() {
-  if wait_for "is not available in this version" 2; then
-    keys Enter
-    wait_gone "is not available in this version" 5 || fail "Enter did not close the message"
-  fi
-}
-
 click 1 17
 wait_for "Blank score sheet" 5 || fail "a click on Print did not open it"
 click 9 20
