@@ -357,6 +357,17 @@ TEST(ShippedHelp, ChartAndCalendarHelpSayWhatTheyDraw) {
   }
 }
 
+// A frame's close box is its top-left corner character; no box is drawn
+// there, so the help names the corner.
+TEST(ShippedHelp, GeneralHelpNamesTheCornerThatCloses) {
+  const HelpTopics topics = ShippedTopics();
+  const std::string general =
+      std::regex_replace(PictureText(topics.at(40)), std::regex(R"(\s+)"), " ");
+  EXPECT_EQ(general.find("small box"), std::string::npos) << general;
+  EXPECT_NE(general.find("clicking the top-left corner of their frame"), std::string::npos)
+      << general;
+}
+
 TEST(ShippedHelp, EveryScreenHasItsPanelAndHelp) {
   // 41 and 73 the new-log panel and the file picker; 58, 74 and 75 the trip
   // form, its help and its editor keys; 45, 60 and 61 the contact card and
