@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int key = data[at];
     if (key >= 0xF0 && at + 1 < size) key = tui::ExtendedKeyCode(data[++at]);
     records::EditKey(box, key);
-    if (int(box.lines.size()) != box.count || box.row < 1 || box.row > box.count ||
-        box.col < 1 || box.col > box.width + 1)
+    if (int(box.lines.size()) != box.count || box.row < 1 || box.row > box.count || box.col < 1 ||
+        box.col > box.width + 1)
       __builtin_trap();
     for (const std::string& line : box.lines)
       if (int(line.size()) != box.width) __builtin_trap();

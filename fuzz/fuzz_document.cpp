@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const records::DocumentLine& b = split.Lines[i];
     if (a.Start != b.Start || a.Length != b.Length) std::abort();
     if (records::IsCutNote(whole, int(i) + 1)) continue;
-    if (a.Start <= previous || a.Length < 0 || a.Start + a.Length > std::int64_t(size)) std::abort();
+    if (a.Start <= previous || a.Length < 0 || a.Start + a.Length > std::int64_t(size))
+      std::abort();
     previous = a.Start;
     for (std::size_t left : {0u, 1u, 77u, 200u}) {
       std::string_view line = text.substr(std::size_t(a.Start), std::size_t(a.Length));

@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
   std::fclose(f);
-  for (std::uint8_t key : {virt::END, virt::PGUP, virt::RIGHT, virt::RIGHT, virt::RIGHT,
-                           virt::DOWN, virt::HOME, virt::LEFT})
+  for (std::uint8_t key : {virt::END, virt::PGUP, virt::RIGHT, virt::RIGHT, virt::RIGHT, virt::DOWN,
+                           virt::HOME, virt::LEFT})
     virt::ExtKey(key);
   virt::Key(virt::ESC);
   virt::Key(virt::ENTER);  // the answer to the message of an empty directory

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (totals.TripCount != std::int64_t(bytes.size() / app::TRIP_RECORD_SIZE)) __builtin_trap();
 
   std::string error;
-  int kind = app::TripKeyKind(field.Offset, field.Width, field.Type == app::FieldType::Text ? 0 : 1);
+  int kind =
+      app::TripKeyKind(field.Offset, field.Width, field.Type == app::FieldType::Text ? 0 : 1);
   auto outcome = app::RewriteTripLog(logPath, field.Offset, field.Width, kind, order, 0, error);
   if (outcome != app::SortOutcome::Sorted) __builtin_trap();
   const std::string sorted = Slurp(logPath);

@@ -38,7 +38,7 @@ struct AppState {
   // The last three other locations chosen in this run, most recent first
   // (empty = none): the chart's location slots offer them beside the current one.
   std::array<std::string, 3> RecentLocations;
-  std::string TodayDate;        // mm-dd-yyyy, read once at start-up
+  std::string TodayDate;                              // mm-dd-yyyy, read once at start-up
   std::string ModifyPassword = std::string(10, ' ');  // exactly 10, blank padded; blanks = no lock
   std::string ResourceFile = "DBFV1.OVL";
   std::string LocationFile = "DBFV2.OVL";

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "tui/tui_bytes.h"
 #include "app/dialogs.h"
 #include "app/filesafe.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 namespace {
@@ -134,7 +134,8 @@ void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& st
   password.resize(CONFIG_PASSWORD_WIDTH, ' ');
   state.ModifyPassword = password;
   state.CurrentFile = tui::TrimRight(tui::GetText(b.data() + FILE_OFFSET, CONFIG_FILE_WIDTH));
-  state.CurrentLocation = tui::TrimRight(tui::GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
+  state.CurrentLocation =
+      tui::TrimRight(tui::GetText(b.data() + LOCATION_OFFSET, CONFIG_LOCATION_WIDTH));
   for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
     state.ConfigReserved[std::size_t(i)] = tui::GetInt16LE(words.data() + 2 * i);
 }
@@ -190,7 +191,8 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
     std::array<std::uint8_t, CONFIG_FULL_SIZE> all{};
     std::copy(b.begin(), b.end(), all.begin());
     for (int i = 0; i < CONFIG_RESERVED_WORDS; ++i)
-      tui::PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i, state.ConfigReserved[std::size_t(i)]);
+      tui::PutInt16LE(all.data() + CONFIG_RECORD_SIZE + 2 * i,
+                      state.ConfigReserved[std::size_t(i)]);
     if (bytes.size() < all.size()) bytes.resize(all.size());
     std::copy(all.begin(), all.end(), bytes.begin());
   }

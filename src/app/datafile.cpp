@@ -3,10 +3,10 @@
 #include <array>
 #include <cctype>
 
-#include "tui/tui_bytes.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 namespace {

@@ -1,6 +1,5 @@
 #include "app/dialogs.h"
 
-
 namespace app {
 namespace {
 

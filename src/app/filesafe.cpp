@@ -118,7 +118,8 @@ LockResult LockFile(const std::string& path, FileLock& lock, std::string& error)
       error = std::strerror(e);
       return LockResult::Failed;
     }
-    struct stat mine {}, named {};
+    struct stat mine {
+    }, named{};
     bool same = fstat(fd, &mine) == 0 && stat(path.c_str(), &named) == 0 &&
                 mine.st_ino == named.st_ino && mine.st_dev == named.st_dev;
     if (same) {

@@ -29,7 +29,10 @@ constexpr int OPENING_TICKS = 55;  // three seconds at 18.2 ticks a second
 
 // The document each numbered slot of the documents menus shows.
 void FillDocumentFiles(AppState& state) {
-  const struct { int slot; const char* file; } docs[] = {
+  const struct {
+    int slot;
+    const char* file;
+  } docs[] = {
       {1, "DBFV6.OVL"},   {2, "DBFV7.OVL"},   {3, "DBFV8.OVL"},   {4, "DBFV9.OVL"},
       {8, "DBFV10.OVL"},  {10, "DBFV11.OVL"}, {11, "DBFV12.OVL"}, {21, "DBFV13.OVL"},
       {23, "DBFV14.OVL"}, {25, "DBFV15.OVL"}, {27, "DBFV16.OVL"}, {29, "DBFV17.OVL"},
@@ -154,8 +157,10 @@ void RunMainLoop(AppState& state) {
           DispatchChoice(state);
           break;
         case tui::EV_ESC:
-          if (tui::StackDepth() > 0) CloseAllWindows();
-          else state.ScreenRequest = -1;
+          if (tui::StackDepth() > 0)
+            CloseAllWindows();
+          else
+            state.ScreenRequest = -1;
           break;
         case tui::EV_F1:
           ShowHelpTopic(tui::CurrentHelpTopic());  // the highlighted menu item's topic

@@ -12,12 +12,12 @@
 #include <memory>
 
 #include "app/appstate.h"
-#include "tui/tui_bytes.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 
@@ -153,7 +153,9 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
       std::swap_ranges(Record(bytes, i), Record(bytes, i) + TRIP_RECORD_SIZE, Record(bytes, j));
   for (long i = 0; i < n; ++i) DateYearLast(Record(bytes, i));
 
-  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error, held) ? SortOutcome::Sorted : SortOutcome::Failed;
+  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error, held)
+             ? SortOutcome::Sorted
+             : SortOutcome::Failed;
 }
 
 SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLock* held) {
@@ -197,8 +199,8 @@ SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLoc
     ShowMessage(FILE_IN_USE_MESSAGE);
   } else if (outcome == SortOutcome::Failed) {
     Beep();
-    ShowMessage(std::string(shrink == 0 ? "File not sorted" : "Record not deleted") + " (" +
-                error + "). Nothing was changed.");
+    ShowMessage(std::string(shrink == 0 ? "File not sorted" : "Record not deleted") + " (" + error +
+                "). Nothing was changed.");
   }
   if (panel != 0) tui::CloseWindow(panel);
   return outcome;

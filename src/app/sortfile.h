@@ -50,12 +50,11 @@ struct FileLock;
 // table), descending when `order` is 2. With `removeRecord` n > 0 record n
 // leaves the log: the last record takes its place and the log is one record
 // shorter (the delete of the edit form; removing the only record leaves an
-// empty log); -1 removes the last record. The new log is written beside the old one in one block, flushed
-// and renamed over it, under an exclusive lock on the log: on any failure the
-// old log is untouched and `error` says why. A partial record at the end of
-// the log (left there by another program) is kept after the records. A caller
-// that already holds the log's lock passes it as `held`; the lock moves over
-// to the new file with the rename, so the caller keeps holding the log.
+// empty log); -1 removes the last record. The new log is written beside the old one in one block,
+// flushed and renamed over it, under an exclusive lock on the log: on any failure the old log is
+// untouched and `error` says why. A partial record at the end of the log (left there by another
+// program) is kept after the records. A caller that already holds the log's lock passes it as
+// `held`; the lock moves over to the new file with the rename, so the caller keeps holding the log.
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
                            int order, long removeRecord, std::string& error,
                            FileLock* held = nullptr);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tui/tui_bytes.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 
@@ -101,10 +101,14 @@ struct KeyImage {
 template <class Compare>
 class Sorter {
  public:
-  Sorter(Entry* entries, const std::uint8_t* records, int recordSize, int keyOffset,
-         bool exact, Compare compare)
-      : e_(entries), records_(records), size_(std::size_t(recordSize)), offset_(keyOffset),
-        exact_(exact), compare_(compare) {}
+  Sorter(Entry* entries, const std::uint8_t* records, int recordSize, int keyOffset, bool exact,
+         Compare compare)
+      : e_(entries),
+        records_(records),
+        size_(std::size_t(recordSize)),
+        offset_(keyOffset),
+        exact_(exact),
+        compare_(compare) {}
 
   void Sort(int n) {
     struct Range {
@@ -222,8 +226,8 @@ void SortWith(std::uint8_t* records, int n, int recordSize, int keyOffset, KeyIm
               Compare compare) {
   std::vector<Entry> entries(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
-    entries[std::size_t(i)] = {image(records + std::size_t(i) * std::size_t(recordSize) + keyOffset),
-                               i};
+    entries[std::size_t(i)] = {
+        image(records + std::size_t(i) * std::size_t(recordSize) + keyOffset), i};
   Sorter<Compare>(entries.data(), records, recordSize, keyOffset, image.exact, compare).Sort(n);
   Permute(records, std::size_t(recordSize), entries);
 }

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tui/tui_bytes.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 

@@ -20,11 +20,8 @@ struct KeyZone {
   int event;
 };
 constexpr KeyZone ZONES[] = {
-    {17, 1, 38, tui::EV_HOME},
-    {19, 1, 38, tui::EV_UP},
-    {21, 1, 38, tui::EV_DOWN},
-    {19, 40, 38, tui::EV_PGUP},
-    {21, 40, 38, tui::EV_PGDN},
+    {17, 1, 38, tui::EV_HOME},  {19, 1, 38, tui::EV_UP},    {21, 1, 38, tui::EV_DOWN},
+    {19, 40, 38, tui::EV_PGUP}, {21, 40, 38, tui::EV_PGDN},
 };
 
 void DrawKeyTexts() {

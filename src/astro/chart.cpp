@@ -68,8 +68,8 @@ std::string Rule(char left, char middle, char right) {
 
 void DrawChartPicture() {
   const std::string a = LineA(), b = LineB(), c = LineC();
-  const std::string rows[11] = {a, b, c, Rule('\xC0', '\xC1', '\xD9'), "", "", "",
-                                Rule('\xDA', '\xC2', '\xBF'), c, b, a};
+  const std::string rows[11] = {
+      a, b, c, Rule('\xC0', '\xC1', '\xD9'), "", "", "", Rule('\xDA', '\xC2', '\xBF'), c, b, a};
   for (int r = 0; r < 11; ++r)
     if (!rows[r].empty()) tui::PrintCentred(r + 1, CHART_ATTR, rows[r]);
 }
@@ -110,7 +110,8 @@ void DrawInformation(Chart& c, const SunMoonResult* result) {
   if (!result) {
     tui::PrintCentred(1, CALC_ATTR, "\xAE\xAE\xAE Calculating \xAF\xAF\xAF ");
     tui::PrintAt(3, 3, LABEL_ATTR, "Location :");
-    tui::PrintAt(3, 15, VALUE_ATTR, c.location + std::string(54 - std::min<std::size_t>(54, c.location.size()), ' '));
+    tui::PrintAt(3, 15, VALUE_ATTR,
+                 c.location + std::string(54 - std::min<std::size_t>(54, c.location.size()), ' '));
     tui::PrintAt(5, 2, LABEL_ATTR,
                  " Sun Rise :                   Sun Set :                    Length :      ");
     tui::PrintAt(7, 2, LABEL_ATTR,
@@ -127,8 +128,9 @@ void DrawInformation(Chart& c, const SunMoonResult* result) {
 
 void DrawBars(Chart& c, const SunMoonResult& r, double latitude) {
   const auto& tables = c.state;
-  int sunWidth = tables.BarWidthBySeason[std::size_t(SeasonIndex(c.month))]
-                                        [std::size_t(LatitudeBand(latitude))];
+  int sunWidth =
+      tables
+          .BarWidthBySeason[std::size_t(SeasonIndex(c.month))][std::size_t(LatitudeBand(latitude))];
   int moonIndex = r.MoonIndex < 0 ? 0 : r.MoonIndex > 14 ? 14 : r.MoonIndex;
   int moonWidth = tables.BarWidthByMoon[std::size_t(moonIndex)];
   const std::string sunBar = app::ProgressBarText(sunWidth);

@@ -25,8 +25,7 @@ std::string RightAligned(long n, std::size_t width) {
 
 }  // namespace
 
-bool OpenContactForm(ContactForm& form, const std::string& title,
-                     const PhoneResources& resources) {
+bool OpenContactForm(ContactForm& form, const std::string& title, const PhoneResources& resources) {
   form.panel = tui::ShowHelp(CONTACT_PANEL, resources.HelpContext);
   if (form.panel == 0 || tui::ToolkitError() != 0) {
     if (form.panel != 0) tui::CloseWindow(form.panel);

@@ -27,8 +27,7 @@ struct ContactForm {
 // Shows the panel with `title` on its border and the key line, loads and
 // binds the form. False (the user told why, nothing left open) when the
 // panel or the form cannot be loaded.
-bool OpenContactForm(ContactForm& form, const std::string& title,
-                     const PhoneResources& resources);
+bool OpenContactForm(ContactForm& form, const std::string& title, const PhoneResources& resources);
 void CloseContactForm(ContactForm& form);
 
 // The entry number on the panel's lower rule: "[ Rec:    3 ]", or with a

@@ -16,8 +16,8 @@ namespace phonebook {
 namespace {
 
 bool ConfirmDelete() {
-  return tui::MessageBox(0, 0, 0x70, 0x7F, "Are you sure you want to delete this record?",
-                         "Cancel", "C", "Yes", "Y") == 2;
+  return tui::MessageBox(0, 0, 0x70, 0x7F, "Are you sure you want to delete this record?", "Cancel",
+                         "C", "Yes", "Y") == 2;
 }
 
 // Shows entry `rec` of `count`; an entry that cannot be read shows blank.

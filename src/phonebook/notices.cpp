@@ -44,7 +44,8 @@ bool KeepStrayBytes(const DirectoryFile& file, const std::string& path) {
     Complain(about + ", and they cannot be kept (" + error + "). Nothing was changed.");
     return false;
   }
-  Complain(about + ". They are kept in \"" + ShortName(kept) + "\"; your entries are as they were.");
+  Complain(about + ". They are kept in \"" + ShortName(kept) +
+           "\"; your entries are as they were.");
   return true;
 }
 

@@ -28,7 +28,8 @@ bool Ordinary(int fd, std::string& error) {
 // Whether the locked descriptor is still the file the name gives: a sort in
 // another copy may have renamed a new file over it since it was opened.
 bool StillNamed(int fd, const std::string& path) {
-  struct stat held {}, named {};
+  struct stat held {
+  }, named{};
   return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }
@@ -206,7 +207,8 @@ std::vector<PhoneRecord> ParseDirectory(const std::uint8_t* data, std::size_t si
   std::vector<PhoneRecord> out;
   const std::size_t count = size / PHONE_RECORD_SIZE;
   out.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) out.push_back(DecodePhoneRecord(data + i * PHONE_RECORD_SIZE));
+  for (std::size_t i = 0; i < count; ++i)
+    out.push_back(DecodePhoneRecord(data + i * PHONE_RECORD_SIZE));
   return out;
 }
 

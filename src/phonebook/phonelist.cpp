@@ -114,7 +114,8 @@ void ListPhoneBook(const std::string& phoneFile) {
       if (!shown) {
         tui::PrintAt(2, 1, WINDOW_ATTR, std::string(LIST_WIDTH, '\xC4'));
         tui::DisplayWindow(window, 0, 0, WINDOW_ROWS, WINDOW_COLS);
-        app::WindowTitle(WINDOW_ROWS, WINDOW_COLS, 2, 0, TITLE_ATTR, "Creelbox Telephone Directory");
+        app::WindowTitle(WINDOW_ROWS, WINDOW_COLS, 2, 0, TITLE_ATTR,
+                         "Creelbox Telephone Directory");
         app::WindowTitle(WINDOW_ROWS, WINDOW_COLS, 3, 0, HELP_ATTR, HelpLine());
         shown = true;
       }

@@ -8,10 +8,10 @@
 
 namespace phonebook {
 
-constexpr int LIST_VIEWS = 4;      // phones, address, city / state / zip, comments
-constexpr int LIST_LINES = 20;     // entries on a page
-constexpr int LIST_WIDTH = 75;     // the window's inner width
-constexpr int LIST_PAGE_STEP = 19; // PgUp / PgDn keep one entry of the page in sight
+constexpr int LIST_VIEWS = 4;       // phones, address, city / state / zip, comments
+constexpr int LIST_LINES = 20;      // entries on a page
+constexpr int LIST_WIDTH = 75;      // the window's inner width
+constexpr int LIST_PAGE_STEP = 19;  // PgUp / PgDn keep one entry of the page in sight
 
 // The column header of a view, 75 characters.
 const std::string& ListHeader(int view);

@@ -86,8 +86,7 @@ long DeleteEntry(DirectoryFile& file, const std::string& path, long rec) {
       // The last entry fills the gap; the sort puts it where it belongs.
       if (rec != count)
         std::memcpy(entries.data() + std::size_t(rec - 1) * PHONE_RECORD_SIZE,
-                    entries.data() + std::size_t(count - 1) * PHONE_RECORD_SIZE,
-                    PHONE_RECORD_SIZE);
+                    entries.data() + std::size_t(count - 1) * PHONE_RECORD_SIZE, PHONE_RECORD_SIZE);
       done = WriteSorted(file, path, entries, count - 1, error);
       if (!done) error = Unchanged("Not deleted", path, error);
     }

@@ -64,8 +64,8 @@ bool ChooseExportFile(std::string& path) {
       continue;
     }
     int answer = tui::MessageBox(0, 0, 0x13, 0x1E,
-                                 "File " + Quoted(ShortName(path)) + " exists. Replace it?",
-                                 "Yes", "Y", "No", "N");
+                                 "File " + Quoted(ShortName(path)) + " exists. Replace it?", "Yes",
+                                 "Y", "No", "N");
     if (answer == 1) return true;
   }
 }

@@ -148,7 +148,7 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
   for (const app::TripRecord& rec : trips)
     bytes.append(reinterpret_cast<const char*>(rec.data()), app::TRIP_RECORD_SIZE);
   return app::ReplaceFile(logPath, bytes, error, &lock) ? AppendTripsResult::Ok
-                                                         : AppendTripsResult::Failed;
+                                                        : AppendTripsResult::Failed;
 }
 
 void ImportTripsFromCsv(const app::AppState& state) {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr tui::Attr LEGEND_ATTR = 0x13;  // cyan on blue
 constexpr tui::Attr KEY_ATTR = 0x1E;     // yellow on blue
-constexpr tui::Attr TITLE_ATTR = 0x13;  // cyan on blue, as the brackets
+constexpr tui::Attr TITLE_ATTR = 0x13;   // cyan on blue, as the brackets
 
 constexpr int FORM_ROWS = 25;
 
@@ -42,8 +42,10 @@ void DrawCommentsLegend() {
 // gets the room it needs, so it never runs over the frame.
 void ShowRecordNumber(const std::string& shortName, long number) {
   std::string text = std::to_string(number);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  else if (text.size() > 5) text.insert(0, 1, ' ');
+  if (text.size() < 5)
+    text.insert(0, 5 - text.size(), ' ');
+  else if (text.size() > 5)
+    text.insert(0, 1, ' ');
   app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :" + text);
 }
 

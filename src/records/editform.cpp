@@ -179,9 +179,9 @@ Step EditComments(EditSession& s) {
 }
 
 Step Delete(EditSession& s) {
-  int answer = tui::MessageBox(0, 0, QUESTION_ATTR, BUTTON_ATTR,
-                               "Are you sure you want to delete this record?", "Cancel", "C",
-                               "Yes", "Y");
+  int answer =
+      tui::MessageBox(0, 0, QUESTION_ATTR, BUTTON_ATTR,
+                      "Are you sure you want to delete this record?", "Cancel", "C", "Yes", "Y");
   tui::SelectWindow(s.form);
   if (answer != 2) return Step::Stay;
   s.file.Close();

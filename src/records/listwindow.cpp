@@ -57,13 +57,28 @@ int ButtonOfLetter(const std::vector<ListButton>& buttons, char letter) {
 int ListTopAfterEvent(int top, int event, int count) {
   int last = std::max(0, count - LIST_VIEW_ROWS);
   switch (event) {
-    case tui::EV_UP: top -= 1; break;
-    case tui::EV_DOWN: top += 1; break;
-    case tui::EV_PGUP: top -= LIST_VIEW_ROWS; break;
-    case tui::EV_PGDN: top += LIST_VIEW_ROWS; break;
-    case tui::EV_HOME: case tui::EV_CTRL_HOME: top = 0; break;
-    case tui::EV_END: case tui::EV_CTRL_END: top = last; break;
-    default: break;
+    case tui::EV_UP:
+      top -= 1;
+      break;
+    case tui::EV_DOWN:
+      top += 1;
+      break;
+    case tui::EV_PGUP:
+      top -= LIST_VIEW_ROWS;
+      break;
+    case tui::EV_PGDN:
+      top += LIST_VIEW_ROWS;
+      break;
+    case tui::EV_HOME:
+    case tui::EV_CTRL_HOME:
+      top = 0;
+      break;
+    case tui::EV_END:
+    case tui::EV_CTRL_END:
+      top = last;
+      break;
+    default:
+      break;
   }
   return std::clamp(top, 0, last);
 }

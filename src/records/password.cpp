@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "tui/tui_bytes.h"
 #include "app/config.h"
 #include "app/dialogs.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace records {
 namespace {
@@ -14,10 +14,10 @@ namespace {
 constexpr int PASSWORD_WIDTH = app::CONFIG_PASSWORD_WIDTH;
 constexpr tui::Attr ENTRY_ATTR = 0x0B;  // light cyan on black
 
-constexpr tui::Attr CHECK_ATTR = 0x4F;     // white on red
+constexpr tui::Attr CHECK_ATTR = 0x4F;      // white on red
 constexpr tui::Attr CHECK_KEY_ATTR = 0x4E;  // yellow on red
-constexpr tui::Attr SET_ATTR = 0x2F;       // white on green
-constexpr tui::Attr SET_KEY_ATTR = 0x2E;   // yellow on green
+constexpr tui::Attr SET_ATTR = 0x2F;        // white on green
+constexpr tui::Attr SET_KEY_ATTR = 0x2E;    // yellow on green
 
 constexpr tui::Attr LOCKOUT_ATTR = 0x4F;
 constexpr tui::Attr LOCKOUT_WARNING_ATTR = 0xCF;  // blinking white on red
@@ -34,7 +34,7 @@ int lockoutSweepLimit = -1;
 struct PasswordEntry {
   int window = 0;
   int row = 2, col = 0;
-  std::string typed;                         // capitals, at most 10
+  std::string typed;                                 // capitals, at most 10
   std::array<std::uint8_t, PASSWORD_WIDTH> shown{};  // the object's record
 
   void Show() {

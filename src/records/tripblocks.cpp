@@ -16,8 +16,9 @@ namespace {
 constexpr std::size_t BLOCK_RECORDS = 1024;
 }
 
-bool ReadTripBlocks(const std::string& path,
-                    const std::function<void(const std::uint8_t* records, std::size_t count)>& each) {
+bool ReadTripBlocks(
+    const std::string& path,
+    const std::function<void(const std::uint8_t* records, std::size_t count)>& each) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

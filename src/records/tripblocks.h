@@ -13,7 +13,8 @@ namespace records {
 // of the file as long as it was when opened; a partial record at the end is
 // not read. False when the file cannot be opened or not read to that end
 // (`each` has then seen the blocks before the failure).
-bool ReadTripBlocks(const std::string& path,
-                    const std::function<void(const std::uint8_t* records, std::size_t count)>& each);
+bool ReadTripBlocks(
+    const std::string& path,
+    const std::function<void(const std::uint8_t* records, std::size_t count)>& each);
 
 }  // namespace records

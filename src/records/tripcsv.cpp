@@ -97,9 +97,7 @@ void AppendCell(std::string& row, std::string_view cell) {
   row += '"';
 }
 
-bool IsBlank(std::string_view s) {
-  return s.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
 std::string TrimBlanks(std::string_view s) {
   std::size_t a = s.find_first_not_of(" \t");
@@ -126,16 +124,18 @@ std::string Shown(std::string_view cell, std::size_t most = 20) {
 struct Reader {
   std::vector<CsvRow>* rows = nullptr;
   CsvRow row;
-  long line = 1;          // the line being fed
-  long breaks = 0;        // line ends inside the cells of the row so far
-  long lastRowEnd = 0;    // the line the last whole row ended on
+  long line = 1;        // the line being fed
+  long breaks = 0;      // line ends inside the cells of the row so far
+  long lastRowEnd = 0;  // the line the last whole row ended on
 };
 
 long LineEnds(std::string_view s) {
   long n = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n') ++n;
-    else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n')) ++n;
+    if (s[i] == '\n')
+      ++n;
+    else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))
+      ++n;
   }
   return n;
 }
@@ -176,11 +176,16 @@ bool ToRecordText(std::string_view s, std::string& out, std::string& why) {
     }
     char32_t cp;
     int len;
-    if (c < 0x80) cp = c, len = 1;
-    else if ((c & 0xE0) == 0xC0) cp = c & 0x1F, len = 2;
-    else if ((c & 0xF0) == 0xE0) cp = c & 0x0F, len = 3;
-    else if ((c & 0xF8) == 0xF0) cp = c & 0x07, len = 4;
-    else len = 0, cp = 0;
+    if (c < 0x80)
+      cp = c, len = 1;
+    else if ((c & 0xE0) == 0xC0)
+      cp = c & 0x1F, len = 2;
+    else if ((c & 0xF0) == 0xE0)
+      cp = c & 0x0F, len = 3;
+    else if ((c & 0xF8) == 0xF0)
+      cp = c & 0x07, len = 4;
+    else
+      len = 0, cp = 0;
     bool ok = len > 0 && i + std::size_t(len) <= s.size();
     for (int k = 1; ok && k < len; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + std::size_t(k)]);
@@ -240,8 +245,7 @@ std::string NumberPart(std::string_view cell) {
 std::string DateCell(const std::string& text) {
   int a = 0, b = 0, c = 0;
   char s1 = 0, s2 = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%4d%c%2d%c%4d%c", &a, &s1, &b, &s2, &c, &extra) != 5)
-    return text;
+  if (std::sscanf(text.c_str(), "%4d%c%2d%c%4d%c", &a, &s1, &b, &s2, &c, &extra) != 5) return text;
   bool allDigits = std::all_of(text.begin(), text.end(), [](char ch) {
     return std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '/';
   });
@@ -416,9 +420,10 @@ bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& erro
     r.line = r.lastRowEnd + 1;
   }
   if (!ok) {
-    error = csv_error(&parser) == CSV_ENOMEM ? "Out of memory"
-            : "The quotes of this line do not pair up (a cell's closing quote is missing, "
-              "or text follows it)";
+    error = csv_error(&parser) == CSV_ENOMEM
+                ? "Out of memory"
+                : "The quotes of this line do not pair up (a cell's closing quote is missing, "
+                  "or text follows it)";
     errorLine = r.line;
   }
   csv_free(&parser);
@@ -476,9 +481,8 @@ TripImport DecodeTripsCsv(std::string_view text) {
   out.TripLines.reserve(rows.size() - 1);
   for (std::size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
-    if (std::all_of(row.Cells.begin(), row.Cells.end(), [](const std::string& c) {
-          return IsBlank(c);
-        }))
+    if (std::all_of(row.Cells.begin(), row.Cells.end(),
+                    [](const std::string& c) { return IsBlank(c); }))
       continue;
     std::string reason;
     if (row.Cells.size() > header.Cells.size() &&
@@ -505,8 +509,7 @@ TripImport DecodeTripsCsv(std::string_view text) {
     out.Trips.push_back(rec);
     out.TripLines.push_back(row.Line);
   }
-  if (!whole)
-    out.Refused.push_back({errorLine, readError + "; the rest of the file is not read"});
+  if (!whole) out.Refused.push_back({errorLine, readError + "; the rest of the file is not read"});
   return out;
 }
 

@@ -48,8 +48,7 @@ struct CsvRow {
 // empty are skipped. False when the quoting is broken; `error` then says so
 // and `errorLine` is the line where reading stopped (rows before it are in
 // `rows`).
-bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error,
-             long& errorLine);
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error, long& errorLine);
 
 // ---- importing ----
 

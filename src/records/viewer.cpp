@@ -68,9 +68,7 @@ void FinishIndex(LineIndex& index) {
 
 int LineCount(const LineIndex& index) { return int(index.Lines.size()); }
 
-bool IsCutNote(const LineIndex& index, int n) {
-  return index.Cut && n == LineCount(index);
-}
+bool IsCutNote(const LineIndex& index, int n) { return index.Cut && n == LineCount(index); }
 
 std::string DocumentRowText(std::string_view line) {
   std::string row(line.substr(0, DOCUMENT_COLUMNS));
@@ -155,7 +153,8 @@ std::string ReadRow(int fd, const LineIndex& index, int n, int leftColumn) {
   if (n < 1 || n > LineCount(index)) return {};
   if (IsCutNote(index, n)) {
     std::string_view note = DOCUMENT_CUT_NOTE;
-    return std::string(note.substr(std::min<std::size_t>(note.size(), std::size_t(leftColumn - 1))));
+    return std::string(
+        note.substr(std::min<std::size_t>(note.size(), std::size_t(leftColumn - 1))));
   }
   const DocumentLine& line = index.Lines[std::size_t(n - 1)];
   const std::int64_t skip = leftColumn - 1;

@@ -35,7 +35,7 @@ struct DocumentLine {
 // editor is still split where its lines end.
 struct LineIndex {
   std::vector<DocumentLine> Lines;
-  bool Cut = false;  // more lines than MAX_DOCUMENT_LINES: the last entry is the note
+  bool Cut = false;           // more lines than MAX_DOCUMENT_LINES: the last entry is the note
   std::int64_t Position = 0;  // bytes seen so far
   bool InLine = false;
   bool AfterCR = false;

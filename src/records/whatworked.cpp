@@ -24,23 +24,32 @@ constexpr std::array<TripField, 5> TEXT_GROUPS = {TripField::BestLure, TripField
                                                   TripField::Species, TripField::WaterConditions,
                                                   TripField::WeatherConditions};
 constexpr std::array<const char*, 7> TITLES = {
-    "Best lure", "Best colour", "Species", "Water conditions", "Weather conditions", "Month",
-    "Moon on the trip date"};
+    "Best lure", "Best colour",          "Species", "Water conditions", "Weather conditions",
+    "Month",     "Moon on the trip date"};
 constexpr double SYNODIC_MONTH = 29.530589;
 
 // Upper-case letters of code page 437 that have a lower-case partner there.
 unsigned char LowerCp437(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
   switch (c) {
-    case 0x80: return 0x87;  // Ç
-    case 0x8E: return 0x84;  // Ä
-    case 0x8F: return 0x86;  // Å
-    case 0x90: return 0x82;  // É
-    case 0x92: return 0x91;  // Æ
-    case 0x99: return 0x94;  // Ö
-    case 0x9A: return 0x81;  // Ü
-    case 0xA5: return 0xA4;  // Ñ
-    default: return c;
+    case 0x80:
+      return 0x87;  // Ç
+    case 0x8E:
+      return 0x84;  // Ä
+    case 0x8F:
+      return 0x86;  // Å
+    case 0x90:
+      return 0x82;  // É
+    case 0x92:
+      return 0x91;  // Æ
+    case 0x99:
+      return 0x94;  // Ö
+    case 0x9A:
+      return 0x81;  // Ü
+    case 0xA5:
+      return 0xA4;  // Ñ
+    default:
+      return c;
   }
 }
 
@@ -167,7 +176,8 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& loca
       std::int64_t fish = tui::GetInt16LE(rec + at(TripField::FishCaught));
       ++w.Trips;
       w.Fish += fish;
-      for (std::size_t g = 0; g < TEXT_GROUPS.size(); ++g) Add(groups[g], text(TEXT_GROUPS[g]), fish);
+      for (std::size_t g = 0; g < TEXT_GROUPS.size(); ++g)
+        Add(groups[g], text(TEXT_GROUPS[g]), fish);
       std::string_view date = text(TripField::TripDate);
       int month = 0, day = 0, year = 0;
       std::int32_t dayNumber = TripDay(date, month, day, year);
@@ -177,8 +187,8 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& loca
       if (dayNumber >= 0) {
         auto [it, fresh] = quarterOfDay.try_emplace(dayNumber, "");
         if (fresh) {
-          astro::SunMoonResult r = astro::SunMoonTimes(place.latitude, place.longitude, month, day,
-                                                       year, place.region);
+          astro::SunMoonResult r =
+              astro::SunMoonTimes(place.latitude, place.longitude, month, day, year, place.region);
           it->second = MoonQuarterName(r.Age);
         }
         quarter = it->second;
@@ -197,15 +207,17 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& loca
 std::vector<std::string> WhatWorkedPrintLines(const WhatWorked& w, const std::string& logName) {
   std::vector<std::string> lines;
   double perTrip = w.Trips > 0 ? double(w.Fish) / double(w.Trips) : 0.0;
-  lines.push_back(logName + ": " + std::to_string(w.Trips) + (w.Trips == 1 ? " trip, " : " trips, ") +
-                  std::to_string(w.Fish) + " fish, " + Fixed(perTrip, 2) + " fish per trip");
+  lines.push_back(logName + ": " + std::to_string(w.Trips) +
+                  (w.Trips == 1 ? " trip, " : " trips, ") + std::to_string(w.Fish) + " fish, " +
+                  Fixed(perTrip, 2) + " fish per trip");
   if (w.MoonLeftOut)
     lines.push_back("No fishing spot is chosen (Sun/Moon menu): the moon's table is left out.");
   for (const WorkedTable& t : w.Tables) {
     lines.push_back("");
     std::string head = t.Title;
     if (t.GroupCount > t.Top.size())
-      head += " (best " + std::to_string(t.Top.size()) + " of " + std::to_string(t.GroupCount) + ")";
+      head +=
+          " (best " + std::to_string(t.Top.size()) + " of " + std::to_string(t.GroupCount) + ")";
     head.resize(std::max<std::size_t>(head.size(), 26), ' ');
     lines.push_back(head + "  Trips     Fish  Fish/trip");
     double best = t.Top.empty() ? 0.0 : t.Top.front().FishPerTrip();

@@ -35,9 +35,9 @@ struct WorkedRow {
 };
 
 struct WorkedTable {
-  std::string Title;              // "Best lure", "Moon" ...
-  std::vector<WorkedRow> Top;     // at most WORKED_TOP, most fish per trip first
-  std::size_t GroupCount = 0;     // groups in all, shown or not
+  std::string Title;           // "Best lure", "Moon" ...
+  std::vector<WorkedRow> Top;  // at most WORKED_TOP, most fish per trip first
+  std::size_t GroupCount = 0;  // groups in all, shown or not
 };
 
 struct WhatWorked {

@@ -26,8 +26,8 @@ std::vector<ListLine> ScreenLines(const std::vector<std::string>& lines) {
       }
       out.push_back(row);
     } else {
-      out.push_back(TextLine(line, line.rfind("No fishing spot", 0) == 0 ? LIST_WARN_ATTR
-                                                                        : LIST_HEAD_ATTR));
+      out.push_back(
+          TextLine(line, line.rfind("No fishing spot", 0) == 0 ? LIST_WARN_ATTR : LIST_HEAD_ATTR));
     }
   }
   return out;

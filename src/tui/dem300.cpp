@@ -28,7 +28,6 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-
 // A number in its field: the toolkit's picture formatter with the field's
 // mask ("#####.##"). A number too wide for the field, or one a damaged record
 // holds that is not a number at all, shows as asterisks rather than a wrong

@@ -104,15 +104,22 @@ constexpr KeyAction CHARACTER_ACTIONS[] = {
     {key::Ctrl('Y'), FormAction::Clear},     {key::ESC, FormAction::Escape},
     {key::TAB, FormAction::NextObject},      {key::ENTER, FormAction::Enter},
     {key::SPACE, FormAction::Space}};
-constexpr KeyAction EXTENDED_ACTIONS[] = {
-    {scan::DEL, FormAction::Delete},          {scan::SHIFT_TAB, FormAction::PreviousObject},
-    {scan::F1, FormAction::Help},             {scan::UP, FormAction::Up},
-    {scan::DOWN, FormAction::Down},           {scan::CTRL_LEFT, FormAction::NeighbourLeft},
-    {scan::CTRL_RIGHT, FormAction::NeighbourRight}, {scan::LEFT, FormAction::Left},
-    {scan::RIGHT, FormAction::Right},         {scan::HOME, FormAction::Home},
-    {scan::END, FormAction::End},             {scan::CTRL_HOME, FormAction::FirstObject},
-    {scan::CTRL_END, FormAction::LastObject}, {scan::PGUP, FormAction::PageUp},
-    {scan::PGDN, FormAction::PageDown},       {scan::INS, FormAction::Insert}};
+constexpr KeyAction EXTENDED_ACTIONS[] = {{scan::DEL, FormAction::Delete},
+                                          {scan::SHIFT_TAB, FormAction::PreviousObject},
+                                          {scan::F1, FormAction::Help},
+                                          {scan::UP, FormAction::Up},
+                                          {scan::DOWN, FormAction::Down},
+                                          {scan::CTRL_LEFT, FormAction::NeighbourLeft},
+                                          {scan::CTRL_RIGHT, FormAction::NeighbourRight},
+                                          {scan::LEFT, FormAction::Left},
+                                          {scan::RIGHT, FormAction::Right},
+                                          {scan::HOME, FormAction::Home},
+                                          {scan::END, FormAction::End},
+                                          {scan::CTRL_HOME, FormAction::FirstObject},
+                                          {scan::CTRL_END, FormAction::LastObject},
+                                          {scan::PGUP, FormAction::PageUp},
+                                          {scan::PGDN, FormAction::PageDown},
+                                          {scan::INS, FormAction::Insert}};
 
 FormAction ActionOf(bool ext, std::uint8_t ch, std::uint8_t scanCode) {
   using Table = std::span<const KeyAction>;
@@ -360,8 +367,7 @@ int FieldEditorKey(const KeyInfo& key) {
     case FormAction::NextObject:
     case FormAction::PreviousObject:
       Commit();
-      MoveFocus(window,
-                NextTabStop(window, o.number, action == FormAction::NextObject ? 1 : -1));
+      MoveFocus(window, NextTabStop(window, o.number, action == FormAction::NextObject ? 1 : -1));
       return EV_FOCUS;
     case FormAction::Enter:
       if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)

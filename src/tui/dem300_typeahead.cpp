@@ -29,8 +29,8 @@ bool StartsWith(const std::string& line, const std::string& typed) {
 int ListTypeAhead(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
   const long now = screen::NowMs();
-  if (now - s.typedAtMs > TYPE_AHEAD_PAUSE_MS || now < s.typedAtMs ||
-      s.typedWindow != o.window || s.typedObject != o.number)
+  if (now - s.typedAtMs > TYPE_AHEAD_PAUSE_MS || now < s.typedAtMs || s.typedWindow != o.window ||
+      s.typedObject != o.number)
     s.typed.clear();
   // A blank only continues a search ("Des M"); alone it keeps its own meaning.
   if (!key::Typable(ch) || (ch == key::SPACE && s.typed.empty())) return 0;

@@ -79,7 +79,8 @@ void PaintMenuItem(int menu, int item, int row, const ItemPaint& paint, bool hig
       PrintAt(row, 2, attr, std::string(std::size_t(w + 2), ' '));
       // A text longer than the menu is cut at the frame.
       PaintHotText(row, 3, it.Text.substr(0, std::size_t(w + 1)), char(it.HotLetter), attr, hot);
-      if (it.Kind == menufile::KIND_CHECKED) PrintAt(row, 3, attr, std::string(1, char(CHECK_MARK)));
+      if (it.Kind == menufile::KIND_CHECKED)
+        PrintAt(row, 3, attr, std::string(1, char(CHECK_MARK)));
       if (highlighted && !HasSideLines(paint.border))
         PrintAt(row, 3, paint.pointer, std::string(1, char(POINTER)));
       break;

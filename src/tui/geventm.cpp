@@ -408,12 +408,19 @@ int ClassifyExtendedKey(std::uint8_t scanCode) {
     std::uint8_t scan;
     int event;
   };
-  static constexpr KeyEvent KEY_EVENTS[] = {
-      {scan::F1, EV_F1},         {scan::LEFT, EV_LEFT},          {scan::RIGHT, EV_RIGHT},
-      {scan::UP, EV_UP},         {scan::DOWN, EV_DOWN},          {scan::PGUP, EV_PGUP},
-      {scan::PGDN, EV_PGDN},     {scan::HOME, EV_HOME},          {scan::END, EV_END},
-      {scan::INS, EV_INS},       {scan::DEL, EV_DEL},            {scan::CTRL_HOME, EV_CTRL_HOME},
-      {scan::CTRL_END, EV_CTRL_END}};
+  static constexpr KeyEvent KEY_EVENTS[] = {{scan::F1, EV_F1},
+                                            {scan::LEFT, EV_LEFT},
+                                            {scan::RIGHT, EV_RIGHT},
+                                            {scan::UP, EV_UP},
+                                            {scan::DOWN, EV_DOWN},
+                                            {scan::PGUP, EV_PGUP},
+                                            {scan::PGDN, EV_PGDN},
+                                            {scan::HOME, EV_HOME},
+                                            {scan::END, EV_END},
+                                            {scan::INS, EV_INS},
+                                            {scan::DEL, EV_DEL},
+                                            {scan::CTRL_HOME, EV_CTRL_HOME},
+                                            {scan::CTRL_END, EV_CTRL_END}};
   for (const KeyEvent& k : KEY_EVENTS)
     if (k.scan == scanCode) return k.event;
   return EV_KEY;

@@ -8,9 +8,7 @@
 namespace tui::detail {
 namespace {
 
-unsigned Get16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return GetUint16LE(&b[at]);
-}
+unsigned Get16(const std::vector<std::uint8_t>& b, std::size_t at) { return GetUint16LE(&b[at]); }
 std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return GetUint32LE(&b[at]);
 }

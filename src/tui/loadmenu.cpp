@@ -73,8 +73,7 @@ int detail::LoadMenusFrom(res::ByteView file, int resourceNo, int menuNo) {
   res::ByteReader reader(file, body);
 
   if (menuNo == -1) {
-    return Finish(menufile::DecodeColours(reader, tables.colours) ? 0
-                                                                  : res::ERR_RESOURCE_ABSENT);
+    return Finish(menufile::DecodeColours(reader, tables.colours) ? 0 : res::ERR_RESOURCE_ABSENT);
   }
   if (menuNo == -2) {
     std::uint16_t item = reader.Word();

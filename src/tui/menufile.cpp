@@ -36,11 +36,11 @@ Bytes EncodeSingleMenu(const Menu& menu) {
 
 Bytes EncodeColours(const Colours& c) {
   Bytes out;
-  for (std::uint16_t w : {c.BarAttr, c.TitleHighlightAttr, c.TitleHotAttr, c.PullTextAttr,
-                          c.PullHighlightAttr, c.PullHotAttr, c.PullSeparatorAttr,
-                          c.PullPointerAttr, c.PopTextAttr, c.PopHighlightAttr, c.PopHotAttr,
-                          c.PopSeparatorAttr, c.PopPointerAttr, c.PullBorder, c.PullShadow,
-                          c.PopBorder, c.PopShadow})
+  for (std::uint16_t w :
+       {c.BarAttr, c.TitleHighlightAttr, c.TitleHotAttr, c.PullTextAttr, c.PullHighlightAttr,
+        c.PullHotAttr, c.PullSeparatorAttr, c.PullPointerAttr, c.PopTextAttr, c.PopHighlightAttr,
+        c.PopHotAttr, c.PopSeparatorAttr, c.PopPointerAttr, c.PullBorder, c.PullShadow, c.PopBorder,
+        c.PopShadow})
     res::PutWord(out, w);
   for (std::uint16_t w : c.Spare) res::PutWord(out, w);
   return out;
@@ -83,11 +83,11 @@ bool DecodeMenu(ByteReader& reader, Menu& menu, int maxItems) {
 bool DecodeColours(ByteReader& reader, Colours& colours) {
   if (reader.Remaining() < COLOURS_USED_BYTES) return false;
   Colours c;
-  for (std::uint16_t* w : {&c.BarAttr, &c.TitleHighlightAttr, &c.TitleHotAttr, &c.PullTextAttr,
-                           &c.PullHighlightAttr, &c.PullHotAttr, &c.PullSeparatorAttr,
-                           &c.PullPointerAttr, &c.PopTextAttr, &c.PopHighlightAttr,
-                           &c.PopHotAttr, &c.PopSeparatorAttr, &c.PopPointerAttr, &c.PullBorder,
-                           &c.PullShadow, &c.PopBorder, &c.PopShadow})
+  for (std::uint16_t* w :
+       {&c.BarAttr, &c.TitleHighlightAttr, &c.TitleHotAttr, &c.PullTextAttr, &c.PullHighlightAttr,
+        &c.PullHotAttr, &c.PullSeparatorAttr, &c.PullPointerAttr, &c.PopTextAttr,
+        &c.PopHighlightAttr, &c.PopHotAttr, &c.PopSeparatorAttr, &c.PopPointerAttr, &c.PullBorder,
+        &c.PullShadow, &c.PopBorder, &c.PopShadow})
     *w = reader.Word();
   // The spare words are kept when present; the engines never use them.
   for (std::uint16_t& w : c.Spare) w = reader.Remaining() >= 2 ? reader.Word() : 0;

@@ -83,13 +83,13 @@ struct PopupState {
   int kind = 0;  // 1 vertical, 2 horizontal
   int item = 0;
   bool autoChoose = false;
-  int top = 0, left = 0;        // screen position of the window
-  std::vector<int> columns;     // horizontal: window column of each item (index = item)
+  int top = 0, left = 0;     // screen position of the window
+  std::vector<int> columns;  // horizontal: window column of each item (index = item)
 };
 PopupState& Popup();
 void PopupHighlight(int item);
-int PopupChoose();  // event 14 for the current item, -2 if it cannot be chosen
-bool PopupSelectable(int item);  // an item of the open pop-up that can be chosen
+int PopupChoose();                  // event 14 for the current item, -2 if it cannot be chosen
+bool PopupSelectable(int item);     // an item of the open pop-up that can be chosen
 int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
 int PopupKeyEngine(const KeyInfo& key);
 void PopupForgotten();  // its window is gone: forget it and clear its zones
@@ -121,18 +121,27 @@ enum class MenuKey { Left, Right, Up, Down, Help, OtherExtended, Choose, Back, C
 inline MenuKey MenuKeyOf(const KeyInfo& key) {
   if (key.key.size() == 2 && key.key[0] == 0) {
     switch (key.last) {
-      case scan::LEFT: return MenuKey::Left;
-      case scan::RIGHT: return MenuKey::Right;
-      case scan::UP: return MenuKey::Up;
-      case scan::DOWN: return MenuKey::Down;
-      case scan::F1: return MenuKey::Help;
-      default: return MenuKey::OtherExtended;
+      case scan::LEFT:
+        return MenuKey::Left;
+      case scan::RIGHT:
+        return MenuKey::Right;
+      case scan::UP:
+        return MenuKey::Up;
+      case scan::DOWN:
+        return MenuKey::Down;
+      case scan::F1:
+        return MenuKey::Help;
+      default:
+        return MenuKey::OtherExtended;
     }
   }
   switch (std::uint8_t(key.key[0])) {
-    case key::ENTER: return MenuKey::Choose;
-    case key::ESC: return MenuKey::Back;
-    default: return MenuKey::Character;
+    case key::ENTER:
+      return MenuKey::Choose;
+    case key::ESC:
+      return MenuKey::Back;
+    default:
+      return MenuKey::Character;
   }
 }
 

@@ -70,8 +70,8 @@ void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, int kin
     rows = 3;
     cols = std::min(at - 1, screen::COLS);
   }
-  popup.window = OpenMenuWindow(row, col, rows, cols, paint.text, paint.shadow, windowFlags,
-                                popup.serial);
+  popup.window =
+      OpenMenuWindow(row, col, rows, cols, paint.text, paint.shadow, windowFlags, popup.serial);
   if (!popup.window) {
     popup = PopupState{};
     return;
@@ -130,8 +130,7 @@ int PopupItemAt(int row, int col) {
   if (popup.kind == VERTICAL) {
     int item = row - popup.top;
     int width = ItemWidth(popup.menu) + 2;
-    if (item >= 1 && item <= ItemCount(popup.menu) && col > popup.left &&
-        col <= popup.left + width)
+    if (item >= 1 && item <= ItemCount(popup.menu) && col > popup.left && col <= popup.left + width)
       return item;
     return 0;
   }

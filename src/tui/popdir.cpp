@@ -126,7 +126,7 @@ ListMove MoveOfKey(std::uint8_t scanCode) {
     ListMove move;
   };
   static constexpr KeyMove KEY_MOVES[] = {
-      {scan::UP, ListMove::Up},      {scan::DOWN, ListMove::Down},   {scan::LEFT, ListMove::Left},
+      {scan::UP, ListMove::Up},       {scan::DOWN, ListMove::Down},  {scan::LEFT, ListMove::Left},
       {scan::RIGHT, ListMove::Right}, {scan::HOME, ListMove::First}, {scan::END, ListMove::Last}};
   for (const KeyMove& k : KEY_MOVES)
     if (k.scan == scanCode) return k.move;
@@ -153,12 +153,16 @@ PickerAction ActionOfEvent(int event) {
     int event;
     PickerAction action;
   };
-  static constexpr EventAction EVENT_ACTIONS[] = {
-      {EV_ENTER, PickerAction::Choose},         {EV_ESC, PickerAction::Cancel},
-      {EV_F1, PickerAction::Help},              {EV_FOCUS, PickerAction::NameFocused},
-      {EV_KEY, PickerAction::ListKey},          {EV_HLEFT, PickerAction::ScrollLeft},
-      {EV_HRIGHT, PickerAction::ScrollRight},   {EV_HTRACK, PickerAction::ScrollTrack},
-      {EV_ZONE_A_PRESS, PickerAction::ListPress}, {EV_ZONE_A_RELEASE, PickerAction::ListRelease}};
+  static constexpr EventAction EVENT_ACTIONS[] = {{EV_ENTER, PickerAction::Choose},
+                                                  {EV_ESC, PickerAction::Cancel},
+                                                  {EV_F1, PickerAction::Help},
+                                                  {EV_FOCUS, PickerAction::NameFocused},
+                                                  {EV_KEY, PickerAction::ListKey},
+                                                  {EV_HLEFT, PickerAction::ScrollLeft},
+                                                  {EV_HRIGHT, PickerAction::ScrollRight},
+                                                  {EV_HTRACK, PickerAction::ScrollTrack},
+                                                  {EV_ZONE_A_PRESS, PickerAction::ListPress},
+                                                  {EV_ZONE_A_RELEASE, PickerAction::ListRelease}};
   for (const EventAction& e : EVENT_ACTIONS)
     if (e.event == event) return e.action;
   return PickerAction::None;

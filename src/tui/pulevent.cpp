@@ -13,7 +13,8 @@ constexpr int PULLDOWN_ZONE = 11;
 // whole row; zone k the title k with one cell either side.
 int BarColumn(int zone, int dCol) {
   if (zone == 0) return 1 + dCol;
-  if (zone >= 1 && zone <= MENU_BAR_MAX && Bar().titleCol[zone]) return Bar().titleCol[zone] - 1 + dCol;
+  if (zone >= 1 && zone <= MENU_BAR_MAX && Bar().titleCol[zone])
+    return Bar().titleCol[zone] - 1 + dCol;
   return 0;
 }
 

@@ -75,9 +75,8 @@ void ClosePulldown() {
 
 void PaintPulldownItem(int item, bool highlighted) {
   if (!bar.window || item < 1 || item > ItemCount(bar.menu)) return;
-  InWindow(bar.window, [&] {
-    PaintMenuItem(bar.menu, item, item + 1, PullDownPaint(), highlighted);
-  });
+  InWindow(bar.window,
+           [&] { PaintMenuItem(bar.menu, item, item + 1, PullDownPaint(), highlighted); });
 }
 
 void MoveItem(int item) {
@@ -157,8 +156,10 @@ int ItemLetter(char letter) {
 }
 
 void GoToTitle(int menu) {
-  if (bar.mode == 3) OpenPulldown(menu, FirstSelectable(menu));
-  else HighlightTitle(menu);
+  if (bar.mode == 3)
+    OpenPulldown(menu, FirstSelectable(menu));
+  else
+    HighlightTitle(menu);
 }
 
 }  // namespace
@@ -220,8 +221,10 @@ int BarKey(const KeyInfo& key) {
       GoToTitle(bar.menu % count + 1);
       return -2;
     case MenuKey::Down:
-      if (bar.mode == 2) OpenPulldown(bar.menu, FirstSelectable(bar.menu));
-      else if (bar.window) MoveItem(NextSelectable(bar.menu, bar.item, 1));
+      if (bar.mode == 2)
+        OpenPulldown(bar.menu, FirstSelectable(bar.menu));
+      else if (bar.window)
+        MoveItem(NextSelectable(bar.menu, bar.item, 1));
       return -2;
     case MenuKey::Up:
       if (bar.mode == 3 && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
@@ -240,8 +243,10 @@ int BarKey(const KeyInfo& key) {
       OpenPulldown(bar.menu, FirstSelectable(bar.menu));
       return -2;
     case MenuKey::Back:
-      if (bar.mode == 3) HighlightTitle(bar.menu);
-      else BarReset();
+      if (bar.mode == 3)
+        HighlightTitle(bar.menu);
+      else
+        BarReset();
       return -2;
     case MenuKey::Character: {
       char c = key.key[0];
@@ -284,9 +289,12 @@ int BarCommand(std::string_view command, int& choice) {
       if (bar.mode == 1 && bar.hotShown) BarReset();
       return 0;
     }
-    if (bar.mode == 1) HighlightTitle(1);
-    else if (bar.mode == 2) BarReset();
-    else HighlightTitle(bar.menu);
+    if (bar.mode == 1)
+      HighlightTitle(1);
+    else if (bar.mode == 2)
+      BarReset();
+    else
+      HighlightTitle(bar.menu);
     return 0;
   }
   if (command == "move") {

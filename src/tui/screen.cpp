@@ -60,7 +60,8 @@ std::string TerminalSafeText(std::string_view text) {
     // terminal could take for a control, does not.
     std::size_t len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
     bool whole = len > 0 && i + len <= text.size();
-    for (std::size_t k = 1; whole && k < len; ++k) whole = (std::uint8_t(text[i + k]) & 0xC0) == 0x80;
+    for (std::size_t k = 1; whole && k < len; ++k)
+      whole = (std::uint8_t(text[i + k]) & 0xC0) == 0x80;
     if (whole && b == 0xC2 && std::uint8_t(text[i + 1]) < 0xA0) whole = false;
     if (whole) {
       out.append(text.substr(i, len));

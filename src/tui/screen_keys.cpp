@@ -30,11 +30,11 @@ Key Char(std::uint8_t ch, std::uint8_t shift = 0) { return Key{ch, 0, shift}; }
 struct CursorForms {
   std::uint8_t plain, ctrl, alt;
 };
-constexpr CursorForms CURSOR_KEYS[] = {
-    {HOME, CTRL_HOME, ALT_HOME}, {UP, CTRL_UP, ALT_UP},       {PGUP, CTRL_PGUP, ALT_PGUP},
-    {LEFT, CTRL_LEFT, ALT_LEFT}, {RIGHT, CTRL_RIGHT, ALT_RIGHT}, {END, CTRL_END, ALT_END},
-    {DOWN, CTRL_DOWN, ALT_DOWN}, {PGDN, CTRL_PGDN, ALT_PGDN}, {INS, CTRL_INS, ALT_INS},
-    {DEL, CTRL_DEL, ALT_DEL}};
+constexpr CursorForms CURSOR_KEYS[] = {{HOME, CTRL_HOME, ALT_HOME},    {UP, CTRL_UP, ALT_UP},
+                                       {PGUP, CTRL_PGUP, ALT_PGUP},    {LEFT, CTRL_LEFT, ALT_LEFT},
+                                       {RIGHT, CTRL_RIGHT, ALT_RIGHT}, {END, CTRL_END, ALT_END},
+                                       {DOWN, CTRL_DOWN, ALT_DOWN},    {PGDN, CTRL_PGDN, ALT_PGDN},
+                                       {INS, CTRL_INS, ALT_INS},       {DEL, CTRL_DEL, ALT_DEL}};
 
 const CursorForms* CursorKeyForms(std::uint8_t scanCode) {
   for (const CursorForms& f : CURSOR_KEYS)
@@ -50,13 +50,13 @@ Key FunctionKey(int n, int mods) {
   if (mods & MOD_ALT) shift |= screen::SHIFT_ALT;
   // Alt wins over Ctrl, Ctrl over Shift.
   if (n <= 10) {
-    const std::uint8_t first = (mods & MOD_ALT)    ? ALT_F1
+    const std::uint8_t first = (mods & MOD_ALT)     ? ALT_F1
                                : (mods & MOD_CTRL)  ? CTRL_F1
                                : (mods & MOD_SHIFT) ? SHIFT_F1
                                                     : F1;
     return Ext(std::uint8_t(first + n - 1), shift);
   }
-  const std::uint8_t first = (mods & MOD_ALT)    ? ALT_F11
+  const std::uint8_t first = (mods & MOD_ALT)     ? ALT_F11
                              : (mods & MOD_CTRL)  ? CTRL_F11
                              : (mods & MOD_SHIFT) ? SHIFT_F11
                                                   : F11;
@@ -96,17 +96,16 @@ Key LookUpForm(const KeyForm (&forms)[N], int code, int mods) {
 
 // "CSI n ~" (rxvt: also ^ $ @ in place of ~).
 constexpr KeyForm TILDE_KEYS[] = {
-    {1, HOME, 0}, {7, HOME, 0},  {2, INS, 0},   {3, DEL, 0},   {4, END, 0},   {8, END, 0},
-    {5, PGUP, 0}, {6, PGDN, 0},  {11, 0, 1},    {12, 0, 2},    {13, 0, 3},    {14, 0, 4},
-    {15, 0, 5},   {17, 0, 6},    {18, 0, 7},    {19, 0, 8},    {20, 0, 9},    {21, 0, 10},
-    {23, 0, 11},  {24, 0, 12}};
+    {1, HOME, 0}, {7, HOME, 0}, {2, INS, 0}, {3, DEL, 0}, {4, END, 0}, {8, END, 0}, {5, PGUP, 0},
+    {6, PGDN, 0}, {11, 0, 1},   {12, 0, 2},  {13, 0, 3},  {14, 0, 4},  {15, 0, 5},  {17, 0, 6},
+    {18, 0, 7},   {19, 0, 8},   {20, 0, 9},  {21, 0, 10}, {23, 0, 11}, {24, 0, 12}};
 
 // The final letter shared by CSI and SS3 forms. rxvt: the lower-case arrows
 // are Shift (CSI) or Ctrl (SS3) arrows; the caller passes the modifier.
-constexpr KeyForm LETTER_KEYS[] = {
-    {'A', UP, 0},   {'B', DOWN, 0}, {'C', RIGHT, 0}, {'D', LEFT, 0}, {'H', HOME, 0},
-    {'F', END, 0},  {'P', 0, 1},    {'Q', 0, 2},     {'R', 0, 3},    {'S', 0, 4},
-    {'a', UP, 0},   {'b', DOWN, 0}, {'c', RIGHT, 0}, {'d', LEFT, 0}};
+constexpr KeyForm LETTER_KEYS[] = {{'A', UP, 0},    {'B', DOWN, 0}, {'C', RIGHT, 0}, {'D', LEFT, 0},
+                                   {'H', HOME, 0},  {'F', END, 0},  {'P', 0, 1},     {'Q', 0, 2},
+                                   {'R', 0, 3},     {'S', 0, 4},    {'a', UP, 0},    {'b', DOWN, 0},
+                                   {'c', RIGHT, 0}, {'d', LEFT, 0}};
 
 // The key of "CSI n ~" (n = 1..24), 0 scan when unknown.
 Key TildeKey(int n, int mods) { return LookUpForm(TILDE_KEYS, n, mods); }
@@ -121,10 +120,14 @@ bool RxvtArrow(char final) { return final >= 'a' && final <= 'd'; }
 // place of "~"; -1 when the final byte is not one of them.
 int TildeFinalMods(char final) {
   switch (final) {
-    case '^': return MOD_CTRL;
-    case '$': return MOD_SHIFT;
-    case '@': return MOD_CTRL | MOD_SHIFT;
-    default: return -1;
+    case '^':
+      return MOD_CTRL;
+    case '$':
+      return MOD_SHIFT;
+    case '@':
+      return MOD_CTRL | MOD_SHIFT;
+    default:
+      return -1;
   }
 }
 
@@ -166,7 +169,8 @@ Parse ParseCsi(std::string_view s, Csi& csi, std::size_t& len) {
         ++csi.count;
         inNumber = true;
       }
-      if (csi.count <= 8) csi.params[csi.count - 1] = std::min(csi.params[csi.count - 1] * 10 + (c - '0'), 99999);
+      if (csi.count <= 8)
+        csi.params[csi.count - 1] = std::min(csi.params[csi.count - 1] * 10 + (c - '0'), 99999);
     } else if (c == ';') {
       if (!inNumber) {
         if (csi.count < 8) csi.params[csi.count] = 0;
@@ -210,9 +214,12 @@ bool MouseInput(int b, bool release, int col, int row, Input& in) {
                        : btn == 1 ? MouseButton::Middle
                        : btn == 2 ? MouseButton::Right
                                   : MouseButton::None;
-  if (release) in.mouse.action = MouseAction::Release;
-  else if (b & 32) in.mouse.action = MouseAction::Move;
-  else in.mouse.action = MouseAction::Press;
+  if (release)
+    in.mouse.action = MouseAction::Release;
+  else if (b & 32)
+    in.mouse.action = MouseAction::Move;
+  else
+    in.mouse.action = MouseAction::Press;
   in.mouse.button = button;
   // A larger terminal can report cells outside the 80 x 25 screen; the nearest
   // screen cell keeps a drag or a release from being lost.
@@ -226,10 +233,17 @@ bool MouseInput(int b, bool release, int col, int row, Input& in) {
 int Utf8(std::string_view s, char32_t& cp) {
   unsigned char c = static_cast<unsigned char>(s[0]);
   int need;
-  if (c >= 0xC2 && c <= 0xDF) { need = 1; cp = c & 0x1F; }
-  else if (c >= 0xE0 && c <= 0xEF) { need = 2; cp = c & 0x0F; }
-  else if (c >= 0xF0 && c <= 0xF4) { need = 3; cp = c & 0x07; }
-  else return -1;
+  if (c >= 0xC2 && c <= 0xDF) {
+    need = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    need = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    need = 3;
+    cp = c & 0x07;
+  } else
+    return -1;
   for (int i = 1; i <= need; ++i) {
     if (std::size_t(i) >= s.size()) return 0;
     unsigned char d = static_cast<unsigned char>(s[i]);
@@ -242,9 +256,12 @@ int Utf8(std::string_view s, char32_t& cp) {
 // A single byte that is not part of a sequence.
 void PlainByte(unsigned char c, std::vector<Input>& out) {
   Input in;
-  if (c == key::DEL_CHAR || c == key::BACKSPACE) in.key = Char(key::BACKSPACE);  // both forms
-  else if (c == 0) in.key = Ext(CTRL_AT);                    // Ctrl-@ / Ctrl-Space
-  else in.key = Char(c);
+  if (c == key::DEL_CHAR || c == key::BACKSPACE)
+    in.key = Char(key::BACKSPACE);  // both forms
+  else if (c == 0)
+    in.key = Ext(CTRL_AT);  // Ctrl-@ / Ctrl-Space
+  else
+    in.key = Char(c);
   out.push_back(in);
 }
 
@@ -344,10 +361,14 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     if (csi.marker != 0 || csi.intermediate != 0) return used;  // replies we did not ask about
     int mods = csi.count >= 2 ? std::max(csi.Param(1, 1) - 1, 0) : 0;
     Key k;
-    if (csi.final == '~') k = TildeKey(csi.Param(0, 0), mods);
-    else if (TildeFinalMods(csi.final) >= 0) k = TildeKey(csi.Param(0, 0), TildeFinalMods(csi.final));
-    else if (csi.final == 'Z') k = Ext(SHIFT_TAB, screen::SHIFT_LEFT);
-    else k = LetterKey(csi.final, RxvtArrow(csi.final) ? MOD_SHIFT : mods);
+    if (csi.final == '~')
+      k = TildeKey(csi.Param(0, 0), mods);
+    else if (TildeFinalMods(csi.final) >= 0)
+      k = TildeKey(csi.Param(0, 0), TildeFinalMods(csi.final));
+    else if (csi.final == 'Z')
+      k = Ext(SHIFT_TAB, screen::SHIFT_LEFT);
+    else
+      k = LetterKey(csi.final, RxvtArrow(csi.final) ? MOD_SHIFT : mods);
     if (Known(k)) PushKey(k, out);
     return used;
   }
@@ -371,9 +392,12 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     mods = mods > 0 ? mods - 1 : 0;
     char f = s[i];
     Key k;
-    if (RxvtArrow(f)) k = LetterKey(f, MOD_CTRL);
-    else if (std::uint8_t ch = KeypadChar(f)) k = Char(ch);
-    else k = LetterKey(f, mods);
+    if (RxvtArrow(f))
+      k = LetterKey(f, MOD_CTRL);
+    else if (std::uint8_t ch = KeypadChar(f))
+      k = Char(ch);
+    else
+      k = LetterKey(f, mods);
     if (Known(k)) {
       PushKey(k, out);
       return i + 1;

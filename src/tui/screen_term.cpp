@@ -143,7 +143,7 @@ void OnStop(int) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
   // Continued.
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnStop;
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTSTP, &sa, nullptr);
@@ -152,7 +152,7 @@ void OnStop(int) {
 }
 
 void InstallHandlers() {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnFatalSignal;
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
@@ -227,7 +227,8 @@ void BuildModeStrings(const term::TermInfo& info) {
 
 void EnterTerminal() {
   termios raw = tb.saved;
-  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_iflag &=
+      ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~tcflag_t(OPOST);
   raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
@@ -362,7 +363,8 @@ void SleepMs(int ms) {
 void Init() {
   if (tb.initialised) return;
   if (!isatty(IN) || !isatty(OUT))
-    FailStart("Creelbox needs a terminal: its input and output must be a terminal, not a file or pipe.");
+    FailStart(
+        "Creelbox needs a terminal: its input and output must be a terminal, not a file or pipe.");
   const char* termName = std::getenv("TERM");
   if (termName == nullptr || *termName == 0 || std::strcmp(termName, "dumb") == 0)
     FailStart("Creelbox needs a terminal that can place the cursor and show colours; TERM is " +
@@ -379,7 +381,7 @@ void Init() {
 
   const char* noColour = std::getenv("NO_COLOR");
   bool mono = (noColour != nullptr && *noColour != 0) || (info.known && info.colours < 8);
-  tb.options.colour = mono ? term::ColourMode::Mono
+  tb.options.colour = mono              ? term::ColourMode::Mono
                       : tb.linuxConsole ? term::ColourMode::BoldBright
                                         : term::ColourMode::Ansi16;
   tb.options.linuxCursorShape = tb.linuxConsole;
@@ -401,7 +403,8 @@ void Init() {
   tb.start = std::chrono::steady_clock::now();
   if (tcgetattr(IN, &tb.saved) != 0) FailStart("Creelbox cannot read the terminal's modes.");
   savedModes = tb.saved;
-  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) FailStart("Creelbox cannot start: no pipe could be created.");
+  if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    FailStart("Creelbox cannot start: no pipe could be created.");
   BuildModeStrings(info);
   InstallHandlers();
   tb.initialised = true;
@@ -504,8 +507,8 @@ LocalTime Now() {
   time_t t = time(nullptr);
   tm local{};
   localtime_r(&t, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1,
-          local.tm_year + 1900};
+  return {local.tm_hour, local.tm_min,     local.tm_sec,
+          local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 int MsToNextSecond() {
@@ -588,7 +591,8 @@ int RunShell(std::string_view banner) {
   std::string startFile = ShellStartFile();
 
   // The shell runs in the foreground; our own keyboard signals stay off meanwhile.
-  struct sigaction ignore{}, oldInt{}, oldQuit{}, oldStop{};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{}, oldStop{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);
@@ -623,7 +627,7 @@ int RunShell(std::string_view banner) {
   if (!startFile.empty()) unlink(startFile.c_str());
 
   // A job-control shell may leave another process group in the foreground.
-  struct sigaction oldTtou{};
+  struct sigaction oldTtou {};
   sigaction(SIGTTOU, &ignore, &oldTtou);
   if (tcgetpgrp(IN) != getpgrp()) tcsetpgrp(IN, getpgrp());
   sigaction(SIGTTOU, &oldTtou, nullptr);

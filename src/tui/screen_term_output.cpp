@@ -34,8 +34,10 @@ std::string MonoParams(int attr) {
   std::string p = "0";
   int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   if (attr & 0x08) p += ";1";
-  if (bg != 0) p += ";7";
-  else if ((fg & 0x07) == 0x01) p += ";4";
+  if (bg != 0)
+    p += ";7";
+  else if ((fg & 0x07) == 0x01)
+    p += ";4";
   if (attr & 0x80) p += ";5";
   return p;
 }
@@ -135,8 +137,10 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
   if (shown) {
     int block = frame.cursorBlock ? 1 : 0;
     if (state.cursorBlock != block) {
-      if (options.linuxCursorShape) out += block ? "\x1b[?6c" : "\x1b[?2c";
-      else out += block ? "\x1b[1 q" : "\x1b[3 q";
+      if (options.linuxCursorShape)
+        out += block ? "\x1b[?6c" : "\x1b[?2c";
+      else
+        out += block ? "\x1b[1 q" : "\x1b[3 q";
       state.cursorBlock = block;
     }
     if (state.row != frame.cursorRow || state.col != frame.cursorCol) {

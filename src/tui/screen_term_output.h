@@ -26,12 +26,16 @@ struct OutputOptions {
 // What the terminal shows, as far as we told it.
 struct TerminalState {
   std::array<screen::Cell, screen::ROWS * screen::COLS> shown{};
-  bool valid = false;       // false: contents unknown, every cell is sent
-  int row = 0, col = 0;     // terminal cursor position; 0 = unknown
-  int attr = -1;            // attribute of the SGR in force; -1 = unknown
-  int cursorShown = -1;     // -1 unknown, 0 hidden, 1 shown
-  int cursorBlock = -1;     // -1 unknown, 0 underline, 1 block
-  void Invalidate() { valid = false; row = col = 0; attr = cursorShown = cursorBlock = -1; }
+  bool valid = false;    // false: contents unknown, every cell is sent
+  int row = 0, col = 0;  // terminal cursor position; 0 = unknown
+  int attr = -1;         // attribute of the SGR in force; -1 = unknown
+  int cursorShown = -1;  // -1 unknown, 0 hidden, 1 shown
+  int cursorBlock = -1;  // -1 unknown, 0 underline, 1 block
+  void Invalidate() {
+    valid = false;
+    row = col = 0;
+    attr = cursorShown = cursorBlock = -1;
+  }
 };
 
 // The screen as the toolkit wants it.

@@ -12,9 +12,16 @@
 namespace tui {
 namespace {
 
-struct KeyItem { screen::Key key; };
-struct MouseItem { screen::MouseReport report; };
-struct WaitItem { long ms; long deadline = -1; };
+struct KeyItem {
+  screen::Key key;
+};
+struct MouseItem {
+  screen::MouseReport report;
+};
+struct WaitItem {
+  long ms;
+  long deadline = -1;
+};
 struct AltTapItem {};
 using Item = std::variant<KeyItem, MouseItem, WaitItem, AltTapItem>;
 
@@ -228,7 +235,8 @@ void ResetToolkit() {
 
 void Reset() {
   vs = VirtualState{};
-  for (int i = 0; i < screen::ROWS * screen::COLS; ++i) screen::Cells()[i] = screen::MakeCell(' ', 0x07);
+  for (int i = 0; i < screen::ROWS * screen::COLS; ++i)
+    screen::Cells()[i] = screen::MakeCell(' ', 0x07);
   screen::SetCursor(1, 1);
   screen::ShowCursor(false);
   screen::SetCursorBlock(false);
@@ -254,7 +262,9 @@ void FailPrinter(PrinterCall call, int result, int times, int after) {
 }
 
 void Key(std::uint8_t ch, std::uint8_t shift) { vs.script.push_back(KeyItem{{ch, 0, shift}}); }
-void ExtKey(std::uint8_t scan, std::uint8_t shift) { vs.script.push_back(KeyItem{{0, scan, shift}}); }
+void ExtKey(std::uint8_t scan, std::uint8_t shift) {
+  vs.script.push_back(KeyItem{{0, scan, shift}});
+}
 void Text(std::string_view text) {
   for (unsigned char c : text) Key(c);
 }
@@ -287,7 +297,8 @@ std::string RowText(int row) { return RowText(row, 1, screen::COLS); }
 
 std::vector<std::string> Rect(int row, int col, int rows, int cols) {
   std::vector<std::string> lines;
-  for (int r = row; r < row + rows && r <= screen::ROWS; ++r) lines.push_back(RowText(r, col, cols));
+  for (int r = row; r < row + rows && r <= screen::ROWS; ++r)
+    lines.push_back(RowText(r, col, cols));
   return lines;
 }
 

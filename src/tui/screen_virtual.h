@@ -37,14 +37,15 @@ enum class PrinterCall { Begin, Write, End };
 void FailPrinter(PrinterCall call, int result, int times = 1, int after = 0);
 
 // ---- script ----
-void Key(std::uint8_t ch, std::uint8_t shift = 0);  // a character key
+void Key(std::uint8_t ch, std::uint8_t shift = 0);       // a character key
 void ExtKey(std::uint8_t scan, std::uint8_t shift = 0);  // an extended key (0, scan)
-void Text(std::string_view cp437);  // one key per byte
+void Text(std::string_view cp437);                       // one key per byte
 void Alt(char letter);  // Alt+letter/digit as the terminal reports it: (0, Alt scan), Alt held
-void AltTap();  // a lone Alt press and release
+void AltTap();          // a lone Alt press and release
 void Mouse(screen::MouseAction action, screen::MouseButton button, int row, int col);
-void Click(int row, int col, screen::MouseButton button = screen::MouseButton::Left);  // press + release
-void Wait(int ms);  // let this much virtual time pass before the next scripted input
+void Click(int row, int col,
+           screen::MouseButton button = screen::MouseButton::Left);  // press + release
+void Wait(int ms);      // let this much virtual time pass before the next scripted input
 std::size_t Pending();  // script items not yet consumed
 
 // The key names for scripts are the toolkit's own: virt::PGDN is
@@ -63,7 +64,9 @@ std::uint8_t AttrAt(int row, int col);
 long NowMs();
 
 int Bells();
-struct ToneLog { int hz, ms; };
+struct ToneLog {
+  int hz, ms;
+};
 const std::vector<ToneLog>& Tones();
 // The text of the printer jobs sent, in order, as the program wrote it.
 const std::string& PrinterOutput();

@@ -69,7 +69,7 @@ bool MenuBarTakesInput();  // enabled, not modal, and only the pull-down (or not
 // showing, or, at the menu engine's choice, a title is highlighted in
 // keyboard mode and wants Left/Right/Enter/Esc/letters too.
 bool MenuBarPulledDown();
-bool PopupMenuOnTop();     // the open pop-up menu is the top window
+bool PopupMenuOnTop();  // the open pop-up menu is the top window
 bool PopupMenuBelowPulldown();
 int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
 // Alt routing: keys typed with Alt go to hot keys first, then (with an Alt
@@ -81,15 +81,15 @@ int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
 // "ar": the engine resets itself. F12 stands in for a lone Alt tap: "ap" then
 // "ar". Terminals report Alt only with a key, so Alt+F arrives as "ap", F,
 // "ar" in one pass.
-int MenuBarKey(const KeyInfo& key);            // an event, or 0 / -1..-3 to go on
+int MenuBarKey(const KeyInfo& key);  // an event, or 0 / -1..-3 to go on
 int MenuBarPress(int zone, int dRow, int dCol);
 int MenuBarRelease(int zone, int dRow, int dCol);
 int PopupKey(const KeyInfo& key);
 int PopupPress(int zone, int dRow, int dCol);
 int PopupRelease(int zone, int dRow, int dCol);
-int PopupMenuWindow();           // handle of the open pop-up, 0 = none
-int PulldownMenuWindow();        // handle of the open pull-down, 0 = none
-void PopupMenuClosed();          // CloseWindow took the pop-up's window away
+int PopupMenuWindow();     // handle of the open pop-up, 0 = none
+int PulldownMenuWindow();  // handle of the open pull-down, 0 = none
+void PopupMenuClosed();    // CloseWindow took the pop-up's window away
 
 // ---- form seam (dem300, fevent) ----
 bool WindowHasForm(int handle);

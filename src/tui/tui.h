@@ -157,9 +157,9 @@ bool Modal();
 
 }  // namespace tui
 
-#include "tui_menu.h"
-#include "tui_form.h"
 #include "tui_dialog.h"
+#include "tui_form.h"
 #include "tui_help.h"
-#include "tui_util.h"
+#include "tui_menu.h"
 #include "tui_system.h"
+#include "tui_util.h"

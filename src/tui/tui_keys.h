@@ -95,14 +95,14 @@ constexpr int EV_RIGHT_BUTTON = 200;
 // GetEvent(code) with an event code tells the detail of the last event of
 // that code; these are the names commands use. GetEvent(Q_POLL) polls.
 constexpr int Q_POLL = 0;
-constexpr int Q_WINDOW = 2;          // 2..5: handle of the last window event
-constexpr int Q_VTHUMB = 6;          // 6..8: that window's vertical thumb
-constexpr int Q_HTHUMB = 9;          // 9..11: its horizontal thumb
-constexpr int Q_FORM_OBJECT = 12;    // 12, 13: the current form object
-constexpr int Q_CHOICE = 14;         // the last menu choice code
-constexpr int Q_HOTKEY = 19;         // the last hot-key id (then cleared)
-constexpr int Q_ZONE_A = 21;         // zone index of the last press in table A
-constexpr int Q_ZONE_B = 22;         // ... in table B
+constexpr int Q_WINDOW = 2;        // 2..5: handle of the last window event
+constexpr int Q_VTHUMB = 6;        // 6..8: that window's vertical thumb
+constexpr int Q_HTHUMB = 9;        // 9..11: its horizontal thumb
+constexpr int Q_FORM_OBJECT = 12;  // 12, 13: the current form object
+constexpr int Q_CHOICE = 14;       // the last menu choice code
+constexpr int Q_HOTKEY = 19;       // the last hot-key id (then cleared)
+constexpr int Q_ZONE_A = 21;       // zone index of the last press in table A
+constexpr int Q_ZONE_B = 22;       // ... in table B
 constexpr int Q_ZONE_A_RELEASE = 23, Q_ZONE_B_RELEASE = 24;  // ... of the last release
 constexpr int Q_BUTTON_OBJECT = 30;  // 30..35: object of the last scroll-bar object event
 

@@ -182,7 +182,8 @@ int WindowPress(int handle, int r, int c) {
     } else {
       event = part == Part::UpArrow ? EV_VSCROLL_UP : EV_VSCROLL_DOWN;
       if (autoScroll)
-        AutoScroll(handle, std::clamp(w.scrollRow + (event == EV_VSCROLL_UP ? -1 : 1), 1, VerticalRange(w)),
+        AutoScroll(handle,
+                   std::clamp(w.scrollRow + (event == EV_VSCROLL_UP ? -1 : 1), 1, VerticalRange(w)),
                    w.scrollCol);
     }
   } else if (w.flags & WF_HSCROLL &&
@@ -199,8 +200,9 @@ int WindowPress(int handle, int r, int c) {
     } else {
       event = part == Part::LeftArrow ? EV_HSCROLL_LEFT : EV_HSCROLL_RIGHT;
       if (autoScroll)
-        AutoScroll(handle, w.scrollRow,
-                   std::clamp(w.scrollCol + (event == EV_HSCROLL_LEFT ? -1 : 1), 1, HorizontalRange(w)));
+        AutoScroll(
+            handle, w.scrollRow,
+            std::clamp(w.scrollCol + (event == EV_HSCROLL_LEFT ? -1 : 1), 1, HorizontalRange(w)));
     }
   }
   if (event) SetLastWindowEvent(handle);

@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -111,10 +109,10 @@ TEST(Configuration, CurrentFileIsKeptRelativeOrWholeButNeverCut) {
     std::string file, stored;
   } cases[] = {
       {here + "/LAKE.DBF", "LAKE.DBF"},
-      {here + "/" + deep + "/LAKE.DBF", ""},                 // 71 characters even relative
+      {here + "/" + deep + "/LAKE.DBF", ""},  // 71 characters even relative
       {here + "/logs/../logs/LAKE.DBF", "logs/LAKE.DBF"},
       {here + "/" + std::string(40, 'd') + "/LAKE.DBF", std::string(40, 'd') + "/LAKE.DBF"},
-      {"/srv/LAKE.DBF", "/srv/LAKE.DBF"},                     // outside: the full path
+      {"/srv/LAKE.DBF", "/srv/LAKE.DBF"},  // outside: the full path
       {"/" + deep + "/LAKE.DBF", ""},
       {"", ""},
   };
@@ -123,7 +121,8 @@ TEST(Configuration, CurrentFileIsKeptRelativeOrWholeButNeverCut) {
     app::AppState st;
     EXPECT_EQ(app::StoredCurrentFile(c.file), c.stored);
     ASSERT_TRUE(app::WriteConfiguration(app::SAVE_FULL, c.file, st));
-    EXPECT_EQ(Slice(ReadBytes("DBFV18.OVL"), 10, 64), c.stored + std::string(64 - c.stored.size(), ' '));
+    EXPECT_EQ(Slice(ReadBytes("DBFV18.OVL"), 10, 64),
+              c.stored + std::string(64 - c.stored.size(), ' '));
   }
 }
 
@@ -137,7 +136,9 @@ TEST(Configuration, CurrentFileThatIsNotThereIsNotLoaded) {
   struct Case {
     std::string stored, loaded;
   } cases[] = {
-      {"logs/LAKE.DBF", full}, {full, full}, {"logs/GONE.DBF", ""},
+      {"logs/LAKE.DBF", full},
+      {full, full},
+      {"logs/GONE.DBF", ""},
       {"logs", ""},  // a directory is no log
       {"/" + std::string(63, 'd'), ""},
   };

@@ -111,9 +111,9 @@ TEST_F(DataFile, OpenShowsTheHighlightAsABarAndEmptyPlacesBlank) {
   ASSERT_GT(at.first, 0);
   EXPECT_EQ(virt::AttrAt(at.first, at.second), 0x3F);
   EXPECT_EQ(virt::AttrAt(at.first, at.second + 12), 0x3F);
-  EXPECT_EQ(virt::AttrAt(at.first + 1, at.second), 0x13);      // B.DBF
-  EXPECT_EQ(virt::AttrAt(at.first + 2, at.second), 0x13);      // an empty place
-  EXPECT_EQ(virt::AttrAt(at.first, at.second + 14), 0x13);     // the empty next column
+  EXPECT_EQ(virt::AttrAt(at.first + 1, at.second), 0x13);   // B.DBF
+  EXPECT_EQ(virt::AttrAt(at.first + 2, at.second), 0x13);   // an empty place
+  EXPECT_EQ(virt::AttrAt(at.first, at.second + 14), 0x13);  // the empty next column
 }
 
 TEST_F(DataFile, OpenLeftWithEscEmptiesTheName) {

@@ -1,10 +1,11 @@
 // The shipped menus and the dispatch of their choices.
+#include "app/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
-#include "app/dispatch.h"
 #include "support/screen_test.h"
 #include "tempdir.h"
 #include "tui/menustate.h"
@@ -14,10 +15,9 @@ namespace {
 using namespace tui;
 
 // Every choice code that runs a command.
-const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 112, 113, 201, 202, 204, 206,
-                                     301, 302, 304, 306, 307, 401, 501, 503, 601, 602,
-                                     604, 605, 701, 703, 704, 705, 707, 708, 710, 711,
-                                     801, 802};
+const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 112, 113, 201, 202, 204,
+                                     206, 301, 302, 304, 306, 307, 401, 501, 503, 601, 602, 604,
+                                     605, 701, 703, 704, 705, 707, 708, 710, 711, 801, 802};
 // Codes between them that must never be chosen.
 const std::vector<int> EXCLUDED = {103, 106, 109, 111, 203, 205, 303, 305, 502, 702, 706, 709};
 
@@ -114,9 +114,9 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
     int choice;
     int request;
   };
-  for (Case c : {Case{801, -1}, Case{802, 1}, Case{110, 1}, Case{701, 1}, Case{703, 1},
-                 Case{711, 1}, Case{601, 0}, Case{103, 0}, Case{502, 0},
-                 Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
+  for (Case c :
+       {Case{801, -1}, Case{802, 1}, Case{110, 1}, Case{701, 1}, Case{703, 1}, Case{711, 1},
+        Case{601, 0}, Case{103, 0}, Case{502, 0}, Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
     SetUp();
     state.ScreenRequest = 0;

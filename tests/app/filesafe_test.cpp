@@ -48,7 +48,8 @@ TEST(ReplaceFile, AFailureLeavesTheOldAsItWasAndSaysWhy) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(Slurp("LOG.DBF/inside"), "old trips");
   int entries = 0;
-  for (auto& e : std::filesystem::directory_iterator(".")) entries += bool(e.path().string().size());
+  for (auto& e : std::filesystem::directory_iterator("."))
+    entries += bool(e.path().string().size());
   EXPECT_EQ(entries, 1) << "the new file is removed";
   EXPECT_FALSE(app::ReplaceFile("nowhere/LOG.DBF", "new", error));
 }

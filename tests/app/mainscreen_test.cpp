@@ -63,7 +63,9 @@ TEST_F(MainScreenTest, ClockRunsAtRow25Column71) {
 }
 
 TEST(LocationStatus, PlaceNameRegionAndPadding) {
-  struct Case { std::string location, shown; };
+  struct Case {
+    std::string location, shown;
+  };
   const Case cases[] = {
       {"", "None Selected        "},
       {"Lake Erie           OH          41.5       81.7", "Lake Erie, OH" + std::string(22, ' ')},

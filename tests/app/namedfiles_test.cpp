@@ -1,7 +1,7 @@
 // Files the program opens by a fixed or configured name: a pipe or a
 // directory of that name is refused at once, never waited on.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>

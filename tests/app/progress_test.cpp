@@ -29,7 +29,7 @@ TEST_F(ProgressFrame, AFullBarFillsTheScaleExactly) {
   tui::DisplayWindow(window, 0, 0, 8, 60);
   tui::PrintAt(5, 14, 0x1E, app::ProgressBarText(62));
   const tui::WindowInfo w = tui::GetWindowInfo(window);
-  const int row = w.top + 5, left = w.left + 1;  // window row 5, column 1 on the screen
+  const int row = w.top + 5, left = w.left + 1;   // window row 5, column 1 on the screen
   EXPECT_EQ(virt::CharAt(row, left + 12), 0xB3);  // the scale's left end
   EXPECT_EQ(virt::CharAt(row, left + 13), 0xDE);
   EXPECT_EQ(virt::CharAt(row, left + 44), 0xDD);

@@ -43,7 +43,8 @@ Bytes Log(int n, unsigned seed) {
   Bytes out;
   for (int d : days) {
     char date[32];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", d % 336 / 28 + 1, d % 28 + 1, 1900 + d / 336);
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d", d % 336 / 28 + 1, d % 28 + 1,
+                  1900 + d / 336);
     app::TripRecord r = app::NewTripRecord(date);
     r.SetInt(app::TripField::FishCaught, std::int16_t(d % 10));
     r.SetText(app::TripField::Location, "Trip " + std::to_string(d));
@@ -158,9 +159,9 @@ TEST(SortCrash, AKillDuringDeletesLeavesAWholeLogWithEachTripOnce) {
   {
     WriteBytes(path, original);
     std::string error;
-    ASSERT_EQ(app::RewriteTripLog(path, KEY_DATE_OFFSET, KEY_DATE_LENGTH, app::KIND_TEXT, 1, 0,
-                                  error),
-              app::SortOutcome::Sorted);
+    ASSERT_EQ(
+        app::RewriteTripLog(path, KEY_DATE_OFFSET, KEY_DATE_LENGTH, app::KIND_TEXT, 1, 0, error),
+        app::SortOutcome::Sorted);
     original = ReadBytes(path);
   }
   auto all = Records(original);

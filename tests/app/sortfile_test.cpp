@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "tui/tui_bytes.h"
 #include "app/filesafe.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
 #include "tempdir.h"
+#include "tui/tui_bytes.h"
 
 using app::TripField;
 using app::TripRecord;
@@ -194,9 +194,12 @@ TEST(SortRecords, SignedKindsPutNegativeValuesFirstAndUnsignedKeepsByteOrder) {
     int n = int(c.values.size());
     Bytes recs(std::size_t(n * width));
     auto put = [&](std::uint8_t* p, double v) {
-      if (width == 8) tui::PutDoubleLE(p, v);
-      else if (width == 4) tui::PutSingleLE(p, float(v));
-      else tui::PutInt16LE(p, std::int16_t(v));
+      if (width == 8)
+        tui::PutDoubleLE(p, v);
+      else if (width == 4)
+        tui::PutSingleLE(p, float(v));
+      else
+        tui::PutInt16LE(p, std::int16_t(v));
     };
     auto get = [&](const std::uint8_t* p) -> double {
       if (width == 8) return tui::GetDoubleLE(p);
@@ -255,8 +258,8 @@ class RewriteTripLog : public ::testing::Test {
 
   app::SortOutcome Sort(int key, int order, long remove = 0) {
     const app::SortKey& k = state.SortKeyTable[std::size_t(key)];
-    return app::RewriteTripLog(path, k.Offset, k.Length, app::TripKeyKind(k.Offset, k.Length, k.Kind),
-                               order, remove, error);
+    return app::RewriteTripLog(path, k.Offset, k.Length,
+                               app::TripKeyKind(k.Offset, k.Length, k.Kind), order, remove, error);
   }
 };
 

@@ -28,7 +28,8 @@ class SortPanel : public testing_support::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     std::string error;
-    ASSERT_TRUE(app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error));
+    ASSERT_TRUE(
+        app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error));
     state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
     state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
     state.CurrentFile = (tmp.path() / "LAKE.DBF").string();
@@ -51,9 +52,7 @@ class SortPanel : public testing_support::ScreenTest {
     }
     return out;
   }
-  bool Shows(const std::string& text) {
-    return virt::ScreenDump().find(text) != std::string::npos;
-  }
+  bool Shows(const std::string& text) { return virt::ScreenDump().find(text) != std::string::npos; }
   TempDir tmp;
   app::AppState state;
   std::vector<unsigned char> original;
@@ -66,9 +65,9 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   virt::Key(virt::TAB);
   virt::Text("2");
   EXPECT_THROW(app::SortTripFile(0, state), tui::screen::ScriptExhausted);
-  for (const char* text : {"Sort on key number 15", "Order 2", "1 ascending, 2 descending",
-                           "1  Trip date", "7  Water conditions", "15  Fish caught",
-                           "25  Day of the season"})
+  for (const char* text :
+       {"Sort on key number 15", "Order 2", "1 ascending, 2 descending", "1  Trip date",
+        "7  Water conditions", "15  Fish caught", "25  Day of the season"})
     EXPECT_TRUE(Shows(text)) << text << "\n" << virt::ScreenDump();
 
   SetUp();
@@ -83,7 +82,9 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   EXPECT_EQ(tui::StackDepth(), 0);
 
   // The panel offers the last choice again; Enter takes it.
-  virt::Text("\x19" "1");  // Ctrl-Y clears the key field
+  virt::Text(
+      "\x19"
+      "1");  // Ctrl-Y clears the key field
   virt::Key(virt::ENTER);
   EXPECT_EQ(app::SortTripFile(0, state), app::SortOutcome::Sorted);
   EXPECT_EQ(Fish(), (std::vector<int>{3, 7, 12})) << "by date, still descending";

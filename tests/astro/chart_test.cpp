@@ -41,8 +41,8 @@ class ChartTest : public testing_support::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     std::string error;
-    ASSERT_TRUE(app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state,
-                                    error))
+    ASSERT_TRUE(
+        app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error))
         << error;
     state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
     app::SetHelpTopicLibrary(state.HelpContext);
@@ -239,7 +239,8 @@ class CalendarScreenTest : public ChartTest {
       std::string text = virt::RowText(row);
       for (const char* name : {"January", "February", "December", "March"}) {
         auto at = text.find(name);
-        if (at != std::string::npos) return text.substr(at, text.find(' ', text.find(' ', at) + 1) - at);
+        if (at != std::string::npos)
+          return text.substr(at, text.find(' ', text.find(' ', at) + 1) - at);
       }
     }
     return "";
@@ -268,7 +269,12 @@ TEST_F(CalendarScreenTest, KeysAndClicksStepMonthsAndYears) {
       {"12-15-1990", [] { virt::Click(19, 30); }, "January 1991"},
       {"01-15-1991", [] { virt::Click(21, 30); }, "December 1990"},
       {"02-10-1992", [] { virt::Click(19, 60); }, "February 1993"},
-      {"01-15-1991", [] { virt::ExtKey(virt::PGUP); virt::Click(17, 30); }, "January 1991"},
+      {"01-15-1991",
+       [] {
+         virt::ExtKey(virt::PGUP);
+         virt::Click(17, 30);
+       },
+       "January 1991"},
   };
   for (const auto& c : cases) {
     testing_support::ScreenTest::SetUp();

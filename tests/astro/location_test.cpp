@@ -2,19 +2,17 @@
 // and the location list the build writes.
 #include "astro/location.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
-
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "app/dialogs.h"
 #include "app/tempdir.h"
@@ -74,13 +72,16 @@ TEST(LocationFile, CountIsTheLengthOver58) {
     std::vector<std::string> places;
   } cases[] = {
       {"three lines", three, {ALBANY.substr(0, 56), CHICAGO.substr(0, 56), DULUTH.substr(0, 56)}},
-      {"175 bytes: the remainder is ignored", three + "x",
+      {"175 bytes: the remainder is ignored",
+       three + "x",
        {ALBANY.substr(0, 56), CHICAGO.substr(0, 56), DULUTH.substr(0, 56)}},
       {"57 bytes: no place", ALBANY.substr(0, 57), {}},
       {"leading blanks are dropped", "  " + ALBANY.substr(0, 54) + "\r\n", {ALBANY.substr(0, 54)}},
-      {"a short line shifts the rest", "Short\r\n" + ALBANY + CHICAGO.substr(0, 51),
+      {"a short line shifts the rest",
+       "Short\r\n" + ALBANY + CHICAGO.substr(0, 51),
        {"Short", ALBANY.substr(0, 56)}},
-      {"lines ended by LF alone", ALBANY.substr(0, 56) + "\n" + CHICAGO.substr(0, 56) + "\n\n\n",
+      {"lines ended by LF alone",
+       ALBANY.substr(0, 56) + "\n" + CHICAGO.substr(0, 56) + "\n\n\n",
        {ALBANY.substr(0, 56), CHICAGO.substr(0, 56)}},
   };
   for (const Case& c : cases) EXPECT_EQ(astro::ParseLocationList(c.bytes), c.places) << c.what;
@@ -130,8 +131,8 @@ TEST(RecentLocations, TheReplacedPlaceGoesToTheFrontOnce) {
 TEST_F(Location, ThePlacesAreListedUnderTheHeading) {
   EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
   const std::string dump = virt::ScreenDump();
-  EXPECT_NE(dump.find(" City             State        Latitude       Longitude"),
-            std::string::npos) << dump;
+  EXPECT_NE(dump.find(" City             State        Latitude       Longitude"), std::string::npos)
+      << dump;
   EXPECT_NE(dump.find("Chicago             IL          41.85          87.65"), std::string::npos);
   EXPECT_NE(dump.find("< Ok >"), std::string::npos);
   EXPECT_NE(dump.find("< Cancel >"), std::string::npos);
@@ -156,11 +157,16 @@ TEST_F(Location, KeysDecideTheLocation) {
     SCOPED_TRACE(c.what);
     SetUp();
     for (const std::string& k : c.keys) {
-      if (k == "D") virt::ExtKey(virt::DOWN);
-      else if (k == "E") virt::Key(virt::ENTER);
-      else if (k == "X") virt::Key(virt::ESC);
-      else if (k[0] == 'A') virt::Alt(k[1]);
-      else virt::Text(k);
+      if (k == "D")
+        virt::ExtKey(virt::DOWN);
+      else if (k == "E")
+        virt::Key(virt::ENTER);
+      else if (k == "X")
+        virt::Key(virt::ESC);
+      else if (k[0] == 'A')
+        virt::Alt(k[1]);
+      else
+        virt::Text(k);
     }
     astro::ChooseLocation(state);
     EXPECT_EQ(state.CurrentLocation, c.location);
@@ -178,8 +184,10 @@ TEST_F(Location, F1AndHelpShowTheTopic) {
   for (bool f1 : {true, false}) {
     SCOPED_TRACE(f1 ? "F1" : "Alt+H");
     SetUp();
-    if (f1) virt::ExtKey(virt::F1);
-    else virt::Alt('h');
+    if (f1)
+      virt::ExtKey(virt::F1);
+    else
+      virt::Alt('h');
     EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
     const std::string dump = virt::ScreenDump();
     EXPECT_NE(dump.find("Choosing a fishing spot"), std::string::npos) << dump;
@@ -218,8 +226,10 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
     SCOPED_TRACE(c.what);
     SetUp();
     std::remove("DBFV2.OVL");
-    if (c.file == "pipe") ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
-    else if (!c.file.empty()) WriteText("DBFV2.OVL", c.file);
+    if (c.file == "pipe")
+      ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
+    else if (!c.file.empty())
+      WriteText("DBFV2.OVL", c.file);
     virt::Key(virt::ENTER);
     astro::ChooseLocation(state);
     EXPECT_EQ(state.CurrentLocation, Kept(DULUTH));
@@ -232,8 +242,10 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
     SCOPED_TRACE(c.what);
     SetUp();
     std::remove("DBFV2.OVL");
-    if (c.file == "pipe") ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
-    else if (!c.file.empty()) WriteText("DBFV2.OVL", c.file);
+    if (c.file == "pipe")
+      ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
+    else if (!c.file.empty())
+      WriteText("DBFV2.OVL", c.file);
     EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
     EXPECT_NE(virt::ScreenDump().find(c.says), std::string::npos) << virt::ScreenDump();
   }

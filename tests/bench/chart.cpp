@@ -1,12 +1,13 @@
 // The Solar/Lunar chart: program time of a day step (Up to the redrawn
 // chart), and the bytes the terminal gets for one day step, through the same
 // encoder the terminal uses.
+#include "astro/chart.h"
+
 #include <cstdio>
 #include <string>
 
 #include "app/dialogs.h"
 #include "app/tables.h"
-#include "astro/chart.h"
 #include "measure.h"
 #include "terminal_bytes.h"
 #include "tui/screen_term_output.h"

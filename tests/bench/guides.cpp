@@ -16,8 +16,8 @@
 #include "app/appstate.h"
 #include "astro/location.h"
 #include "measure.h"
-#include "terminal_bytes.h"
 #include "records/viewer.h"
+#include "terminal_bytes.h"
 #include "tui/screen.h"
 #include "tui/screen_term_output.h"
 #include "tui/screen_virtual.h"
@@ -28,9 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace screen = tui::screen;
 
-void Fresh() {
-  tui::virt::ResetToolkit();
-}
+void Fresh() { tui::virt::ResetToolkit(); }
 
 // A guide-like document: lines of 40 to 78 characters, CR LF.
 std::string Document(int lines) {
@@ -65,9 +63,7 @@ int main(int argc, char** argv) {
   const std::string places = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
   Measure("cat: read the location list", [&] { CatFile(places); });
   std::vector<std::string> list;
-  Measure("location list loaded (progress window)", [&] {
-    astro::LoadLocationList(places, list);
-  });
+  Measure("location list loaded (progress window)", [&] { astro::LoadLocationList(places, list); });
   std::printf("%zu places\n", list.size());
   app::AppState state;
   state.LocationFile = places;
@@ -91,7 +87,8 @@ int main(int argc, char** argv) {
       records::ViewDocumentFile(doc, "GUIDE.OVL");
     } catch (const screen::ScriptExhausted&) {
     }
-    Send(downs == 99 ? "viewer: page at line 100 (first frame)" : "viewer: Down, one line scrolled");
+    Send(downs == 99 ? "viewer: page at line 100 (first frame)"
+                     : "viewer: Down, one line scrolled");
   }
   // The same in a shipped guide, whose lines differ more from row to row.
   const std::string guide = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV6.OVL";

@@ -4,6 +4,8 @@
 // the sort by name beside copying the file; and the bytes the terminal
 // backend sends when the list turns one page.
 //   build-tests/bin/bench_phonebook
+#include "phonebook/phonebook.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,9 +15,8 @@
 #include <vector>
 
 #include "measure.h"
-#include "terminal_bytes.h"
-#include "phonebook/phonebook.h"
 #include "phonebook/phonerecord.h"
+#include "terminal_bytes.h"
 #include "tui/screen.h"
 #include "tui/screen_term_output.h"
 #include "tui/screen_virtual.h"
@@ -29,9 +30,7 @@ namespace virt = tui::virt;
 constexpr int CONTACTS = 5000;
 constexpr int PAGES = 100;
 
-void Fresh() {
-  virt::ResetToolkit();
-}
+void Fresh() { virt::ResetToolkit(); }
 
 // Contacts in no particular order, every field filled.
 std::vector<std::uint8_t> Directory(int n) {
@@ -89,7 +88,8 @@ int main(int argc, char** argv) {
     virt::Key(virt::ESC);
     phonebook::ListPhoneBook(file);
   });
-  Measure("cp: copy the 5,000-contact directory", [&] { fs::copy_file(file, copy, fs::copy_options::overwrite_existing); });
+  Measure("cp: copy the 5,000-contact directory",
+          [&] { fs::copy_file(file, copy, fs::copy_options::overwrite_existing); });
   Measure("sort of 5,000 by name (unsorted each time)", [&] {
     writeDirectory();
     phonebook::SortPhoneBook(file);

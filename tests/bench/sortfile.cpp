@@ -3,6 +3,8 @@
 // dates (key 1), fish caught (key 15, ten values) and a key that is equal in
 // every record (key 3, one tournament). The log is put back unsorted before
 // each sort, outside the timing. Prints the ratios to cp at the end.
+#include "app/sortfile.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/sortfile.h"
 #include "app/triprecord.h"
 #include "tui/screen_virtual.h"
 

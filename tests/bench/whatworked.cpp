@@ -5,6 +5,8 @@
 // no visible pause, about a tenth of a second). Also the export of that log
 // to CSV text and the import's reading and checking of it. Google Benchmark
 // reports each case; the ratios are printed at the end.
+#include "records/whatworked.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include "measure.h"
 #include "records/csvcommands.h"
 #include "records/tripcsv.h"
-#include "records/whatworked.h"
 #include "tui/screen_virtual.h"
 
 namespace {
@@ -34,7 +35,8 @@ void WriteLog(const std::string& path) {
   for (int i = 0; i < TRIPS; ++i) {
     app::TripRecord rec = app::NewTripRecord(astro::Julian2Date(2440000 + (i * 7919) % 11000));
     rec.SetText(app::TripField::Location, "Lake " + std::to_string(i % 97));
-    rec.SetText(app::TripField::BestLure, (i % 3 ? "Spinner " : "spinner") + std::to_string(i % 40));
+    rec.SetText(app::TripField::BestLure,
+                (i % 3 ? "Spinner " : "spinner") + std::to_string(i % 40));
     rec.SetText(app::TripField::BestColor, "Colour " + std::to_string(i % 25));
     rec.SetText(app::TripField::Species, i % 2 ? "Bass" : "Walleye");
     rec.SetText(app::TripField::WaterConditions, "Stained " + std::to_string(i % 7));
@@ -76,28 +78,26 @@ int main(int argc, char** argv) {
   records::TripLogCsv(log, csv, trips);
 
   Measure("cat of the 50,000-trip log", [&] { std::system(cat.c_str()); });
-  Measure("What worked, no location", [&] {
-    benchmark::DoNotOptimize(records::ComputeWhatWorked(log, ""));
-  });
-  Measure("What worked at Chicago (moon per date)", [&] {
-    benchmark::DoNotOptimize(records::ComputeWhatWorked(log, CHICAGO));
-  });
+  Measure("What worked, no location",
+          [&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, "")); });
+  Measure("What worked at Chicago (moon per date)",
+          [&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, CHICAGO)); });
   Measure("export of the log as CSV text", [&] {
     std::string text;
     long n = 0;
     benchmark::DoNotOptimize(records::TripLogCsv(log, text, n));
   });
-  Measure("import: reading and checking that CSV", [&] {
-    benchmark::DoNotOptimize(records::DecodeTripsCsv(csv));
-  });
+  Measure("import: reading and checking that CSV",
+          [&] { benchmark::DoNotOptimize(records::DecodeTripsCsv(csv)); });
 
   double catMs = MedianMs([&] { std::system(cat.c_str()); });
   double plainMs = MedianMs([&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, "")); });
   double moonMs =
       MedianMs([&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, CHICAGO)); });
-  std::printf("What worked %.1f ms without a location, %.1f ms with one; cat %.1f ms: "
-              "%.1fx and %.1fx of cat (goal: no visible pause, about 100 ms)\n",
-              plainMs, moonMs, catMs, plainMs / catMs, moonMs / catMs);
+  std::printf(
+      "What worked %.1f ms without a location, %.1f ms with one; cat %.1f ms: "
+      "%.1fx and %.1fx of cat (goal: no visible pause, about 100 ms)\n",
+      plainMs, moonMs, catMs, plainMs / catMs, moonMs / catMs);
   std::printf("CSV of %ld trips: %.1f MB\n", trips, double(csv.size()) / 1e6);
   fs::remove_all(dir);
 }

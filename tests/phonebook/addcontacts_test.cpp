@@ -24,8 +24,7 @@ class AddContacts : public PhoneBookTest {};
 TEST_F(AddContacts, ShowsTheCardWithItsTitleKeysAndNumber) {
   RunUntilIdle(4);
   EXPECT_TRUE(OnScreen("[ Add Name / Address / Telephone ]"));
-  EXPECT_TRUE(
-      OnScreen("Quit: ESC    Move: Enter, TAB or Alt-Letter    PgDown = Save/Advance Rec"));
+  EXPECT_TRUE(OnScreen("Quit: ESC    Move: Enter, TAB or Alt-Letter    PgDown = Save/Advance Rec"));
   EXPECT_EQ(virt::RowText(19, 5, 13), "[ Rec:    1 ]");
   EXPECT_TRUE(OnScreen("< Save >"));
   EXPECT_TRUE(OnScreen("< Help >"));
@@ -33,8 +32,8 @@ TEST_F(AddContacts, ShowsTheCardWithItsTitleKeysAndNumber) {
 
 TEST_F(AddContacts, EachSavedCardIsAppendedWithABeepAndTheNextIsBlank) {
   WriteDirectory(Numbered(2));
-  TypeCard({"Hank's Bait", "12 Shore Dr", "Lake Fork", "tx", "75440", "9035550101",
-            "9035550199", "Open at five"});
+  TypeCard({"Hank's Bait", "12 Shore Dr", "Lake Fork", "tx", "75440", "9035550101", "9035550199",
+            "Open at five"});
   TypeCard({"Ann Guide"});
   RunUntilIdle(4);
   EXPECT_EQ(virt::Bells(), 2);
@@ -136,9 +135,8 @@ TEST_F(AddContacts, AltAndEachLabelsLetterReachesItsField) {
   const struct {
     char letter;
     const char* typed;
-  } fields[] = {{'N', "Ann"},        {'A', "1 Dock Rd"},  {'C', "Lake Fork"},
-                {'T', "tx"},         {'Z', "75440"},      {'O', "9035550101"},
-                {'W', "9035550199"}, {'E', "Open at five"}};
+  } fields[] = {{'N', "Ann"},   {'A', "1 Dock Rd"},  {'C', "Lake Fork"},  {'T', "tx"},
+                {'Z', "75440"}, {'O', "9035550101"}, {'W', "9035550199"}, {'E', "Open at five"}};
   for (const auto& f : fields) {
     virt::Alt(f.letter);
     virt::Text(f.typed);

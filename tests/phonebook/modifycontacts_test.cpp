@@ -15,7 +15,8 @@ std::string NumberOnCard() { return virt::RowText(19, 5, 21); }
 
 std::vector<std::string> NumberedNames(std::initializer_list<int> numbers) {
   std::vector<std::string> out;
-  for (int n : numbers) out.push_back("Contact " + std::string(n < 10 ? "0" : "") + std::to_string(n));
+  for (int n : numbers)
+    out.push_back("Contact " + std::string(n < 10 ? "0" : "") + std::to_string(n));
   return out;
 }
 
@@ -218,7 +219,8 @@ TEST_F(SortPhoneBook, AFailedRewriteLeavesTheFileAsItWas) {
   EXPECT_TRUE(OnScreen("Not sorted: cannot write \"DBFV3.OVL\"")) << virt::ScreenDump();
   EXPECT_EQ(testing_support::ReadBytes(path()), before);
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir_.path())) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1) << "a scratch file was left behind";
 }
 
@@ -239,8 +241,8 @@ TEST_F(StrayBytes, AreKeptBesideTheFileBeforeAnyChange) {
     std::uintmax_t size;             // of the directory afterwards
   } cases[] = {
       {4, {virt::PGDN, virt::ESC}, 3 * phonebook::PHONE_RECORD_SIZE},  // add: appended at 3
-      {2, {}, 2 * phonebook::PHONE_RECORD_SIZE},                         // sort: rewritten
-      {5, {virt::ESC}, 2 * phonebook::PHONE_RECORD_SIZE + 50},           // change: untouched
+      {2, {}, 2 * phonebook::PHONE_RECORD_SIZE},                       // sort: rewritten
+      {5, {virt::ESC}, 2 * phonebook::PHONE_RECORD_SIZE + 50},         // change: untouched
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);

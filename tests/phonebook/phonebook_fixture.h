@@ -72,8 +72,7 @@ class PhoneBookTest : public testing_support::ScreenTest {
 
   // Runs item `item` until the script is used up, leaving its screen showing.
   void RunUntilIdle(int item) {
-    EXPECT_THROW(phonebook::PhoneDirectory(kFile, item, resources_),
-                 tui::screen::ScriptExhausted);
+    EXPECT_THROW(phonebook::PhoneDirectory(kFile, item, resources_), tui::screen::ScriptExhausted);
   }
   void Run(int item) { phonebook::PhoneDirectory(kFile, item, resources_); }
 

@@ -37,7 +37,8 @@ TEST_F(PhoneList, ShowsTheFirstTwentyEntriesInTheFirstColumnSet) {
   EXPECT_EQ(virt::AttrAt(FIRST_LINE, INNER_COL + 6), 0x1B);  // the name
   EXPECT_EQ(NumberOnLine(19), 20);
   EXPECT_TRUE(OnScreen("[ Creelbox Telephone Directory ]"));
-  EXPECT_NE(virt::RowText(24).find("[ Quit: ESC   Move: \u2190 \u2192 \u2191 \u2193  PGUP PGDN HOME END ]"),
+  EXPECT_NE(virt::RowText(24).find(
+                "[ Quit: ESC   Move: \u2190 \u2192 \u2191 \u2193  PGUP PGDN HOME END ]"),
             std::string::npos);
 }
 
@@ -126,7 +127,8 @@ TEST_F(PhoneList, AMissingEmptyOrShortFileHasNoRecords) {
     SCOPED_TRACE(bytes);
     SetUp();
     std::filesystem::remove(path());
-    if (bytes >= 0) testing_support::WriteBytes(path(), std::vector<unsigned char>(std::size_t(bytes), 'x'));
+    if (bytes >= 0)
+      testing_support::WriteBytes(path(), std::vector<unsigned char>(std::size_t(bytes), 'x'));
     RunUntilIdle(1);
     EXPECT_TRUE(OnScreen("There are no records in the Phone Book!"));
     SetUp();

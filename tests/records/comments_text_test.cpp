@@ -338,7 +338,7 @@ TEST(CommentsEditor, DeleteAndOtherKeys) {
   EditKey(b, KEY_DELETE);
   EXPECT_EQ(Trimmed(b.lines[0]), "acd");
   EXPECT_EQ(b.col, 2);
-  EXPECT_EQ(EditKey(b, 3).sound, KeySound::ErrorTone);         // Ctrl+C
+  EXPECT_EQ(EditKey(b, 3).sound, KeySound::ErrorTone);  // Ctrl+C
   EXPECT_EQ(EditKey(b, tui::ExtendedKeyCode(tui::scan::F5)).sound, KeySound::ErrorTone);
   EXPECT_TRUE(EditKey(b, KEY_F1).help);
   for (int key : {KEY_ESC, KEY_PGUP, KEY_PGDN}) EXPECT_TRUE(EditKey(b, key).done);

@@ -44,7 +44,8 @@ TEST_F(CommentsBoxTest, EditingEndsOnEscPgUpPgDnWithTheirCodes) {
   struct {
     int scan;  // 0: Esc
     int code;
-  } ends[] = {{0, records::KEY_ESC}, {virt::PGUP, records::KEY_PGUP}, {virt::PGDN, records::KEY_PGDN}};
+  } ends[] = {
+      {0, records::KEY_ESC}, {virt::PGUP, records::KEY_PGUP}, {virt::PGDN, records::KEY_PGDN}};
   for (auto e : ends) {
     virt::Text("abc");
     if (e.scan)

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,7 +183,8 @@ TEST_F(DataEntryTest, FormShowsTodayAndTheNextRecordNumber) {
   ASSERT_NE(title, std::string::npos);
   int col = 1;  // count characters, not UTF-8 bytes
   for (std::size_t i = 0; i < title; ++i) col += (std::uint8_t(virt::RowText(1)[i]) & 0xC0) != 0x80;
-  for (int k : {0, 2, 16, 18}) EXPECT_EQ(virt::AttrAt(1, col + k), 0x13) << "row 1, title place " << k;
+  for (int k : {0, 2, 16, 18})
+    EXPECT_EQ(virt::AttrAt(1, col + k), 0x13) << "row 1, title place " << k;
   EXPECT_EQ(virt::RowText(23, 4, 74),
             "PgDown - Enter Comments / Save" + std::string(21, ' ') + "F1 - Help    ESC - Quit");
   // The labels of every group are there, and the comments box frame.

@@ -48,7 +48,8 @@ class EditForm : public testing_support::ScreenTest {
     ScreenTest::SetUp();
     app::RegisterHotKeys();
     std::string error;
-    ASSERT_TRUE(app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error));
+    ASSERT_TRUE(
+        app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error));
     state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
     state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
     state.CurrentFile = (tmp.path() / "LAKE.DBF").string();

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/tempdir.h"
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
-
-#include "app/tempdir.h"
 
 namespace {
 
@@ -54,8 +53,8 @@ const char* Name(Result r) {
 TEST_F(Password, DialogCasesAsKeySequences) {
   struct Case {
     const char* name;
-    std::string password;       // ModifyPassword without its padding
-    const char* master;         // CREELBOX_MASTER_PASSWORD, nullptr = not set
+    std::string password;  // ModifyPassword without its padding
+    const char* master;    // CREELBOX_MASTER_PASSWORD, nullptr = not set
     int failuresBefore;
     std::vector<std::string> dialogs;  // the keys of each dialog in turn
     std::vector<Result> results;
@@ -64,27 +63,75 @@ TEST_F(Password, DialogCasesAsKeySequences) {
       {"no password: granted without a dialog", "", nullptr, 0, {""}, {Result::Granted}, 0},
       {"the right password", "BASS", nullptr, 0, {"BASS\r"}, {Result::Granted}, 0},
       {"small letters are taken in capitals", "BASS", nullptr, 0, {"bass\r"}, {Result::Granted}, 0},
-      {"a longer or shorter word is wrong", "BASS", nullptr, 0, {"bas\r\r\x1b", "bassx\r\r\x1b"},
-       {Result::Refused, Result::Refused}, 2},
+      {"a longer or shorter word is wrong",
+       "BASS",
+       nullptr,
+       0,
+       {"bas\r\r\x1b", "bassx\r\r\x1b"},
+       {Result::Refused, Result::Refused},
+       2},
       {"Backspace takes a character back", "BASS", nullptr, 0, {"bassx\b\r"}, {Result::Granted}, 0},
-      {"wrong, then right in the same dialog", "BASS", nullptr, 0, {"pike\r\r\x19" "bass\r"},
-       {Result::Granted}, 0},
-      {"the entry stays as typed after a wrong try", "BASS", nullptr, 0, {"BA\r\rSS\r"},
-       {Result::Granted}, 0},
+      {"wrong, then right in the same dialog",
+       "BASS",
+       nullptr,
+       0,
+       {"pike\r\r\x19"
+        "bass\r"},
+       {Result::Granted},
+       0},
+      {"the entry stays as typed after a wrong try",
+       "BASS",
+       nullptr,
+       0,
+       {"BA\r\rSS\r"},
+       {Result::Granted},
+       0},
       {"Esc refuses and keeps the count", "BASS", nullptr, 1, {"\x1b"}, {Result::Refused}, 1},
-      {"wrong, Esc, wrong, Esc, wrong: the lockout", "BASS", nullptr, 0,
+      {"wrong, Esc, wrong, Esc, wrong: the lockout",
+       "BASS",
+       nullptr,
+       0,
        {"pike\r\r\x1b", "pike\r\r\x1b", "pike\r"},
-       {Result::Refused, Result::Refused, Result::Locked}, 2},
-      {"three wrong in one dialog: the lockout", "BASS", nullptr, 0, {"a\r\rb\r\rc\r"},
-       {Result::Locked}, 2},
-      {"wrong, wrong, right, wrong: no lockout", "BASS", nullptr, 0,
-       {"a\r\r\x19" "b\r\r\x19" "bass\r", "a\r\r\x1b"}, {Result::Granted, Result::Refused}, 1},
-      {"the master password, and it resets the count", "BASS", nullptr, 2, {"troutline\r"},
-       {Result::Granted}, 0},
-      {"the master password from the setting", "BASS", "walleye", 0, {"WALLEYE\r"},
-       {Result::Granted}, 0},
-      {"the default master is off when the setting is", "BASS", "walleye", 0,
-       {"troutline\r\r\x1b"}, {Result::Refused}, 1},
+       {Result::Refused, Result::Refused, Result::Locked},
+       2},
+      {"three wrong in one dialog: the lockout",
+       "BASS",
+       nullptr,
+       0,
+       {"a\r\rb\r\rc\r"},
+       {Result::Locked},
+       2},
+      {"wrong, wrong, right, wrong: no lockout",
+       "BASS",
+       nullptr,
+       0,
+       {"a\r\r\x19"
+        "b\r\r\x19"
+        "bass\r",
+        "a\r\r\x1b"},
+       {Result::Granted, Result::Refused},
+       1},
+      {"the master password, and it resets the count",
+       "BASS",
+       nullptr,
+       2,
+       {"troutline\r"},
+       {Result::Granted},
+       0},
+      {"the master password from the setting",
+       "BASS",
+       "walleye",
+       0,
+       {"WALLEYE\r"},
+       {Result::Granted},
+       0},
+      {"the default master is off when the setting is",
+       "BASS",
+       "walleye",
+       0,
+       {"troutline\r\r\x1b"},
+       {Result::Refused},
+       1},
       {"an empty setting: no master password", "BASS", "", 0, {"\r\r\x1b"}, {Result::Refused}, 1},
   };
   for (const auto& c : cases) {
@@ -142,9 +189,9 @@ TEST_F(Password, TheLockoutScreenSweepsAndReadsNoKey) {
   }
   EXPECT_EQ(virt::Pending(), 5u) << "no key read after the lockout began";
   std::string screen = virt::ScreenDump();
-  for (const char* text : {"W A R N I N G !", "* EXCESSIVE PASSWORD FAILURES *",
-                           "Security Violation - System Lockout Activated",
-                           "You Must Reboot the Computer !"})
+  for (const char* text :
+       {"W A R N I N G !", "* EXCESSIVE PASSWORD FAILURES *",
+        "Security Violation - System Lockout Activated", "You Must Reboot the Computer !"})
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
   EXPECT_EQ(virt::RowText(1), std::string(80, ' ')) << "the rest of the screen is cleared";
   EXPECT_EQ(virt::AttrAt(1, 1), 0x00);

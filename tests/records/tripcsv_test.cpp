@@ -193,7 +193,9 @@ TEST(ReadCsv, QuotingLineEndsAndLineNumbers) {
       {"no final line end", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}, {1, 2}},
       {"bare CR line ends", "a\rb\r", {{"a"}, {"b"}}, {1, 2}},
       {"quoted comma and quote", "\"x,\"\"y\"\"\",z\n", {{"x,\"y\"", "z"}}, {1}},
-      {"quoted line breaks", "h\n\"one\r\ntwo\nthree\"\nnext\n", {{"h"}, {"one\r\ntwo\nthree"}, {"next"}},
+      {"quoted line breaks",
+       "h\n\"one\r\ntwo\nthree\"\nnext\n",
+       {{"h"}, {"one\r\ntwo\nthree"}, {"next"}},
        {1, 2, 5}},
       {"blank lines skipped", "a\n\n\nb\n", {{"a"}, {"b"}}, {1, 4}},
       {"blanks kept", " a , b \n", {{" a ", " b "}}, {1}},
@@ -215,8 +217,8 @@ TEST(ReadCsv, QuotingLineEndsAndLineNumbers) {
 
 TEST(ReadCsv, BrokenQuotesSayWhere) {
   const std::vector<std::pair<std::string, long>> cases = {
-      {"a\nb\"c\"\n", 2},         // a quote inside an unquoted cell
-      {"a\n\"b\"c\n", 2},         // text after the closing quote
+      {"a\nb\"c\"\n", 2},           // a quote inside an unquoted cell
+      {"a\n\"b\"c\n", 2},           // text after the closing quote
       {"a\nb\n\"open\nrest\n", 3},  // never closed
   };
   for (const auto& [text, where] : cases) {
@@ -245,8 +247,9 @@ TEST(TripImport, RefusedRowsWithTheirLineAndReason) {
       {"02-30-2025,Lake,1,1,0,1", "02-30-2025 is an invalid Date!"},
       {"06-21-1500,Lake,1,1,0,1", "Year is less than 1583"},
       {"13-01-1990,Lake,1,1,0,1", "13-01-1990 is an invalid Date!"},
-      {"06-21-1990,Lake,100,1,0,1", "Water Temp Not within Limits (0-99\xF8"
-                                    "F)"},
+      {"06-21-1990,Lake,100,1,0,1",
+       "Water Temp Not within Limits (0-99\xF8"
+       "F)"},
       {"06-21-1990,Lake,1,12,13,1", "Number Released can not exceed fish caught (0 - 12)"},
       {"06-21-1990,Lake,1,1,0,deep", "Depth \"deep\" is not a whole number"},
       {"06-21-1990,Lake,1,1,0,40000", "Depth 40000 is beyond -32768 to 32767"},
@@ -301,10 +304,10 @@ TEST(TripImport, HeaderDecidesTheColumnsInAnyOrderAndCase) {
   // A column left out stays as a new trip's field: zero bytes, blank comments.
   EXPECT_EQ(plan.Trips[1].Bytes[std::size_t(app::FieldInfo(TripField::Location).Offset)], 0);
   EXPECT_EQ(plan.Trips[1].Comments(), std::string(456, ' '));
-  EXPECT_EQ(plan.Notes, (std::vector<std::string>{
-                            "Column \"Weight\" is not a trip field and is ignored",
-                            "Column \"location\" appears again and is ignored there",
-                            "Column 7 has no name and is ignored"}));
+  EXPECT_EQ(plan.Notes,
+            (std::vector<std::string>{"Column \"Weight\" is not a trip field and is ignored",
+                                      "Column \"location\" appears again and is ignored there",
+                                      "Column 7 has no name and is ignored"}));
 }
 
 TEST(TripImport, FilesThatHoldNoTripsSayWhy) {

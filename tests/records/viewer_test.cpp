@@ -1,9 +1,8 @@
 // The document viewer over small documents written for each case.
 #include "records/viewer.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 #include <string>

@@ -51,9 +51,8 @@ TEST(WhatWorked, GroupKeysIgnoreCaseAndSurroundingBlanks) {
 
 TEST(WhatWorked, MoonQuartersByAge) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {0.0, "New moon"},       {3.6, "New moon"},     {3.8, "First quarter"},
-      {7.4, "First quarter"},  {14.7, "Full moon"},   {22.1, "Last quarter"},
-      {25.9, "New moon"},      {29.5, "New moon"},
+      {0.0, "New moon"},   {3.6, "New moon"},      {3.8, "First quarter"}, {7.4, "First quarter"},
+      {14.7, "Full moon"}, {22.1, "Last quarter"}, {25.9, "New moon"},     {29.5, "New moon"},
   };
   for (const auto& [age, name] : cases) EXPECT_EQ(records::MoonQuarterName(age), name) << age;
   EXPECT_EQ(records::MonthOfDate("06-21-1990"), "June");
@@ -63,11 +62,10 @@ TEST(WhatWorked, MoonQuartersByAge) {
 
 TEST(WhatWorked, GroupsAreCountedAndTheBestLureComesFirst) {
   testing_support::TempDir dir;
-  testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "Spinner ", 10),
-                                        Trip("06-22-1990", "spinner", 12, "black "),
-                                        Trip("07-04-1990", "Jig", 3, ""),
-                                        Trip("07-05-1990", "", 30),
-                                        Trip("07-06-1990", "JIG", 5)});
+  testing_support::WriteLog(
+      "LOG.DBF",
+      {Trip("06-21-1990", "Spinner ", 10), Trip("06-22-1990", "spinner", 12, "black "),
+       Trip("07-04-1990", "Jig", 3, ""), Trip("07-05-1990", "", 30), Trip("07-06-1990", "JIG", 5)});
   WhatWorked w = records::ComputeWhatWorked("LOG.DBF", "");
   EXPECT_EQ(w.Trips, 5);
   EXPECT_EQ(w.Fish, 60);
@@ -75,7 +73,7 @@ TEST(WhatWorked, GroupsAreCountedAndTheBestLureComesFirst) {
   ASSERT_EQ(w.Tables.size(), 6u) << "no location: no moon table";
   const auto& lures = TableOf(w, "Best lure");
   ASSERT_EQ(lures.Top.size(), 3u);
-  EXPECT_EQ(lures.Top[0].Value, "(none)");  // 30 fish on one trip
+  EXPECT_EQ(lures.Top[0].Value, "(none)");   // 30 fish on one trip
   EXPECT_EQ(lures.Top[1].Value, "Spinner");  // as first written, trimmed
   EXPECT_EQ(lures.Top[1].Trips, 2);
   EXPECT_EQ(lures.Top[1].Fish, 22);
@@ -130,15 +128,14 @@ class WhatWorkedWindow : public testing_support::ScreenTest {
 };
 
 TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
-  testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "Spinner", 10),
-                                        Trip("06-22-1990", "Jig", 5)});
+  testing_support::WriteLog("LOG.DBF",
+                            {Trip("06-21-1990", "Spinner", 10), Trip("06-22-1990", "Jig", 5)});
   app::AppState state;
   state.CurrentFile = (dir.path() / "LOG.DBF").string();
   std::vector<std::string> printed;
   virt::Key('p');
-  EXPECT_THROW(records::WhatWorkedReport(state, [&](const std::vector<std::string>& lines) {
-                 printed = lines;
-               }),
+  EXPECT_THROW(records::WhatWorkedReport(
+                   state, [&](const std::vector<std::string>& lines) { printed = lines; }),
                tui::screen::ScriptExhausted);
   std::string screen = virt::ScreenDump();
   EXPECT_NE(screen.find("[ What worked ]"), std::string::npos) << screen;

@@ -30,7 +30,8 @@ std::pair<int, int> Find(std::string_view cp437) {
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col + int(cp437.size()) - 1 <= 80; ++col) {
       std::size_t i = 0;
-      while (i < cp437.size() && tui::virt::CharAt(row, col + int(i)) == std::uint8_t(cp437[i])) ++i;
+      while (i < cp437.size() && tui::virt::CharAt(row, col + int(i)) == std::uint8_t(cp437[i]))
+        ++i;
       if (i == cp437.size()) return {row, col};
     }
   return {0, 0};

@@ -3,8 +3,6 @@
 // program (present, current with their sources, of a readable length, each
 // under the title its menu item gives it, and the trip-log guide's record
 // layout the same as the program's).
-#include "document_source.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <sstream>
 
 #include "app/triprecord.h"
+#include "document_source.h"
 #include "tui/cp437.h"
 
 namespace {
@@ -50,8 +49,9 @@ TEST(DocumentSource, ConvertsToCodePage437WithCrLfLines) {
   std::vector<std::string> errors;
   auto doc = Compile("Water 68°F ─ ░▒▓█ ►\nsecond line   \n\nlast", errors);
   ASSERT_TRUE(errors.empty()) << errors.front();
-  EXPECT_EQ(doc.Bytes, "Water 68\xF8"
-                       "F \xC4 \xB0\xB1\xB2\xDB \x10\r\nsecond line\r\n\r\nlast\r\n");
+  EXPECT_EQ(doc.Bytes,
+            "Water 68\xF8"
+            "F \xC4 \xB0\xB1\xB2\xDB \x10\r\nsecond line\r\n\r\nlast\r\n");
   EXPECT_EQ(doc.WideLines, std::vector<bool>(4, false));
 }
 
@@ -111,17 +111,17 @@ TEST(DocumentSource, RefusesWhatTheViewerCannotShow) {
 // ---- the documents shipped ----
 
 struct Shipped {
-  int number;          // DBFVn.OVL
-  const char* title;   // the menu item that opens it
+  int number;         // DBFVn.OVL
+  const char* title;  // the menu item that opens it
 };
 // Guides menu items, File > About trip logs, and the More guides pop-up.
 const Shipped SHIPPED[] = {
-    {6, "Getting started"},          {7, "About trip logs"},
-    {8, "Fishing by sun and moon"},  {9, "Lure colour and water"},
-    {10, "Knots and rigs"},          {11, "Tournament scoring"},
-    {12, "Catch and release"},       {13, "Water temperature and fish"},
-    {14, "Weather and barometer"},   {15, "Reading structure and depth"},
-    {16, "Night fishing"},           {17, "Boat and safety checklist"},
+    {6, "Getting started"},         {7, "About trip logs"},
+    {8, "Fishing by sun and moon"}, {9, "Lure colour and water"},
+    {10, "Knots and rigs"},         {11, "Tournament scoring"},
+    {12, "Catch and release"},      {13, "Water temperature and fish"},
+    {14, "Weather and barometer"},  {15, "Reading structure and depth"},
+    {16, "Night fishing"},          {17, "Boat and safety checklist"},
 };
 
 fs::path BuiltDocument(int number) {
@@ -187,10 +187,14 @@ TEST(ShippedDocuments, EveryMenuItemHasAReadableDocument) {
 
 const char* TypeName(app::FieldType t) {
   switch (t) {
-    case app::FieldType::Text: return "text";
-    case app::FieldType::Int16: return "int16";
-    case app::FieldType::Single: return "single";
-    case app::FieldType::Double: return "double";
+    case app::FieldType::Text:
+      return "text";
+    case app::FieldType::Int16:
+      return "int16";
+    case app::FieldType::Single:
+      return "single";
+    case app::FieldType::Double:
+      return "double";
   }
   return "";
 }
@@ -222,8 +226,7 @@ TEST(ShippedDocuments, TripLogGuideGivesTheRecordLayoutOfTheProgram) {
   std::istringstream in(AboutTripLogs());
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
-    if (std::regex_search(line, m, row))
-      rows[m[4]] = {std::stoi(m[1]), std::stoi(m[2]), m[3]};
+    if (std::regex_search(line, m, row)) rows[m[4]] = {std::stoi(m[1]), std::stoi(m[2]), m[3]};
   }
   EXPECT_EQ(rows.size(), std::size_t(app::TRIP_FIELD_COUNT));
   int end = 0;
@@ -254,7 +257,7 @@ TEST(ShippedDocuments, TripLogGuidesExampleReaderUnpacksTheSameLayout) {
     if (code == 's') {
       fields.push_back({"text", count});
     } else {
-      const auto field = code == 'h' ? std::pair<std::string, int>{"int16", 2}
+      const auto field = code == 'h'   ? std::pair<std::string, int>{"int16", 2}
                          : code == 'f' ? std::pair<std::string, int>{"single", 4}
                                        : std::pair<std::string, int>{"double", 8};
       for (int k = 0; k < (hasCount ? count : 1); ++k) fields.push_back(field);

@@ -55,15 +55,15 @@ TEST(PlaceNames, CoordinatesFitSixCharacters) {
   struct Case {
     double degrees;
     const char* text;
-  } cases[] = {{41.85003, "41.85"}, {87.65005, "87.65"}, {149.9, "149.90"}, {-14.279, "-14.28"},
-               {-144.793, "-144.8"}, {0.001, "0.00"}, {-0.001, "0.00"}, {7.5, "7.50"}};
+  } cases[] = {{41.85003, "41.85"},  {87.65005, "87.65"}, {149.9, "149.90"}, {-14.279, "-14.28"},
+               {-144.793, "-144.8"}, {0.001, "0.00"},     {-0.001, "0.00"},  {7.5, "7.50"}};
   for (const Case& c : cases) EXPECT_EQ(rescomp::CoordinateText(c.degrees), c.text) << c.degrees;
 }
 
 TEST(LocationList, LinesOf56CharactersSortedByNameThenState) {
-  std::vector<std::string> lines =
-      rescomp::LocationLines({Town("Chicago", "IL", 41.85003, 87.65005),
-                              Town("Albany", "NY", 42.6525, 73.7562), Town("Albany", "GA", 31.57, 84.15)});
+  std::vector<std::string> lines = rescomp::LocationLines(
+      {Town("Chicago", "IL", 41.85003, 87.65005), Town("Albany", "NY", 42.6525, 73.7562),
+       Town("Albany", "GA", 31.57, 84.15)});
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "Albany              GA          31.57          84.15    ");
   EXPECT_EQ(lines[1].substr(0, 22), "Albany              NY");
@@ -77,18 +77,18 @@ TEST(LocationList, NamesAreMadeUniqueWithinTheirState) {
       Town("Bella Vista", "AR", 36.42952, 94.2316, 26461),
       Town("Bella Vista", "AR", 36.48146, 94.27326, 21436),  // the same town again: dropped
       Town("Springfield", "OR", 44.05, 123.02, 5000),
-      Town("Springfield", "OR", 45.0, 121.0, 9000),           // another town: numbered
-      Water("Devils Lake", "ND", 48.02, 98.93, "Lake"),        // a lake named like a town
+      Town("Springfield", "OR", 45.0, 121.0, 9000),      // another town: numbered
+      Water("Devils Lake", "ND", 48.02, 98.93, "Lake"),  // a lake named like a town
       Town("Devils Lake", "ND", 48.11278, 98.86512),
       Water("Mooselookmeguntic Lake", "ND", 46.0, 99.0, "Lake"),
-      Town("Springfield", "IL", 39.8, 89.64),                 // another state: as it is
+      Town("Springfield", "IL", 39.8, 89.64),  // another state: as it is
   });
   std::vector<std::string> names;
   for (const std::string& l : lines) names.push_back(l.substr(0, 22));
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "Bella Vista         AR", "Devils Lake         ND", "Devils Lake (lake)  ND",
-                       "Mooselookmeguntic L.ND", "Springfield         IL", "Springfield         OR",
-                       "Springfield 2       OR"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bella Vista         AR", "Devils Lake         ND",
+                                             "Devils Lake (lake)  ND", "Mooselookmeguntic L.ND",
+                                             "Springfield         IL", "Springfield         OR",
+                                             "Springfield 2       OR"}));
   // The larger town keeps the plain name.
   EXPECT_EQ(lines[5].substr(32, 6), "45.00 ");
 }
@@ -108,10 +108,9 @@ TEST(PlaceTables, BadRowsAreReportedWithFileAndLine) {
   EXPECT_EQ(places[0].Name, "Chicago");
   EXPECT_DOUBLE_EQ(places[0].Longitude, 87.65);  // west positive
   EXPECT_FALSE(places[0].Water);
-  EXPECT_EQ(errors, (std::vector<std::string>{
-                        "t.tsv:4: state \"Il\" is not two capital letters",
-                        "t.tsv:5: latitude \"north\" is not one",
-                        "t.tsv:6: longitude \"-200\" is not one"}));
+  EXPECT_EQ(errors, (std::vector<std::string>{"t.tsv:4: state \"Il\" is not two capital letters",
+                                              "t.tsv:5: latitude \"north\" is not one",
+                                              "t.tsv:6: longitude \"-200\" is not one"}));
   errors.clear();
   rescomp::ParsePlaces("l.tsv", "name\tstate\tlat\n", places, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"l.tsv:1: no column \"lon_east\""});

@@ -23,8 +23,10 @@ res::Bytes Compile(std::string_view text, std::vector<std::string>* errors = nul
   std::string error;
   if (diag.errors.empty() && !res::BuildResourceFile(image, bytes, error))
     diag.errors.push_back(error);
-  if (errors) *errors = diag.errors;
-  else EXPECT_TRUE(diag.errors.empty()) << diag.errors.front();
+  if (errors)
+    *errors = diag.errors;
+  else
+    EXPECT_TRUE(diag.errors.empty()) << diag.errors.front();
   return bytes;
 }
 
@@ -43,13 +45,13 @@ TEST(ResourceCompiler, TinyMenuMatchesHandBuiltBytes) {
       expected.push_back(std::uint8_t(w >> 8));
     }
   };
-  words({1});            // header word
-  words({2});            // two sections
-  words({0, 1});         // no forms, one menu bar
+  words({1});                       // header word
+  words({2});                       // two sections
+  words({0, 1});                    // no forms, one menu bar
   words({82 + 2 + 2 + 4 + 2 + 1});  // resource 1 of section 2 at this 1-based position
-  words({0});            // the skipped word
-  words({1});            // one menu
-  words({2, 5});         // two items, width 5
+  words({0});                       // the skipped word
+  words({1});                       // one menu
+  words({2, 5});                    // two items, width 5
   expected.insert(expected.end(), {0x81, 0x34, 0x12, 'G'});
   words({2});
   expected.insert(expected.end(), {'G', 'o'});
@@ -119,7 +121,8 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
       {"menubar 1\n  menu 2 \"File\" hot F\n", "test.txt:2: expected menu 1"},
       {"menubar 1\n  menu 1 \"File\"\n", "a menu title needs a hot letter"},
       {"menubar 1\n  menu 1 \"File\" hot Z\n", "hot letter Z is not in the title"},
-      {"menubar 1\n  menu 1 \"File\" hot F\n  2 item \" A\" hot A\n", "test.txt:3: expected item 1"},
+      {"menubar 1\n  menu 1 \"File\" hot F\n  2 item \" A\" hot A\n",
+       "test.txt:3: expected item 1"},
       {"menubar 1\n  menu 1 \"File\" hot F\n  1 thing \" A\" hot A\n", "unknown item kind"},
       {"menubar 1\n  menu 1 \"File\" hot F\n  1 item \" A\"\n", "needs a hot letter"},
       {"menubar 1\n  menu 1 \"File\" hot F\n  1 item \" A\" hot A topic 70000\n",

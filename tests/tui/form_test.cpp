@@ -83,7 +83,8 @@ const std::vector<TypeCase>& TypeCases() {
       {TYPE_INT16, 5, 0, "-123", " -123", Le<std::int16_t>(-123)},
       {TYPE_INT32, 8, 0, "70000", "   70000", Le<std::int32_t>(70000)},
       {TYPE_SINGLE, 6, 2, "7.25", "  7.25", Le<float>(7.25f)},
-      {TYPE_SINGLE, 5, 2, "29.92", "29.92", Le<float>(29.92f)},  // point typed after a full whole part
+      {TYPE_SINGLE, 5, 2, "29.92", "29.92",
+       Le<float>(29.92f)},  // point typed after a full whole part
       {TYPE_DOUBLE, 8, 3, "-3.5", "  -3.500", Le<double>(-3.5)},
       {TYPE_MASK_LOGICAL, 1, 0, "y", "y", Bytes("y")},
       {TYPE_MASK_DATE, 10, 0, "06152024", "06-15-2024", Bytes("06-15-2024")},
@@ -315,8 +316,7 @@ TEST_F(FormTest, EndThenBackspaceDeletesTheLastCharacter) {
     int endCol;         // client column of the cursor after End
     const char* after;  // the field after Backspace
   };
-  const Case cases[] = {
-      {" 12", 3, " 1 "}, {"ab ", 2, "a  "}, {"   ", 0, "   "}};
+  const Case cases[] = {{" 12", 3, " 1 "}, {"ab ", 2, "a  "}, {"   ", 0, "   "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     ScreenTest::SetUp();
@@ -836,7 +836,8 @@ TEST_F(FormFileTest, CorruptFormsAreRefusedWhole) {
 // A form may give a text value more room in the record than its width: the
 // blank padding stops at the end of the bound record.
 TEST_F(FormFileTest, TextPaddingStaysInsideTheRecord) {
-  FormFileObject wide{"", ' ', 1, 10, 8, 0, 0, 0, 0, 0, OBJ_FIELD, TYPE_TEXT, 0, 1, 0, 1, 0, 248, 16};
+  FormFileObject wide{"",        ' ',       1, 10, 8, 0, 0, 0,   0, 0,
+                      OBJ_FIELD, TYPE_TEXT, 0, 1,  0, 1, 0, 248, 16};
   Write(ResourceFile({FormBytes({wide})}));
   const int w = OpenFormWindow();
   std::vector<std::uint8_t> memory(272, '#');
@@ -856,7 +857,8 @@ TEST_F(FormFileTest, TextPaddingStaysInsideTheRecord) {
 // around it still step to each other in both directions.
 TEST_F(FormFileTest, ArrowsStepOverAHiddenRadioButton) {
   auto radio = [](int number, int row, int focus) {
-    return FormFileObject{"", ' ', row, 2, 5, 0, 0, 0, 0, 2, OBJ_RADIO, 0, 0, number, 0, focus, 0, 0, 2};
+    return FormFileObject{"",        ' ', row, 2,      5, 0,     0, 0, 0, 2,
+                          OBJ_RADIO, 0,   0,   number, 0, focus, 0, 0, 2};
   };
   Write(ResourceFile({FormBytes({radio(1, 1, 1), radio(2, 2, -1), radio(3, 3, 1)})}));
   const int w = OpenFormWindow();

@@ -217,7 +217,8 @@ TEST_F(HelpTest, PagingWithTheHint) {
 
 TEST_F(HelpTest, ClickOnOkCloses) {
   Write(Library());
-  detail::SetZone(detail::Zones::UserA, 0, 20, 1, 20, 5);  // a caller's list zone, e.g. a file picker
+  detail::SetZone(detail::Zones::UserA, 0, 20, 1, 20,
+                  5);  // a caller's list zone, e.g. a file picker
   ShowHelp(2, context_);
   const WindowInfo w = GetWindowInfo(TopHandle());
   const int row = w.top + w.height - 2, col = w.left + 2;  // "< Ok >" left in the button row

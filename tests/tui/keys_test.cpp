@@ -36,8 +36,9 @@ std::string Show(const std::vector<Input>& v) {
   std::string s;
   for (const auto& in : v) {
     if (in.isMouse)
-      s += "mouse(" + std::to_string(int(in.mouse.action)) + "," + std::to_string(int(in.mouse.button)) +
-           "," + std::to_string(in.mouse.row) + "," + std::to_string(in.mouse.col) + ") ";
+      s += "mouse(" + std::to_string(int(in.mouse.action)) + "," +
+           std::to_string(int(in.mouse.button)) + "," + std::to_string(in.mouse.row) + "," +
+           std::to_string(in.mouse.col) + ") ";
     else
       s += "key(" + std::to_string(in.key.ch) + "," + std::to_string(in.key.scan) + "," +
            std::to_string(in.key.shift) + ") ";
@@ -69,10 +70,12 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"xterm ctrl pgup pgdn", "\x1b[5;5~\x1b[6;5~", {X(132, CTRL), X(118, CTRL)}},
       {"xterm editing keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {X(82), X(83), X(73), X(81)}},
       {"xterm F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {X(59), X(60), X(61), X(62)}},
-      {"xterm F5-F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+      {"xterm F5-F10",
+       "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {X(63), X(64), X(65), X(66), X(67), X(68)}},
       {"F11 F12", "\x1b[23~\x1b[24~", {X(133), X(134)}},
-      {"shift-F1 ctrl-F2 alt-F3", "\x1b[1;2P\x1b[1;5Q\x1b[1;3R",
+      {"shift-F1 ctrl-F2 alt-F3",
+       "\x1b[1;2P\x1b[1;5Q\x1b[1;3R",
        {X(84, SHIFT), X(95, CTRL), X(106, ALT)}},
       {"shifted arrow keeps its code", "\x1b[1;2A", {X(72, SHIFT)}},
       // tmux / screen
@@ -86,8 +89,14 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"rxvt ctrl arrows", "\x1bOd\x1bOc", {X(115, CTRL), X(116, CTRL)}},
       {"rxvt ctrl home pgup", "\x1b[7^\x1b[5^", {X(119, CTRL), X(132, CTRL)}},
       // Alt
-      {"alt letter by ESC prefix", "\x1bm\x1b" "F", {X(50, ALT), X(33, ALT)}},
-      {"alt digit minus equals", "\x1b" "1\x1b-\x1b=", {X(120, ALT), X(130, ALT), X(131, ALT)}},
+      {"alt letter by ESC prefix",
+       "\x1bm\x1b"
+       "F",
+       {X(50, ALT), X(33, ALT)}},
+      {"alt digit minus equals",
+       "\x1b"
+       "1\x1b-\x1b=",
+       {X(120, ALT), X(130, ALT), X(131, ALT)}},
       {"alt by meta bit", "\xed", {X(50, ALT)}},
       {"alt-O is not an SS3 key", "\x1bO", {X(24, ALT)}},
       {"two escapes", "\x1b\x1b", {K(27), K(27)}},
@@ -95,19 +104,34 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"lone ESC", "\x1b", {K(27)}},
       {"unfinished sequence is Esc and its bytes", "\x1b[1;", {K(27), K('['), K('1'), K(';')}},
       // UTF-8
-      {"utf-8 latin", "\xc3\xa9" "\xc3\xb1", {K(0x82), K(0xA4)}},
-      {"utf-8 box drawing", "\xe2\x95\x94" "\xe2\x96\x88", {K(0xC9), K(0xDB)}},
-      {"utf-8 with no CP437 form is dropped", "\xe2\x82\xac" "x", {K('x')}},
+      {"utf-8 latin",
+       "\xc3\xa9"
+       "\xc3\xb1",
+       {K(0x82), K(0xA4)}},
+      {"utf-8 box drawing",
+       "\xe2\x95\x94"
+       "\xe2\x96\x88",
+       {K(0xC9), K(0xDB)}},
+      {"utf-8 with no CP437 form is dropped",
+       "\xe2\x82\xac"
+       "x",
+       {K('x')}},
       // mouse
-      {"sgr press release", "\x1b[<0;10;5M\x1b[<0;10;5m",
-       {M(MouseAction::Press, MouseButton::Left, 5, 10), M(MouseAction::Release, MouseButton::Left, 5, 10)}},
+      {"sgr press release",
+       "\x1b[<0;10;5M\x1b[<0;10;5m",
+       {M(MouseAction::Press, MouseButton::Left, 5, 10),
+        M(MouseAction::Release, MouseButton::Left, 5, 10)}},
       {"sgr right press", "\x1b[<2;1;1M", {M(MouseAction::Press, MouseButton::Right, 1, 1)}},
       {"sgr drag", "\x1b[<32;12;7M", {M(MouseAction::Move, MouseButton::Left, 7, 12)}},
-      {"sgr motion no button", "\x1b[<35;40;20M", {M(MouseAction::Move, MouseButton::None, 20, 40)}},
-      {"sgr outside the screen is clamped", "\x1b[<0;120;40m",
+      {"sgr motion no button",
+       "\x1b[<35;40;20M",
+       {M(MouseAction::Move, MouseButton::None, 20, 40)}},
+      {"sgr outside the screen is clamped",
+       "\x1b[<0;120;40m",
        {M(MouseAction::Release, MouseButton::Left, 25, 80)}},
       {"sgr wheel ignored", "\x1b[<64;5;5M", {}},
-      {"x10 press", std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
+      {"x10 press",
+       std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
        {M(MouseAction::Press, MouseButton::Left, 3, 5)}},
       {"unknown sequences are dropped", "\x1b[?1;2c\x1b[200~a", {K('a')}},
       // A long digit run (pasted, or line noise) must not overflow the modifier.
@@ -124,8 +148,8 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
 // While the terminal may still be sending, an ESC or a partial sequence or a
 // partial UTF-8 character waits; the same bytes decode once complete.
 TEST(KeyDecoder, WaitsForTheRestOfASequence) {
-  const std::vector<std::string> partial = {"\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\x1b[<0;10",
-                                            "\x1b[[", "\xe2\x95"};
+  const std::vector<std::string> partial = {"\x1b",       "\x1b[",  "\x1b[1;5", "\x1bO",
+                                            "\x1b[<0;10", "\x1b[[", "\xe2\x95"};
   for (const auto& p : partial) {
     std::vector<Input> got;
     EXPECT_EQ(Decode("a" + p, false, got), 1u) << Show(got);
@@ -140,7 +164,8 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
 }
 
 TEST(KeyDecoder, TerminfoSequencesComeFirst) {
-  std::vector<tui::keys::ExtraSequence> extra = {{"\x1b[11^", Key{0, 94, CTRL}}, {"\x1bOx", Key{0, 72, 0}}};
+  std::vector<tui::keys::ExtraSequence> extra = {{"\x1b[11^", Key{0, 94, CTRL}},
+                                                 {"\x1bOx", Key{0, 72, 0}}};
   std::vector<Input> got;
   Decode("\x1b[11^\x1bOx", true, got, &extra);
   EXPECT_EQ(Show(got), Show({X(94, CTRL), X(72)}));
@@ -181,7 +206,9 @@ TEST(OutputEncoder, SendsOnlyWhatChanged) {
   out.clear();
   s.At(10, 22) = MakeCell('x', 0x1E);  // one unchanged cell between: rewritten? no, it is grey
   EncodeFrame(s.F(), st, opt, out);
-  EXPECT_EQ(out, "\x1b[C" "x");
+  EXPECT_EQ(out,
+            "\x1b[C"
+            "x");
 
   out.clear();
   s.At(25, 80) = MakeCell(0xFF, 0x07);  // 255 shows as a blank

@@ -1,13 +1,12 @@
 // Loading menus from the resource file: error codes, and damaged files that
 // must load what they can without reading past the bytes.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "tui/menufile.h"
 #include "tui/menustate.h"
@@ -25,7 +24,8 @@ Menu MakeMenu(const std::string& title, char hot, std::vector<std::string> items
   m.Items[0] = Item{menufile::KIND_ITEM, 100, std::uint8_t(hot), title};
   int topic = 101;
   for (const std::string& text : items)
-    m.Items.push_back(Item{menufile::KIND_ITEM, std::uint16_t(topic++), std::uint8_t(text[1]), text});
+    m.Items.push_back(
+        Item{menufile::KIND_ITEM, std::uint16_t(topic++), std::uint8_t(text[1]), text});
   m.Width = 12;
   return m;
 }
@@ -33,8 +33,8 @@ Menu MakeMenu(const std::string& title, char hot, std::vector<std::string> items
 res::Bytes SampleFile() {
   res::ResourceImage image;
   image.Set(res::SECTION_MENU_BARS, 1,
-            menufile::EncodeMenuBar({MakeMenu("File", 'F', {" Open", " Save"}),
-                                     MakeMenu("Edit", 'E', {" Cut"})}));
+            menufile::EncodeMenuBar(
+                {MakeMenu("File", 'F', {" Open", " Save"}), MakeMenu("Edit", 'E', {" Cut"})}));
   image.Set(res::SECTION_MENUS, 2, menufile::EncodeSingleMenu(MakeMenu("More", 'M', {" One"})));
   image.Set(res::SECTION_COLOURS, 1, menufile::EncodeColours(menufile::Colours{}));
   res::Bytes out;
@@ -113,22 +113,53 @@ TEST(LoadMenus, DamagedFiles) {
       {"cut in the header", [](res::Bytes& b) { b.resize(85); }, 63, 0, 0},
       {"cut in the section counts", [](res::Bytes& b) { b.resize(88); }, 63, 0, 0},
       {"cut in the directory", [&](res::Bytes& b) { b.resize(dir + 1); }, 63, 0, 0},
-      {"no sections", [](res::Bytes& b) { b[84] = 0; b[85] = 0; }, 63, 0, 0},
+      {"no sections",
+       [](res::Bytes& b) {
+         b[84] = 0;
+         b[85] = 0;
+       },
+       63, 0, 0},
       {"directory points past the end",
-       [&](res::Bytes& b) { b[dir] = 0xFF; b[dir + 1] = 0xFF; /* the bar: first entry */ }, 63, 0, 0},
-      {"section count huge", [](res::Bytes& b) { b[84] = 0xFF; b[85] = 0x7F; }, 63, 0, 0},
+       [&](res::Bytes& b) {
+         b[dir] = 0xFF;
+         b[dir + 1] = 0xFF; /* the bar: first entry */
+       },
+       63, 0, 0},
+      {"section count huge",
+       [](res::Bytes& b) {
+         b[84] = 0xFF;
+         b[85] = 0x7F;
+       },
+       63, 0, 0},
       {"cut inside the skipped word", [&](res::Bytes& b) { b.resize(body - 1); }, 63, 0, 0},
       {"cut before the menu count", [&](res::Bytes& b) { b.resize(body); }, 63, 0, 0},
       {"cut inside the first title", [&](res::Bytes& b) { b.resize(body + 8); }, 63, 1, 0},
       {"cut inside the first menu's items", [&](res::Bytes& b) { b.resize(body + 20); }, 63, 1, 0},
-      {"negative menu count", [&](res::Bytes& b) { b[body] = 0xFF; b[body + 1] = 0xFF; }, 63, 0, 0},
+      {"negative menu count",
+       [&](res::Bytes& b) {
+         b[body] = 0xFF;
+         b[body + 1] = 0xFF;
+       },
+       63, 0, 0},
       {"item count negative", [&](res::Bytes& b) { b[body + 3] = 0x80; }, 63, 1, 0},
       {"item count too large",
-       [&](res::Bytes& b) { b[body + 2] = 0xFF; b[body + 3] = 0x7F; }, 63, 1, 0},
+       [&](res::Bytes& b) {
+         b[body + 2] = 0xFF;
+         b[body + 3] = 0x7F;
+       },
+       63, 1, 0},
       {"text length past the end",
-       [&](res::Bytes& b) { b[body + 2 + 4 + 4] = 0xFF; b[body + 2 + 4 + 5] = 0xFF; }, 63, 1, 0},
+       [&](res::Bytes& b) {
+         b[body + 2 + 4 + 4] = 0xFF;
+         b[body + 2 + 4 + 5] = 0xFF;
+       },
+       63, 1, 0},
       {"menu count larger than the menus",
-       [&](res::Bytes& b) { b[body] = 9; b.resize(barEnd); }, 63, 3, 2},
+       [&](res::Bytes& b) {
+         b[body] = 9;
+         b.resize(barEnd);
+       },
+       63, 3, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +191,7 @@ TEST(LoadMenus, CountsBeyondTheTablesAreCut) {
   EXPECT_EQ(detail::LoadMenusFrom(bytes, 1, 0), 0);
   EXPECT_EQ(MenuBarCount(), MENU_BAR_MAX);
   EXPECT_EQ(MenuItemCount(1), MENU_MAX_ITEMS);
-  EXPECT_EQ(MenuItemWidth(1), 76);  // the window must fit 80 columns
+  EXPECT_EQ(MenuItemWidth(1), 76);                     // the window must fit 80 columns
   EXPECT_EQ(detail::LoadMenusFrom(bytes, 1, 16), 63);  // no such slot
 }
 

@@ -24,9 +24,12 @@ Item Entry(std::uint8_t kind, const char* text = "", char hot = 0, int topic = 0
 res::Bytes TestMenus() {
   Menu file;
   file.Width = 8;
-  file.Items = {Entry(0x81, "File", 'F', 1100), Entry(0x81, " Open", 'O', 1101),
-                Entry('}'),                     Entry(0x81, " Save", 'S', 1103),
-                Entry(0x80, " Later", 'L', 1104), Entry(0x82, " Beep", 'B', 1105)};
+  file.Items = {Entry(0x81, "File", 'F', 1100),
+                Entry(0x81, " Open", 'O', 1101),
+                Entry('}'),
+                Entry(0x81, " Save", 'S', 1103),
+                Entry(0x80, " Later", 'L', 1104),
+                Entry(0x82, " Beep", 'B', 1105)};
   Menu edit;
   edit.Width = 6;
   edit.Items = {Entry(0x81, "Edit", 'E', 1200), Entry(0x81, " Cut", 'C', 1201), Entry('}')};
@@ -73,7 +76,9 @@ class MenuTest : public testing_support::ScreenTest {
     }
     return choice;
   }
-  bool Saw(int event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+  bool Saw(int event) const {
+    return std::find(events.begin(), events.end(), event) != events.end();
+  }
   bool PullDownShown() const { return detail::Bar().window != 0; }
 
   std::vector<int> events;
@@ -118,8 +123,8 @@ TEST_F(MenuTest, UpAndDownSkipSeparatorsAndInactiveItemsAndWrap) {
     const char* keys;  // d = Down, u = Up
     int choice;
   };
-  for (Case c : {Case{"", 101}, Case{"d", 103}, Case{"dd", 105}, Case{"ddd", 101},
-                 Case{"u", 105}, Case{"uu", 103}}) {
+  for (Case c : {Case{"", 101}, Case{"d", 103}, Case{"dd", 105}, Case{"ddd", 101}, Case{"u", 105},
+                 Case{"uu", 103}}) {
     SCOPED_TRACE(c.keys);
     virt::Alt('F');
     for (const char* k = c.keys; *k; ++k) virt::ExtKey(*k == 'd' ? virt::DOWN : virt::UP);
@@ -170,8 +175,8 @@ TEST_F(MenuTest, AltLetterOfTitleWithoutItemsChoosesAndLeavesAltTapsWorking) {
 
 TEST_F(MenuTest, LetterInPullDownMovesToItsItemAndEnterChooses) {
   virt::Alt('F');
-  virt::Text("b");   // Beep
-  virt::Text("l");   // Later cannot be chosen: the highlight stays
+  virt::Text("b");  // Beep
+  virt::Text("l");  // Later cannot be chosen: the highlight stays
   virt::Key(virt::ENTER);
   EXPECT_EQ(Choice(), 105);
 }
@@ -183,7 +188,7 @@ TEST_F(MenuTest, EscTwiceReturnsTheBarToIdle) {
   EXPECT_FALSE(PullDownShown());
   EXPECT_EQ(virt::RowText(3, 2, 12), std::string(12, ' '));  // the screen under it is back
   EXPECT_EQ(virt::AttrAt(1, 3), LIT);                        // title still highlighted
-  EXPECT_FALSE(Saw(EV_ESC));  // the bar took the key
+  EXPECT_FALSE(Saw(EV_ESC));                                 // the bar took the key
 
   virt::Key(virt::ESC);
   EXPECT_EQ(Choice(), 0);
@@ -198,8 +203,8 @@ TEST_F(MenuTest, EscTwiceReturnsTheBarToIdle) {
 TEST_F(MenuTest, F12ActsAsAltTapForKeyboardMode) {
   virt::ExtKey(virt::F12);
   EXPECT_EQ(Choice(), 0);
-  EXPECT_EQ(virt::AttrAt(1, 3), LIT);    // first title highlighted
-  EXPECT_EQ(virt::AttrAt(1, 9), HOT);    // hot letters show while in keyboard mode
+  EXPECT_EQ(virt::AttrAt(1, 3), LIT);  // first title highlighted
+  EXPECT_EQ(virt::AttrAt(1, 9), HOT);  // hot letters show while in keyboard mode
   virt::Text("e");
   virt::Key(virt::ENTER);
   EXPECT_EQ(Choice(), 201);
@@ -312,8 +317,9 @@ TEST_F(PopupTest, ArrowsSkipWhatCannotBeChosenAndEnterChooses) {
     std::vector<std::uint8_t> keys;
     int choice;
   };
-  for (const Case& c : {Case{{}, 1201}, Case{{virt::DOWN}, 1203}, Case{{virt::RIGHT, virt::RIGHT}, 1201},
-                        Case{{virt::UP}, 1203}, Case{{virt::LEFT, virt::LEFT}, 1201}}) {
+  for (const Case& c :
+       {Case{{}, 1201}, Case{{virt::DOWN}, 1203}, Case{{virt::RIGHT, virt::RIGHT}, 1201},
+        Case{{virt::UP}, 1203}, Case{{virt::LEFT, virt::LEFT}, 1201}}) {
     Open(0);
     for (std::uint8_t k : c.keys) virt::ExtKey(k);
     virt::Key(virt::ENTER);

@@ -22,7 +22,7 @@ TEST(SaveBufferCoding, RunsOfFourOrMoreBecomeMarkerRuns) {
       {{5, 5, 5}, {5, 5, 5}},
       {{5, 5, 5, 5}, {0x1C, 5, 4, 0}},
       {{7, 9, 9, 9, 9, 9, 7}, {7, 0x1C, 9, 5, 0, 7}},
-      {{0x1C}, {0x1C, 0x1C, 1, 0}},              // a literal marker is always a run
+      {{0x1C}, {0x1C, 0x1C, 1, 0}},  // a literal marker is always a run
       {{0x1C, 0x1C, 3}, {0x1C, 0x1C, 2, 0, 3}},
   };
   for (const auto& c : cases) EXPECT_EQ(Code(c.in, CHAR_MARKER), c.coded);
@@ -45,7 +45,8 @@ TEST(SaveBufferCoding, CellsRoundTrip) {
   auto area = CompressCells(cells.data(), cells.size());
   EXPECT_EQ(area.attrLen + area.charLen, area.bytes.size());
   std::vector<tui::screen::Cell> back(cells.size());
-  ASSERT_TRUE(DecompressCells(area.bytes.data(), area.attrLen, area.charLen, back.data(), back.size()));
+  ASSERT_TRUE(
+      DecompressCells(area.bytes.data(), area.attrLen, area.charLen, back.data(), back.size()));
   EXPECT_EQ(back, cells);
 }
 

@@ -17,12 +17,18 @@ TEST(TerminalSafeText, ControlsFromOutsideCannotReachTheTerminal) {
       {"delete", "a\x7f", "a?"},
       {"accented letters stay", "/lac/\xc3\xa9t\xc3\xa9", "/lac/\xc3\xa9t\xc3\xa9"},
       {"three and four bytes stay", "\xe2\x96\x88\xf0\x9f\x90\x9f", "\xe2\x96\x88\xf0\x9f\x90\x9f"},
-      {"C1 control as UTF-8", "a\xc2\x9b" "2J", "a?" "?2J"},
-      {"8-bit CSI byte", "a\x9b" "2J", "a?2J"},
+      {"C1 control as UTF-8",
+       "a\xc2\x9b"
+       "2J",
+       "a?"
+       "?2J"},
+      {"8-bit CSI byte",
+       "a\x9b"
+       "2J",
+       "a?2J"},
       {"cut sequence at the end", "a\xe2\x96", "a??"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(tui::screen::TerminalSafeText(c.in), c.out) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(tui::screen::TerminalSafeText(c.in), c.out) << c.name;
 }
 
 }  // namespace

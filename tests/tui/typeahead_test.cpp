@@ -21,8 +21,8 @@ class TypeAhead : public ScreenTest {
     rec = {};
     OpenWindow(1, 1, 25, 80, 0x1F, 1, 0, 0);
     BindFormBuffer(CurrentWindow(), rec);
-    SetFormList(1, {"Albany", "Chester", "Chicago", "Chico", "des Moines", "Des Plaines",
-                    "Detroit", "  Duluth"});
+    SetFormList(1, {"Albany", "Chester", "Chicago", "Chico", "des Moines", "Des Plaines", "Detroit",
+                    "  Duluth"});
     CreateListBox(1, 2, 5, 7, 30, 0x1F, 0x70, "1", 1, 0);
     CreateButton(2, 12, 5, 0x17, 0x1E, "Ok", 'O', 0, 1);
     CreateButton(3, 12, 20, 0x17, 0x1E, "Cancel", 'C', 0, 1);
@@ -44,8 +44,8 @@ TEST_F(TypeAhead, LettersTypedTogetherFindTheFirstLineStartingWithThem) {
     const char* typed;
     int line;  // 0: nothing found, the selection stays where it was (none)
   } cases[] = {
-      {"c", 2},   {"chi", 3},       {"CHICO", 4},  {"chicx", 3},      {"d", 5},
-      {"des p", 6}, {"det", 7},     {"du", 8},     {"z", 0},          {"a", 1},
+      {"c", 2},     {"chi", 3}, {"CHICO", 4}, {"chicx", 3}, {"d", 5},
+      {"des p", 6}, {"det", 7}, {"du", 8},    {"z", 0},     {"a", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -13,11 +13,11 @@ namespace {
 // malformed sequence (i then moves one byte).
 bool NextCodePoint(std::string_view text, std::size_t& i, char32_t& cp) {
   const auto b0 = std::uint8_t(text[i]);
-  const int extra = b0 < 0x80             ? 0
-                    : (b0 >> 5) == 0x6    ? 1
-                    : (b0 >> 4) == 0xE    ? 2
-                    : (b0 >> 3) == 0x1E   ? 3
-                                          : -1;
+  const int extra = b0 < 0x80           ? 0
+                    : (b0 >> 5) == 0x6  ? 1
+                    : (b0 >> 4) == 0xE  ? 2
+                    : (b0 >> 3) == 0x1E ? 3
+                                        : -1;
   if (extra < 0 || i + std::size_t(extra) >= text.size()) {
     ++i;
     return false;
@@ -104,8 +104,8 @@ CompiledDocument CompileDocument(std::string_view fileName, std::string_view sou
         continue;
       }
       if (cp < 0x20 || cp == 0x7F) {
-        error(lineNo, "column " + std::to_string(column) + ": control character " +
-                          CodePointName(cp));
+        error(lineNo,
+              "column " + std::to_string(column) + ": control character " + CodePointName(cp));
         out += '?';
         continue;
       }
@@ -113,8 +113,8 @@ CompiledDocument CompileDocument(std::string_view fileName, std::string_view sou
       if (b == 0) {
         std::string shown;
         tui::cp437::AppendUtf8(shown, cp);
-        error(lineNo, "column " + std::to_string(column) + ": " + CodePointName(cp) + " \"" + shown +
-                          "\" has no code page 437 form");
+        error(lineNo, "column " + std::to_string(column) + ": " + CodePointName(cp) + " \"" +
+                          shown + "\" has no code page 437 form");
         out += '?';
         continue;
       }

@@ -114,8 +114,8 @@ bool ParseItem(const Block& block, const Line& line, Menu& menu, Diagnostics& di
     return false;
   }
   if (number > tui::MENU_MAX_ITEMS) {
-    diag.Error(block, line, "a menu holds at most " + std::to_string(tui::MENU_MAX_ITEMS) +
-                                " items");
+    diag.Error(block, line,
+               "a menu holds at most " + std::to_string(tui::MENU_MAX_ITEMS) + " items");
     return false;
   }
   if (line.words.size() < 2) {
@@ -123,9 +123,9 @@ bool ParseItem(const Block& block, const Line& line, Menu& menu, Diagnostics& di
     return false;
   }
   static const std::map<std::string, std::uint8_t> kinds = {
-      {"item", tui::menufile::KIND_ITEM},           {"checked", tui::menufile::KIND_CHECKED},
-      {"inactive", tui::menufile::KIND_INACTIVE},   {"separator", tui::menufile::KIND_SEPARATOR},
-      {"shaded", tui::menufile::KIND_SHADED},       {"blank", tui::menufile::KIND_BLANK}};
+      {"item", tui::menufile::KIND_ITEM},         {"checked", tui::menufile::KIND_CHECKED},
+      {"inactive", tui::menufile::KIND_INACTIVE}, {"separator", tui::menufile::KIND_SEPARATOR},
+      {"shaded", tui::menufile::KIND_SHADED},     {"blank", tui::menufile::KIND_BLANK}};
   auto kind = kinds.find(line.words[1].text);
   if (line.words[1].quoted || kind == kinds.end()) {
     diag.Error(block, line,
@@ -169,8 +169,9 @@ bool FinishMenu(const Block& block, const Line& titleLine, Menu& menu, Diagnosti
     longest = std::max(longest, int(menu.Items[i].Text.size()));
   if (menu.Width < 0) menu.Width = std::min(longest, 76);
   if (longest > menu.Width + 1) {
-    diag.Error(block, titleLine, "an item text is longer than the menu's width " +
-                                     std::to_string(menu.Width) + " allows");
+    diag.Error(
+        block, titleLine,
+        "an item text is longer than the menu's width " + std::to_string(menu.Width) + " allows");
     return false;
   }
   return true;
@@ -268,10 +269,10 @@ void CompilePopup(const Block& block, tui::res::ResourceImage& image, Diagnostic
 namespace {
 
 int ColourNumber(const std::string& name) {
-  static const char* names[16] = {"black",      "blue",        "green",       "cyan",
-                                  "red",        "magenta",     "brown",       "light-grey",
-                                  "dark-grey",  "light-blue",  "light-green", "light-cyan",
-                                  "light-red",  "light-magenta", "yellow",    "white"};
+  static const char* names[16] = {"black",     "blue",          "green",       "cyan",
+                                  "red",       "magenta",       "brown",       "light-grey",
+                                  "dark-grey", "light-blue",    "light-green", "light-cyan",
+                                  "light-red", "light-magenta", "yellow",      "white"};
   for (int i = 0; i < 16; ++i)
     if (name == names[i]) return i;
   return -1;
@@ -325,8 +326,8 @@ void CompileColours(const Block& block, tui::res::ResourceImage& image, Diagnost
     } else if (field->attribute && line.words.size() == 4 && line.words[2].text == "on" &&
                ColourNumber(line.words[1].text) >= 0 && ColourNumber(line.words[3].text) >= 0 &&
                ColourNumber(line.words[3].text) < 8) {
-      *field->word = std::uint16_t(ColourNumber(line.words[3].text) * 16 +
-                                   ColourNumber(line.words[1].text));
+      *field->word =
+          std::uint16_t(ColourNumber(line.words[3].text) * 16 + ColourNumber(line.words[1].text));
     } else {
       diag.Error(block, line,
                  std::string(field->name) +

@@ -98,8 +98,8 @@ std::string DropInitials(const std::string& s) {
     std::size_t end = s.find(' ', start);
     if (end == std::string::npos) end = s.size();
     std::string_view w(s.data() + start, end - start);
-    const bool initial = w.size() == 2 && std::isupper(static_cast<unsigned char>(w[0])) &&
-                         w[1] == '.';
+    const bool initial =
+        w.size() == 2 && std::isupper(static_cast<unsigned char>(w[0])) && w[1] == '.';
     if (!initial || start == 0) out += std::string(w) + " ";
     start = end + 1;
   }

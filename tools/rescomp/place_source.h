@@ -20,8 +20,8 @@ constexpr int PLACE_NAME_WIDTH = 20;
 constexpr std::size_t LOCATION_LINE_BYTES = 58;  // 56 characters and CR LF
 
 struct Place {
-  std::string Name;   // as the data gives it
-  std::string State;  // two letters
+  std::string Name;      // as the data gives it
+  std::string State;     // two letters
   double Latitude = 0;   // north positive
   double Longitude = 0;  // west positive
   bool Water = false;    // a lake or reservoir

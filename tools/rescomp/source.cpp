@@ -123,8 +123,8 @@ const SourceKind* KindOf(const Line& line) {
 
 }  // namespace
 
-void CompileSource(std::string_view fileName, std::string_view text,
-                   tui::res::ResourceImage& image, Diagnostics& diag) {
+void CompileSource(std::string_view fileName, std::string_view text, tui::res::ResourceImage& image,
+                   Diagnostics& diag) {
   std::string file(fileName);
   std::vector<std::pair<const SourceKind*, Block>> blocks;
   int number = 0;
@@ -189,7 +189,8 @@ bool ParseNumber(const std::string& word, long max, long& value) {
     i = 2;
   }
   for (; i < word.size(); ++i) {
-    int d = base == 16 ? HexDigit(word[i]) : (std::isdigit(static_cast<unsigned char>(word[i])) ? word[i] - '0' : -1);
+    int d = base == 16 ? HexDigit(word[i])
+                       : (std::isdigit(static_cast<unsigned char>(word[i])) ? word[i] - '0' : -1);
     if (d < 0) return false;
     v = v * base + d;
     if (v > max) return false;
@@ -214,9 +215,9 @@ bool ClaimResource(const Block& block, int section, int resource, tui::res::Reso
   if (std::size_t(section) <= image.sections.size()) {
     const auto& list = image.sections[section - 1];
     if (std::size_t(resource) <= list.size() && list[resource - 1]) {
-      diag.Error(block, block.lines[0],
-                 block.lines[0].words[0].text + " " + std::to_string(resource) +
-                     " is defined twice");
+      diag.Error(
+          block, block.lines[0],
+          block.lines[0].words[0].text + " " + std::to_string(resource) + " is defined twice");
       return false;
     }
   }

@@ -3,8 +3,8 @@
 // A source file is a sequence of blocks. A block starts at a line whose first
 // word is a block keyword and runs to the next such line; each block makes one
 // resource. The keywords are those of the source kinds below (menu_source.cpp:
-// "menubar", "popup", "colours"; form_source.cpp: "form"). A new kind of resource is one more entry in
-// SourceKinds() and one more source file here.
+// "menubar", "popup", "colours"; form_source.cpp: "form"). A new kind of resource is one more entry
+// in SourceKinds() and one more source file here.
 //
 // Lines are split into words at blanks; "..." is one word (with \" \\ and \xNN
 // inside), and # starts a comment outside quotes. Sources are UTF-8; texts are
@@ -56,14 +56,13 @@ void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics
 
 // Splits a source into lines of words and the lines into blocks, and hands
 // every block to its kind. Errors are collected with file and line.
-void CompileSource(std::string_view fileName, std::string_view text,
-                   tui::res::ResourceImage& image, Diagnostics& diag);
+void CompileSource(std::string_view fileName, std::string_view text, tui::res::ResourceImage& image,
+                   Diagnostics& diag);
 
 // Writes the finished file through OUTPUT.tmp renamed over OUTPUT, so that a
 // failed or cut-short write (a full disk) leaves no half-made file behind.
 // False with the reason in `error`.
-bool WriteResourceFile(const std::string& output, const tui::res::Bytes& bytes,
-                       std::string& error);
+bool WriteResourceFile(const std::string& output, const tui::res::Bytes& bytes, std::string& error);
 
 // ---- helpers for the kinds ----
 // A whole non-negative number (decimal or 0x hex) in 0..max; false otherwise.
