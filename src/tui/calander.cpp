@@ -14,6 +14,7 @@ constexpr std::string_view MONTH_NAMES =
     "November December ";
 constexpr std::string_view WEEKDAY_HEADER = "Sun  Mon  Tue  Wed  Thu  Fri  Sat ";
 constexpr int FIRST_YEAR = 1899;  // 1 January 1899 was a Sunday
+constexpr int LOWEST_YEAR = 1;     // Gregorian years are counted back to year 1
 
 int ClampMonth(int month) { return std::clamp(month, 1, 12); }
 
@@ -40,18 +41,24 @@ std::string MonthName(int month) {
 
 int FirstWeekday(int month, int year) {
   month = ClampMonth(month);
-  year = std::max(year, FIRST_YEAR);
+  year = std::max(year, LOWEST_YEAR);
   long days = 0;
-  // Each year moves the weekday on by one, a leap year by two; whole cycles of
-  // 400 years are exactly 20871 weeks, so they can be skipped.
-  const int cycles = (year - FIRST_YEAR) / 400;
-  for (int y = FIRST_YEAR + 400 * cycles; y < year; ++y) days += IsLeapYear(y) ? 2 : 1;
+  // Each year moves the weekday on by one, a leap year by two (and back by as
+  // much before 1899: the dates typed go back to 1583); whole cycles of 400
+  // years are exactly 20871 weeks, so they can be skipped.
+  if (year >= FIRST_YEAR) {
+    const int cycles = (year - FIRST_YEAR) / 400;
+    for (int y = FIRST_YEAR + 400 * cycles; y < year; ++y) days += IsLeapYear(y) ? 2 : 1;
+  } else {
+    const int cycles = (FIRST_YEAR - year) / 400;
+    for (int y = year + 400 * cycles; y < FIRST_YEAR; ++y) days -= IsLeapYear(y) ? 2 : 1;
+  }
   for (int m = 1; m < month; ++m) days += DaysInMonth(m, year);
-  return int(days % 7);
+  return int((days % 7 + 7) % 7);
 }
 
 std::string CalendarGrid(int month, int year) {
-  year = std::max(year, FIRST_YEAR);
+  year = std::max(year, LOWEST_YEAR);
   const int weekday = FirstWeekday(month, year);
   std::string grid(5 * weekday, ' ');
   for (int d = 1, n = DaysInMonth(month, year); d <= n; ++d) {
@@ -65,7 +72,7 @@ void PopupCalendar(int row, int col, int month, int day, int year, Attr attr, in
                    int shadowPos, int openEffect) {
   if (attr >= 128) attr = Attr(attr - 128);
   month = ClampMonth(month);
-  year = std::max(year, FIRST_YEAR);
+  year = std::max(year, LOWEST_YEAR);
   const std::string grid = CalendarGrid(month, year);
 
   OpenWindow(row, col, 11, 38, attr, borderStyle, shadowPos, openEffect);

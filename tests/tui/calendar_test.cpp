@@ -128,8 +128,23 @@ TEST(CalendarGrid, CellLayout) {
   EXPECT_EQ(tui::CalendarGrid(2, 2000).size(), std::size_t(5 * (2 + 29)));
   EXPECT_EQ(tui::MonthName(9), "September");
   EXPECT_EQ(tui::MonthName(5), "May");
-  // Years before 1899 count as 1899.
-  EXPECT_EQ(tui::CalendarGrid(3, 1700), tui::CalendarGrid(3, 1899));
+  // Years before 1899 have their own weekdays: March 1700 starts on a Monday.
+  EXPECT_EQ(tui::CalendarGrid(3, 1700).substr(0, 10), "       1  ");
+}
+
+// A date typed in the calendar screen or the chart may lie as far back as
+// 1583: its month is shown as it was, not as a month of 1899.
+TEST(CalendarGrid, EveryMonthFrom1583To1898MatchesAnIndependentCount) {
+  EXPECT_EQ(tui::FirstWeekday(1, 1583), 6);  // a Saturday
+  EXPECT_EQ(tui::FirstWeekday(2, 1600), 2);  // 1600 is a leap year
+  EXPECT_EQ(tui::DaysInMonth(2, 1600), 29);
+  EXPECT_EQ(tui::FirstWeekday(1, 1898), 6);
+  for (int year = 1583; year < 1899; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      const int days = tui::DaysInMonth(month, year);
+      ASSERT_EQ(GridWeeks(tui::CalendarGrid(month, year)), ExpectedWeeks(month, year, days))
+          << month << "/" << year;
+    }
 }
 
 }  // namespace
@@ -177,6 +192,17 @@ TEST_F(CalendarWindow, SixWeeksAndNoMarkedDay) {
   EXPECT_EQ(tui::virt::RowText(11, 3, 36), "  30   31                           ");
   for (int row = 6; row <= 11; ++row)
     for (int col = 3; col <= 38; ++col) EXPECT_LT(tui::virt::AttrAt(row, col), 128);
+}
+
+TEST_F(CalendarWindow, AMonthBefore1899IsTitledWithItsOwnYear) {
+  tui::PopupCalendar(1, 1, 1, 15, 1583, 0x1F, 1, 0, 0);
+  EXPECT_NE(tui::virt::RowText(1).find("January 1583"), std::string::npos) << tui::virt::RowText(1);
+  // 1 January 1583 was a Saturday; the 15th blinks.
+  EXPECT_EQ(tui::virt::RowText(5, 2, 36), std::string(33, ' ') + "1  ");
+  EXPECT_EQ(tui::virt::RowText(7, 2, 36), "   9   10   11   12   13   14   15  ");
+  EXPECT_EQ(tui::virt::AttrAt(7, 34), 0x1F + 128);
+  EXPECT_EQ(tui::virt::AttrAt(7, 35), 0x1F + 128);
+  EXPECT_EQ(tui::virt::AttrAt(7, 30), 0x1F);
 }
 
 TEST_F(CalendarWindow, FebruaryOfCenturies) {
