@@ -14,7 +14,7 @@ constexpr std::string_view MONTH_NAMES =
     "November December ";
 constexpr std::string_view WEEKDAY_HEADER = "Sun  Mon  Tue  Wed  Thu  Fri  Sat ";
 constexpr int FIRST_YEAR = 1899;  // 1 January 1899 was a Sunday
-constexpr int LOWEST_YEAR = 1;     // Gregorian years are counted back to year 1
+constexpr int LOWEST_YEAR = 1;    // Gregorian years are counted back to year 1
 
 int ClampMonth(int month) { return std::clamp(month, 1, 12); }
 
