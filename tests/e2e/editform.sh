@@ -6,23 +6,11 @@
 #   tests/e2e/editform.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-start() {
-  run_program
-  wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
-  t send-keys -t e2e Space
-  wait_for "Current File :" 10 || fail "main screen did not appear"
-}
-choose() {
-  t send-keys -t e2e "M-$1"
-  sleep 0.3
-  t send-keys -t e2e "$2"
-  sleep 0.2
-  t send-keys -t e2e Enter
-}
 # A trip: its date and water temperature (offset 172), the rest zero bytes.
 trip() {
   printf '%s' "$1"
@@ -38,7 +26,7 @@ dates() {
 { trip 05-01-2024 61; trip 01-02-2023 120; trip 03-09-2024 63; } >"$logs/LAKE.DBF"
 
 start_shell "$logs" "$dir/home" SHELL=/bin/sh
-start
+start_creelbox
 choose f o
 wait_for "File Directory" 5 || fail "the file picker did not open"
 t send-keys -t e2e Enter

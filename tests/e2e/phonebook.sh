@@ -6,6 +6,7 @@
 #   tests/e2e/phonebook.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 book="$dir/DBFV3.OVL"
@@ -16,11 +17,6 @@ phone_menu() {
   wait_for "Add contacts" 5 || fail "Alt+H did not open the Phone menu"
   keys "$1" Enter
 }
-start() {
-  run_program
-  wait_for "Press any key" 10 && keys Enter
-  wait_for "F1=Help" 10 || fail "main screen did not appear"
-}
 # One card: its fields in tab order, then PgDn to save it.
 card() {
   local v
@@ -29,7 +25,7 @@ card() {
 }
 
 start_shell
-start
+start_creelbox
 
 phone_menu a
 wait_for "Add Name / Address / Telephone" 5 || fail "Add contacts did not open the card"
@@ -86,7 +82,7 @@ wait_gone "Modify Name / Address / Telephone" 5 || fail "Esc did not leave the c
 ls "$dir" | grep -q "new-" && fail "a scratch file was left beside the directory"
 
 quit_program
-start
+start_creelbox
 phone_menu l
 wait_for "Creelbox Telephone Directory" 5 || fail "List contacts did not open after the restart"
 [ "$(cols 4 4 25)" = "   1  Adams Marina & Bait" ] || fail "after restart, line 1: '$(row 4)'"

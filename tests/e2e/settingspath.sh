@@ -7,6 +7,7 @@
 #   tests/e2e/settingspath.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 start_dir="$dir/start"
@@ -19,16 +20,6 @@ head -c 770 /dev/zero >"$start_dir/$near/LAKE.DBF"
 head -c 770 /dev/zero >"$start_dir/$deep/DEEP.DBF"
 count_logs() { find "$dir" -iname '*.DBF' | wc -l; }
 
-start() {
-  run_program
-  wait_for "Press any key" 10 && keys Enter
-  wait_for "F1=Help" 10 || fail "main screen did not appear"
-}
-choose() {
-  keys "M-$1"
-  sleep 0.2
-  keys "$2" Enter
-}
 # Types a name into the file picker (the start directory lists no log, so
 # the name field has the focus).
 open_log() {
@@ -45,7 +36,7 @@ save_settings() {
 }
 
 start_shell "$start_dir" "$dir/home"
-start
+start_creelbox
 open_log "$near/LAKE.DBF"
 wait_for "Current File : $start_dir/nnnn" 5 || fail "LAKE.DBF did not become the current file"
 save_settings
@@ -53,7 +44,7 @@ save_settings
   fail "the settings do not keep the log relative to the start directory"
 quit_program
 
-start
+start_creelbox
 wait_for "Current File : $start_dir/nnnn" 5 || fail "the kept log is not current after a restart"
 choose f l
 wait_for "Data Entry Form" 5 || fail "the data entry form did not open"
@@ -86,7 +77,7 @@ keys Enter
 wait_gone "Current file not saved" 5 || fail "the message stayed"
 quit_program
 
-start
+start_creelbox
 wait_for "Current File : None Loaded" 5 || fail "a log that was not kept is shown after a restart"
 choose f l
 wait_for "You Must First Open or Create a New Data File" 5 || fail "data entry ran without a log"

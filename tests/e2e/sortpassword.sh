@@ -7,24 +7,11 @@
 #   tests/e2e/sortpassword.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-start() {
-  run_program
-  wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
-  t send-keys -t e2e Space
-  wait_for "Current File :" 10 || fail "main screen did not appear"
-}
-# Alt+menu letter, then an item's hot letter and Enter.
-choose() {
-  t send-keys -t e2e "M-$1"
-  sleep 0.3
-  t send-keys -t e2e "$2"
-  sleep 0.2
-  t send-keys -t e2e Enter
-}
 # A trip: its date and fish caught (offset 280), the rest zero bytes.
 trip() {
   printf '%s' "$1"
@@ -37,7 +24,7 @@ dates() { for at in 0 770 1540; do dd if="$logs/BASS.DBF" bs=1 skip=$at count=10
 { trip 05-01-2024 3; trip 01-02-2023 12; trip 03-09-2024 7; } >"$logs/BASS.DBF"
 
 start_shell "$logs" "$dir/home" SHELL=/bin/sh
-start
+start_creelbox
 choose f o
 wait_for "File Directory" 5 || fail "the file picker did not open"
 t send-keys -t e2e Enter
@@ -56,7 +43,7 @@ wait_for "Saving Configuration....." 5 || fail "the new password was not saved"
 wait_gone "Saving Configuration....." 5
 quit_program
 
-start
+start_creelbox
 choose r s
 wait_for "Sort on key number" 5 || fail "the sort panel did not open"
 has "15  Fish caught" || fail "the panel does not name the keys"

@@ -7,28 +7,15 @@
 #   tests/e2e/triplog.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
+source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-start() {
-  run_program
-  wait_for "Welcome aboard" 10 || fail "opening screens did not appear"
-  t send-keys -t e2e Space
-  wait_for "Current File :" 10 || fail "main screen did not appear"
-}
-# Alt+menu letter, then an item's letter and Enter.
-choose() {
-  t send-keys -t e2e "M-$1"
-  sleep 0.3
-  t send-keys -t e2e "$2"
-  sleep 0.2
-  t send-keys -t e2e Enter
-}
 
 start_shell "$logs" "$dir/home" SHELL=/bin/sh
 
-start
+start_creelbox
 [ "$(stat -c %s "$logs/DBFV18.OVL")" = 168 ] || fail "first start did not make a 168-byte DBFV18.OVL"
 [ "$(row 23 | cut -c3-28)" = "Current File : None Loaded" ] || fail "row 23: '$(row 23)'"
 [ "$(row 22 | cut -c3-30)" = "    Location : None Selected" ] || fail "row 22: '$(row 22)'"
@@ -46,7 +33,7 @@ quit_program
 # A log kept in the settings comes back when it is there (here: as if its
 # first trip had been entered).
 head -c 770 /dev/zero >"$logs/BASS.DBF"
-start
+start_creelbox
 wait_for "Current File : $logs/BASS.DBF" 5 || fail "the saved trip log is not shown after a restart"
 
 head -c 770 /dev/zero >"$logs/lake.Dbf"
