@@ -512,9 +512,9 @@ LocalTime Now() {
 }
 
 int MsToNextSecond() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return int(1000 - now.tv_nsec / 1000000);
+  auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+  return int(1000 - ms);
 }
 
 bool ShiftStateNeedsPolling() { return tb.consoleShift; }

@@ -44,20 +44,6 @@ void WriteLog(const std::string& path) {
   }
 }
 
-// The median of several timed runs, in milliseconds.
-template <typename F>
-double MedianMs(F f, int runs = 15) {
-  std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                     .count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
