@@ -138,7 +138,9 @@ SummaryTotals ComputeSummary(const std::string& fileName) {
   t.TripCount = std::int64_t(st.st_size / app::TRIP_RECORD_SIZE);
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-  std::vector<std::uint8_t> block(BLOCK_RECORDS * app::TRIP_RECORD_SIZE);
+  // A small log needs no more room than it has trips.
+  std::vector<std::uint8_t> block(std::size_t(std::min<std::int64_t>(t.TripCount, BLOCK_RECORDS)) *
+                                  app::TRIP_RECORD_SIZE);
   std::int64_t left = t.TripCount;
   while (left > 0) {
     std::size_t records = std::size_t(std::min<std::int64_t>(left, BLOCK_RECORDS));
