@@ -85,7 +85,7 @@ campaign() {
   while kill -0 "$pid" 2>/dev/null; do
     sleep 15
     count=$(executions "$log")
-    if [ "$count" -ge "$runs" ]; then kill -INT "$pid" 2>/dev/null || true; fi
+    if [ "$count" -ge "$runs" ]; then kill "$pid" 2>/dev/null || true; fi
   done
   wait "$pid" || true
 }
