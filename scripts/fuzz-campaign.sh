@@ -26,16 +26,17 @@ executions() {
 report() {
   printf '%-16s %12s %8s %8s %s\n' target runs cov ft findings
   for dir in "$build"/findings/*/; do
-    local name total=0 cov ft found log
+    local name total=0 cov=0 ft=0 found log n
     name=$(basename "$dir")
+    # Runs add up over the rounds; coverage is the best round's.
     for log in "$dir"log.*; do
       [ -e "$log" ] || continue
       total=$((total + $(executions "$log")))
+      n=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+      [ "${n:-0}" -gt "$cov" ] && cov=$n
+      n=$(grep -ao 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+      [ "${n:-0}" -gt "$ft" ] && ft=$n
     done
-    log=$(ls -t "$dir"log.* 2>/dev/null | head -1)
-    [ -n "$log" ] || continue
-    cov=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
-    ft=$(grep -ao 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
     found=$(find "$dir" \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
     printf '%-16s %12s %8s %8s %s\n' "$name" "$total" "$cov" "$ft" "$found"
   done
