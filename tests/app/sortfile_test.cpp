@@ -45,7 +45,7 @@ app::AppState Tables() {
 TripRecord RandomTrip(std::mt19937& rng) {
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   TripRecord r;
-  char date[16];  // room for any int, so the compiler sees no cut
+  char date[40];  // room for three of any int, so the compiler sees no cut
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", 1 + pick(12), 1 + pick(28), 1995 + pick(30));
   r.SetTripDate(date);
   const char* words[] = {"Lake Fork", "Toledo Bend", "Sam Rayburn", "", "lake fork", "Élan"};
