@@ -112,11 +112,7 @@ void SelectNewDataFile(std::string& currentFile, const tui::HelpContext& help) {
 void OpenDataFile(std::string& fileName) {
   for (;;) {
     fileName = "*.DBF";
-    int topic = tui::CurrentHelpTopic();
-    tui::SetCurrentHelpTopic(FILE_PICKER_HELP);
-    bool chosen = tui::FilePicker(0, 0, 19, 19, 63, "", fileName, "[ File Directory ]");
-    tui::SetCurrentHelpTopic(topic);
-    if (!chosen) {
+    if (!PickFile(fileName, "[ File Directory ]", FILE_PICKER_HELP)) {
       fileName.clear();
       return;
     }

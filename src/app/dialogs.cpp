@@ -66,6 +66,14 @@ void CloseAllWindows() {
   while (tui::StackDepth() > 0) tui::CloseTopWindow();
 }
 
+bool PickFile(std::string& mask, std::string_view title, int helpTopic) {
+  const int topic = tui::CurrentHelpTopic();
+  tui::SetCurrentHelpTopic(helpTopic);
+  bool chosen = tui::FilePicker(0, 0, 19, 19, 63, "", mask, title);
+  tui::SetCurrentHelpTopic(topic);
+  return chosen;
+}
+
 bool ConfirmQuit() {
   int button =
       tui::MessageBox(0, 0, 0x13, 0x1E, "Are you sure you want to quit?", "Yes", "Y", "No", "N");

@@ -1,7 +1,8 @@
 // Small dialogs and helpers that every command shares: the one-button
 // message box, titles on a centred window's border, a key reader, the help
 // shortcut, labelled values, the progress frame, closing every window, the
-// quit confirmation with the program's shutdown, and the shell escape.
+// file picker in its usual place, the quit confirmation with the program's
+// shutdown, and the shell escape.
 #pragma once
 
 #include <string>
@@ -54,6 +55,11 @@ std::string ProgressBarText(int n);
 
 // Closes the window on top of the stack until none is open.
 void CloseAllWindows();
+
+// The file picker where every command opens it, with F1 there showing
+// `helpTopic`; the help topic before it is back afterwards. As
+// tui::FilePicker: true with `mask` the chosen file's path.
+bool PickFile(std::string& mask, std::string_view title, int helpTopic);
 
 // "Are you sure you want to quit?" with Yes and No. On Yes every window is
 // closed, the mouse released and the screen cleared to light grey on black

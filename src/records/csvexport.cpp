@@ -44,11 +44,7 @@ Target TargetKind(const std::string& path) {
 bool ChooseExportFile(std::string& path) {
   for (;;) {
     std::string mask = "*.CSV";
-    int topic = tui::CurrentHelpTopic();
-    tui::SetCurrentHelpTopic(CSV_EXPORT_HELP_TOPIC);
-    bool chosen = tui::FilePicker(0, 0, 19, 19, 63, "", mask, "[ Export to CSV ]");
-    tui::SetCurrentHelpTopic(topic);
-    if (!chosen) return false;
+    if (!app::PickFile(mask, "[ Export to CSV ]", CSV_EXPORT_HELP_TOPIC)) return false;
     path = WithCsvExtension(mask);
     if (app::HasTripLogExtension(path)) {
       // A trip log written over with CSV text would be lost as a log.

@@ -69,11 +69,7 @@ bool ReadWhole(int fd, std::string& bytes, std::string& error) {
 bool ChooseImportFile(std::string& path) {
   for (;;) {
     std::string mask = "*.CSV";
-    int topic = tui::CurrentHelpTopic();
-    tui::SetCurrentHelpTopic(CSV_IMPORT_HELP_TOPIC);
-    bool chosen = tui::FilePicker(0, 0, 19, 19, 63, "", mask, "[ Import from CSV ]");
-    tui::SetCurrentHelpTopic(topic);
-    if (!chosen) return false;
+    if (!app::PickFile(mask, "[ Import from CSV ]", CSV_IMPORT_HELP_TOPIC)) return false;
     path = mask;
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,11 +17,13 @@
 #include "app/filesafe.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
+#include "support/readonly.h"
 #include "tempdir.h"
 #include "tui/tui_bytes.h"
 
 using app::TripField;
 using app::TripRecord;
+using testing_support::MakeDirectoryReadOnly;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -345,26 +345,6 @@ TEST_F(RewriteTripLog, ALockedLogIsBusyAndUnchanged) {
             app::SortOutcome::Sorted);
   EXPECT_EQ(Dates(ReadLog(path))[0], "01-01-2024");
 }
-
-namespace {
-
-// A directory nobody may add names to: without write permission, or, for
-// root (whom permissions do not stop), immutable. False when neither works.
-bool MakeDirectoryReadOnly(const std::string& dir, bool on) {
-  if (geteuid() != 0) return chmod(dir.c_str(), on ? 0555 : 0755) == 0;
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
-
-}  // namespace
 
 TEST_F(RewriteTripLog, AReadOnlyDirectoryLeavesTheOldLogByteForByte) {
   std::string dir = (tmp.path() / "logs").string();

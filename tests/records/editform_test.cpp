@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include "app/tempdir.h"
 #include "app/triprecord.h"
 #include "records/password.h"
+#include "support/readonly.h"
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
@@ -28,6 +27,7 @@ namespace {
 namespace virt = tui::virt;
 using app::TripField;
 using app::TripRecord;
+using testing_support::MakeDirectoryReadOnly;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
@@ -327,26 +327,6 @@ TEST_F(EditForm, TheMenuChoiceOpensIt) {
   app::RunChoice(state, 102);
   EXPECT_EQ(ReadBytes(state.CurrentFile), before);
 }
-
-namespace {
-
-// A directory nobody may add names to: without write permission, or, for
-// root (whom permissions do not stop), immutable. False when neither works.
-bool MakeDirectoryReadOnly(const std::string& dir, bool on) {
-  if (geteuid() != 0) return chmod(dir.c_str(), on ? 0555 : 0755) == 0;
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (ok) {
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  close(fd);
-  return ok;
-}
-
-}  // namespace
 
 TEST_F(EditForm, AFailedDeleteSaysNothingWasChangedAndKeepsTheRecord) {
   std::string dir = (tmp.path() / "logs").string();
