@@ -11,19 +11,12 @@ e2e_init "$1"
 
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-# A trip: its date and water temperature (offset 172), the rest zero bytes.
-trip() {
-  printf '%s' "$1"
-  head -c 162 /dev/zero
-  printf "\\x$(printf %02x "$2")\\x00"
-  head -c 596 /dev/zero
-}
 temp() { od -An -tu2 -j$((770 * ($1 - 1) + 172)) -N2 "$logs/LAKE.DBF" | tr -d ' '; }
 dates() {
   local n=$(($(stat -c %s "$logs/LAKE.DBF") / 770)) i
   for ((i = 0; i < n; i++)); do dd if="$logs/LAKE.DBF" bs=1 skip=$((770 * i)) count=10 2>/dev/null; echo -n ' '; done
 }
-{ trip 05-01-2024 61; trip 01-02-2023 120; trip 03-09-2024 63; } >"$logs/LAKE.DBF"
+{ trip_number 05-01-2024 172 61; trip_number 01-02-2023 172 120; trip_number 03-09-2024 172 63; } >"$logs/LAKE.DBF"
 
 start_shell "$logs" "$dir/home" SHELL=/bin/sh
 start_creelbox

@@ -12,16 +12,9 @@ e2e_init "$1"
 
 mkdir "$dir/home" "$dir/logs"
 logs="$dir/logs"
-# A trip: its date and fish caught (offset 280), the rest zero bytes.
-trip() {
-  printf '%s' "$1"
-  head -c 270 /dev/zero
-  printf "\\x$(printf %02x "$2")\\x00"
-  head -c 488 /dev/zero
-}
 fish() { for at in 280 1050 1820; do od -An -tu2 -j$at -N2 "$logs/BASS.DBF" | tr -d ' '; done | paste -sd' '; }
 dates() { for at in 0 770 1540; do dd if="$logs/BASS.DBF" bs=1 skip=$at count=10 2>/dev/null; echo -n ' '; done; }
-{ trip 05-01-2024 3; trip 01-02-2023 12; trip 03-09-2024 7; } >"$logs/BASS.DBF"
+{ trip_number 05-01-2024 280 3; trip_number 01-02-2023 280 12; trip_number 03-09-2024 280 7; } >"$logs/BASS.DBF"
 
 start_shell "$logs" "$dir/home" SHELL=/bin/sh
 start_creelbox

@@ -41,6 +41,14 @@ trip() {
            print $r, "\0" x (770 - length $r)' "$1" "${2:-}" "${3:-0}"
 }
 
+# One 770-byte trip on standard output: the date $1 and the 16-bit number $3
+# at byte offset $2 (172 the water temperature, 280 the fish caught), the
+# rest zero bytes.
+trip_number() {
+  perl -e 'my $r = pack("A10", $ARGV[0]) . "\0" x ($ARGV[1] - 10) . pack("v", $ARGV[2]);
+           print $r, "\0" x (770 - length $r)' "$1" "$2" "$3"
+}
+
 # The location of every trip in log $1, one a line, without the blanks and
 # zero bytes after it. A part record at the end is shown as "PART n BYTES".
 trip_locations() {
