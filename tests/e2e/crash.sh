@@ -33,6 +33,13 @@ new="$dir/new"  # the contents the save makes, where the check needs them
 same() { cmp -s "$1" "$2"; }
 # Bytes $2 .. $2+$3-1 of file $1 and of file $4 are the same.
 same_part() { cmp -s -n "$3" <(tail -c +$(($2 + 1)) "$1") <(tail -c +$(($2 + 1)) "$4"); }
+# "old" or "new" when file $1 holds the old or the new contents whole; else
+# fails, naming the file as $2 and the new contents as $3.
+old_or_new() {
+  same "$1" "$old" && { echo old; return; }
+  same "$1" "$new" && { echo new; return; }
+  fail "$2 ($(stat -c %s "$1") bytes) is neither the old nor $3"
+}
 
 # --- trip saves: the data entry form's PgDn appends a trip to the log ---
 tlog="$dir/trip/BASS.DBF"
@@ -109,11 +116,7 @@ settings_prepare() {
   sleep 0.2
 }
 settings_go() { t send-keys -t "$SESSION" Enter; }
-settings_check() {
-  same "$settings" "$old" && { echo old; return; }
-  same "$settings" "$new" && { echo new; return; }
-  fail "settings save: DBFV18.OVL ($(stat -c %s "$settings") bytes) is neither the old nor the new settings"
-}
+settings_check() { old_or_new "$settings" "settings save: DBFV18.OVL" "the new settings"; }
 
 # --- sorts: Review > Sort rewrites a log of many trips ---
 # Every trip has its own fish count, so each order has one right result;
@@ -142,11 +145,7 @@ sort_prepare() {
   sleep 0.2
 }
 sort_go() { t send-keys -t "$SESSION" Enter; }
-sort_check() {
-  same "$slog" "$old" && { echo old; return; }
-  same "$slog" "$new" && { echo new; return; }
-  fail "sort: the log ($(stat -c %s "$slog") bytes) is neither the old nor the sorted trips"
-}
+sort_check() { old_or_new "$slog" "sort: the log" "the sorted trips"; }
 
 # --- edits: PgDn on File > Edit or delete trips writes the trip back ---
 # The rounds set the first trip's water temperature to 70 and 71 in turn;
@@ -282,11 +281,7 @@ phonesort_prepare() {
   phone_menu s
 }
 phonesort_go() { t send-keys -t "$SESSION" Enter; }
-phonesort_check() {
-  same "$book" "$old" && { echo old; return; }
-  same "$book" "$new" && { echo new; return; }
-  fail "phone sort: the directory ($(stat -c %s "$book") bytes) is neither the old nor the sorted entries"
-}
+phonesort_check() { old_or_new "$book" "phone sort: the directory" "the sorted entries"; }
 
 # --- the rounds ---
 declare -A outcome
