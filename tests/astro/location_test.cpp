@@ -222,14 +222,18 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
       {"a pipe", "pipe", "cannot read its file DBFV2.OVL: it is not an ordinary file"},
       {"no whole line", "Albany", "holds no places"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  // A fresh screen and the location list the case names.
+  auto prepare = [&](const Case& c) {
     SetUp();
     std::remove("DBFV2.OVL");
     if (c.file == "pipe")
       ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
     else if (!c.file.empty())
       WriteText("DBFV2.OVL", c.file);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(prepare(c));
     virt::Key(virt::ENTER);
     astro::ChooseLocation(state);
     EXPECT_EQ(state.CurrentLocation, Kept(DULUTH));
@@ -240,12 +244,7 @@ TEST_F(Location, AFileThatCannotBeReadKeepsTheLocation) {
   // What the message says, seen before it is answered.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
-    std::remove("DBFV2.OVL");
-    if (c.file == "pipe")
-      ASSERT_EQ(mkfifo("DBFV2.OVL", 0600), 0);
-    else if (!c.file.empty())
-      WriteText("DBFV2.OVL", c.file);
+    ASSERT_NO_FATAL_FAILURE(prepare(c));
     EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
     EXPECT_NE(virt::ScreenDump().find(c.says), std::string::npos) << virt::ScreenDump();
   }
