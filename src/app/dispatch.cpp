@@ -20,6 +20,7 @@
 #include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
+#include "records/findtrips.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -104,6 +105,9 @@ void RunChoice(AppState& state, int choice) {
       break;
     case 206:
       records::WhatWorkedReport(state, print::PrintWhatWorked);
+      break;
+    case 207:
+      records::FindTripsCommand(state, {print::PrintFoundTrips, print::PrintWhatWorked});
       break;
     case 301:
       print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);

@@ -18,9 +18,9 @@ int OpenMessageWindow() {
   return window;
 }
 
-}  // namespace
-
-void PrintReport(const std::string& fileName, int item) {
+// One report of the log, or with `places` of the trips there.
+void PrintReportOf(const std::string& fileName, int item,
+                   const std::vector<std::uint32_t>* places) {
   app::DataFileCheck check = app::CheckDataFile(fileName, true);
   if (!check.ok) return;
   Printout p;
@@ -29,7 +29,7 @@ void PrintReport(const std::string& fileName, int item) {
   if (OpenPrinter(p)) {
     const std::string date = tui::SystemDateText();
     if (item == ITEM_RECORDS)
-      PrintRecordPages(p, fileName, check.shortName, date, readError);
+      PrintRecordPages(p, fileName, check.shortName, date, readError, places);
     else if (item == ITEM_SUMMARY)
       PrintSummarySheet(p, fileName, check.shortName, date, readError);
     else
@@ -43,6 +43,14 @@ void PrintReport(const std::string& fileName, int item) {
     app::Beep();
     app::ShowMessage("Data File \"" + check.shortName + "\" could not be read: nothing printed");
   }
+}
+
+}  // namespace
+
+void PrintReport(const std::string& fileName, int item) { PrintReportOf(fileName, item, nullptr); }
+
+void PrintFoundTrips(const std::string& fileName, const std::vector<std::uint32_t>& places) {
+  PrintReportOf(fileName, ITEM_RECORDS, &places);
 }
 
 void PrintSummaries() {
