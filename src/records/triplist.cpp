@@ -116,9 +116,10 @@ std::string ColumnText(const Column& c, const app::TripRecord& rec) {
   return {};
 }
 
-// "Quit: ESC  Enter: View  S W P E  ← →" in code page 437.
+// The keys on the bottom border (Left and Right, for the column sets, are
+// in the help: the border has no room left).
 std::string HelpLine() {
-  return "ESC Quit  Enter View  F10 Chart  S Summary  W What worked  P Print  E CSV  \x1B\x1A";
+  return "ESC Quit  Enter View  F10 Chart  S Summary  W Worked  P Print  E CSV";
 }
 
 void DrawPage(app::TripFile& file, const std::vector<std::uint32_t>& places,
