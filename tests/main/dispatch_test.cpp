@@ -1,13 +1,13 @@
 // The shipped menus and the dispatch of their choices.
-#include "app/dispatch.h"
+#include "main/dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "app/tempdir.h"
 #include "support/screen_test.h"
-#include "tempdir.h"
 #include "tui/menustate.h"
 
 namespace {

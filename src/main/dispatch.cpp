@@ -1,7 +1,7 @@
 // Menu choices and the commands they run.
 //
 // Each command is called here with the members of the state it needs.
-#include "app/dispatch.h"
+#include "main/dispatch.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "astro/calendarscreen.h"
 #include "astro/chart.h"
 #include "astro/location.h"
+#include "astro/moonage.h"
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
@@ -70,7 +71,7 @@ void RunChoice(AppState& state, int choice) {
       records::DataEntryForm(state);
       break;
     case 102:
-      records::EditModifyForm(state);
+      records::EditModifyForm(state, astro::SolarLunarChart);
       break;
     case 104:
       OpenDataFile(state.CurrentFile);
@@ -97,13 +98,14 @@ void RunChoice(AppState& state, int choice) {
       records::FileSummary(state.CurrentFile);
       break;
     case 202:
-      records::QuickFileView(state);
+      records::QuickFileView(state, astro::SolarLunarChart);
       break;
     case 204:
-      SortTripFile(0, state);
+      SortTripFile(state);
       break;
     case 206:
-      records::WhatWorkedReport(state, print::PrintWhatWorked);
+      records::WhatWorkedReport(state, astro::MoonAgeAt(state.CurrentLocation),
+                                print::PrintWhatWorked);
       break;
     case 301:
       print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);
