@@ -276,7 +276,7 @@ std::vector<FilterCondition> PanelConditions(const std::vector<std::uint8_t>& pa
   return conditions;
 }
 
-void FindTripsCommand(app::AppState& state, const TripListPrinting& printing) {
+void FindTripsCommand(app::AppState& state, const TripListTools& tools) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   if (state.FindPanel.size() != std::size_t(PANEL_RECORD_SIZE)) state.FindPanel = EmptyFindPanel();
@@ -291,7 +291,7 @@ void FindTripsCommand(app::AppState& state, const TripListPrinting& printing) {
       app::Beep();
       app::ShowMessage("No trip in " + check.shortName + " meets these conditions");
     } else {
-      TripList(state, found.Places, found.Total, printing);
+      TripList(state, found.Places, found.Total, tools);
     }
   }
 }

@@ -34,6 +34,6 @@ std::vector<FilterCondition> PanelConditions(const std::vector<std::uint8_t>& pa
 
 // Runs the command: the panel (as it was last left in this run), then the
 // list of the trips found, then the panel again, until the panel is left.
-void FindTripsCommand(app::AppState& state, const TripListPrinting& printing);
+void FindTripsCommand(app::AppState& state, const TripListTools& tools);
 
 }  // namespace records

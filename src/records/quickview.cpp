@@ -9,7 +9,6 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
@@ -81,8 +80,8 @@ void ShowFoundPlace(long n, long count) {
 }
 
 // The view's keys: the next place (1..count) after `key`; 0 to leave.
-long NextPlace(const app::AppState& state, const app::TripRecord& rec, int key, long n,
-               long count) {
+long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::TripRecord& rec,
+               int key, long n, long count) {
   if (key == tui::key::ESC) return 0;
   switch (-key) {
     case tui::scan::F1:
@@ -102,7 +101,7 @@ long NextPlace(const app::AppState& state, const app::TripRecord& rec, int key, 
       break;
     case tui::scan::F10: {
       std::string location = state.CurrentLocation;
-      astro::SolarLunarChart(state, rec.TripDate(), location);
+      if (showChart) showChart(state, rec.TripDate(), location);
       break;
     }
     default:
@@ -114,8 +113,8 @@ long NextPlace(const app::AppState& state, const app::TripRecord& rec, int key, 
 }
 
 // The view over every trip (places null) or over those at places.
-void RunQuickView(const app::AppState& state, const std::vector<std::uint32_t>* places,
-                  std::size_t start) {
+void RunQuickView(const app::AppState& state, app::ShowChart showChart,
+                  const std::vector<std::uint32_t>* places, std::size_t start) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   const std::string& shortName = check.shortName;
@@ -149,7 +148,7 @@ void RunQuickView(const app::AppState& state, const std::vector<std::uint32_t>* 
     int lastKey = 0;
     CommentsBox(rec, -1, lastKey, COMMENTS_ATTR);
     tui::HideCursor();
-    n = NextPlace(state, rec, app::WaitKey(), n, count);
+    n = NextPlace(state, showChart, rec, app::WaitKey(), n, count);
   }
   file.Close();
   tui::CloseWindow(form);
@@ -157,12 +156,14 @@ void RunQuickView(const app::AppState& state, const std::vector<std::uint32_t>* 
 
 }  // namespace
 
-void QuickFileView(const app::AppState& state) { RunQuickView(state, nullptr, 0); }
+void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
+  RunQuickView(state, showChart, nullptr, 0);
+}
 
-void QuickFileView(const app::AppState& state, const std::vector<std::uint32_t>& places,
-                   std::size_t start) {
+void QuickFileView(const app::AppState& state, app::ShowChart showChart,
+                   const std::vector<std::uint32_t>& places, std::size_t start) {
   if (places.empty()) return;
-  RunQuickView(state, &places, start);
+  RunQuickView(state, showChart, &places, start);
 }
 
 }  // namespace records

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "records/tripblocks.h"
 #include "records/whatworked.h"
 #include "tui/tui.h"
@@ -281,7 +281,7 @@ bool TripMatches(const PreparedFilter& filter, const std::uint8_t* record) {
 
 std::int32_t DateKey(std::string_view text) {
   std::int16_t m = 0, d = 0, y = 0;
-  astro::SplitDate(text, m, d, y);
+  app::SplitDate(text, m, d, y);
   return KeyOf(m, d, y);
 }
 

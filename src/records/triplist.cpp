@@ -9,7 +9,6 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "astro/chart.h"
 #include "records/csvcommands.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -162,7 +161,7 @@ int OpenListWindow(const std::string& shortName, std::size_t found, std::int64_t
 
 // The commands of a letter key on the trips found.
 void RunLetter(const app::AppState& state, char letter, const std::vector<std::uint32_t>& places,
-               const std::string& shortName, const TripListPrinting& printing) {
+               const std::string& shortName, const TripListTools& tools) {
   switch (letter) {
     case 'S': {
       SummaryTotals t = ComputeSummary(state.CurrentFile, &places);
@@ -171,13 +170,13 @@ void RunLetter(const app::AppState& state, char letter, const std::vector<std::u
       return;
     }
     case 'W': {
-      WhatWorked w = ComputeWhatWorked(state.CurrentFile, state.CurrentLocation, &places);
+      WhatWorked w = ComputeWhatWorked(state.CurrentFile, tools.MoonAge, &places);
       if (w.ReadError) break;
-      ShowWhatWorked(w, shortName + " (trips found)", printing.WhatWorked);
+      ShowWhatWorked(w, shortName + " (trips found)", tools.PrintWhatWorked);
       return;
     }
     case 'P':
-      if (printing.Records) printing.Records(state.CurrentFile, places);
+      if (tools.PrintRecords) tools.PrintRecords(state.CurrentFile, places);
       return;
     case 'E':
       ExportTripsToCsv(state, &places);
@@ -192,12 +191,12 @@ void RunLetter(const app::AppState& state, char letter, const std::vector<std::u
 // What the list does with one event; false to leave.
 bool ListEvent(const app::AppState& state, int event, TripListView& v,
                const std::vector<std::uint32_t>& places, const std::string& shortName,
-               const TripListPrinting& printing) {
+               const TripListTools& tools) {
   if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON || event == tui::EV_CLOSED)
     return false;
   const long count = long(places.size());
   if (event == tui::EV_ENTER) {
-    QuickFileView(state, places, std::size_t(v.Selected));
+    QuickFileView(state, tools.ShowChart, places, std::size_t(v.Selected));
   } else if (event == tui::EV_F1) {
     app::ShowHelpTopic(TRIP_LIST_HELP_TOPIC);
   } else if (event == tui::EV_ZONE_B_PRESS) {
@@ -208,16 +207,16 @@ bool ListEvent(const app::AppState& state, int event, TripListView& v,
     if (key.size() == 2 && key[0] == '\0' && std::uint8_t(key[1]) == tui::scan::F10) {
       app::TripFile file;
       app::TripRecord rec;
-      if (file.OpenReadOnly(state.CurrentFile) &&
+      if (tools.ShowChart && file.OpenReadOnly(state.CurrentFile) &&
           file.Read(long(places[std::size_t(v.Selected)]) + 1, rec)) {
         std::string location = state.CurrentLocation;
-        astro::SolarLunarChart(state, rec.TripDate(), location);
+        tools.ShowChart(state, rec.TripDate(), location);
       }
     } else {
       char letter = tui::LastAltLetter();
       if (!letter && key.size() == 1) letter = key[0];
       RunLetter(state, char(std::toupper(static_cast<unsigned char>(letter))), places, shortName,
-                printing);
+                tools);
     }
   } else {
     v = MoveTripList(v, event, count);
@@ -228,7 +227,7 @@ bool ListEvent(const app::AppState& state, int event, TripListView& v,
 }  // namespace
 
 void TripList(const app::AppState& state, const std::vector<std::uint32_t>& places,
-              std::int64_t total, const TripListPrinting& printing) {
+              std::int64_t total, const TripListTools& tools) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok || places.empty()) return;
   app::TripFile file;
@@ -248,7 +247,7 @@ void TripList(const app::AppState& state, const std::vector<std::uint32_t>& plac
     }
     tui::HideCursor();
     const int event = tui::GetEvent(0);
-    if (!ListEvent(state, event, v, places, check.shortName, printing)) break;
+    if (!ListEvent(state, event, v, places, check.shortName, tools)) break;
   }
   tui::ClearMouseZones();
   tui::CloseWindow(window);

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/appstate.h"
+#include "app/showchart.h"
 #include "app/triprecord.h"
+#include "records/whatworked.h"
 
 namespace records {
 
@@ -22,11 +24,15 @@ constexpr int TRIP_LIST_LINES = 20;      // trips on a page
 constexpr int TRIP_LIST_WIDTH = 75;      // the window's inner width
 constexpr int TRIP_LIST_PAGE_STEP = 19;  // PgUp / PgDn keep one trip of the page in sight
 
-// What the print layer does for the list: the records printout of the trips
-// at `places`, and the printout of What worked.
-struct TripListPrinting {
-  std::function<void(const std::string& log, const std::vector<std::uint32_t>& places)> Records;
-  std::function<void(const std::vector<std::string>&)> WhatWorked;
+// What the layers above hand the list: the records printout of the trips at
+// `places` and the printout of What worked (the print layer), the chart and
+// the moon's age at the current location (the sun-and-moon layer).
+struct TripListTools {
+  std::function<void(const std::string& log, const std::vector<std::uint32_t>& places)>
+      PrintRecords;
+  std::function<void(const std::vector<std::string>&)> PrintWhatWorked;
+  app::ShowChart ShowChart = nullptr;
+  records::MoonAge MoonAge;
 };
 
 // The column header of a view, TRIP_LIST_WIDTH characters.
@@ -49,6 +55,6 @@ TripListView MoveTripList(TripListView v, int event, long count);
 // Runs the list over the trips at `places` of the current log (`total`
 // trips in all) until Esc.
 void TripList(const app::AppState& state, const std::vector<std::uint32_t>& places,
-              std::int64_t total, const TripListPrinting& printing);
+              std::int64_t total, const TripListTools& tools);
 
 }  // namespace records

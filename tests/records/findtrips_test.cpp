@@ -204,7 +204,7 @@ TEST_F(FindTripsTest, SummaryAndWhatWorkedOfTheTripsFound) {
   EXPECT_EQ(t.TotalCatchOz, 1);
   EXPECT_FALSE(t.ReadError);
 
-  records::WhatWorked w = records::ComputeWhatWorked(state.CurrentFile, "", &places);
+  records::WhatWorked w = records::ComputeWhatWorked(state.CurrentFile, {}, &places);
   EXPECT_EQ(w.Trips, 3);
   EXPECT_EQ(w.Fish, 16);
   ASSERT_FALSE(w.Tables.empty());
@@ -214,7 +214,7 @@ TEST_F(FindTripsTest, SummaryAndWhatWorkedOfTheTripsFound) {
   EXPECT_EQ(lure.Top[0].Fish, 16);
 
   const std::string just = LogOf(dir, places);
-  records::WhatWorked alone = records::ComputeWhatWorked(just, "");
+  records::WhatWorked alone = records::ComputeWhatWorked(just, {});
   EXPECT_EQ(records::WhatWorkedPrintLines(w, "LAKE.DBF"),
             records::WhatWorkedPrintLines(alone, "LAKE.DBF"));
 }

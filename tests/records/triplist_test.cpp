@@ -42,7 +42,7 @@ class TripListTest : public testing_support::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     state = app::AppState();
-    printing = records::TripListPrinting();
+    tools = records::TripListTools();
     state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
     state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
     state.TodayDate = "06-15-2024";
@@ -50,7 +50,7 @@ class TripListTest : public testing_support::ScreenTest {
   }
   void Log(int count) { testing_support::WriteLog(state.CurrentFile, Trips(count)); }
   void RunUntilIdle() {
-    EXPECT_THROW(records::FindTripsCommand(state, printing), tui::screen::ScriptExhausted);
+    EXPECT_THROW(records::FindTripsCommand(state, tools), tui::screen::ScriptExhausted);
   }
   // "Lake Fork" in row 1 (Location contains), "June" in row 2 (Date month is).
   void TypeLakeForkInJune() {
@@ -80,7 +80,7 @@ class TripListTest : public testing_support::ScreenTest {
 
   testing_support::TempDir dir;
   app::AppState state;
-  records::TripListPrinting printing;
+  records::TripListTools tools;
 };
 
 TEST_F(TripListTest, LakeForkInJuneListsTheTripsFoundWithTheCountOnTheFrame) {
@@ -103,7 +103,7 @@ TEST_F(TripListTest, TheConditionsAreKeptForTheRun) {
   virt::Key(virt::ENTER);
   virt::Key(virt::ESC);  // back to the panel
   virt::Key(virt::ESC);  // leaves it
-  records::FindTripsCommand(state, printing);
+  records::FindTripsCommand(state, tools);
   EXPECT_EQ(tui::StackDepth(), 0);
   ScreenTest::SetUp();  // the screen afresh, the state of the run kept
   virt::Key(virt::ENTER);
@@ -276,7 +276,7 @@ TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
 TEST_F(TripListTest, PrintsTheTripsFoundThroughThePrintLayer) {
   Log(12);
   std::vector<std::uint32_t> printed;
-  printing.Records = [&](const std::string&, const std::vector<std::uint32_t>& places) {
+  tools.PrintRecords = [&](const std::string&, const std::vector<std::uint32_t>& places) {
     printed = places;
   };
   TypeLakeForkInJune();
