@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/feeding.h"
 
 namespace astro {
@@ -137,7 +137,7 @@ std::string IcsUtcTime(std::int64_t seconds) {
   std::int64_t days = FloorDiv(seconds, 86400);
   std::int64_t rest = seconds - days * 86400;
   std::int16_t month, day, year;
-  Julian2Date(std::int32_t(UNIX_EPOCH_DAY + days), month, day, year);
+  app::Julian2Date(std::int32_t(UNIX_EPOCH_DAY + days), month, day, year);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", int(year), int(month), int(day),
                 int(rest / 3600), int(rest / 60 % 60), int(rest % 60));
@@ -160,7 +160,7 @@ std::string FeedingCalendar(const FeedingPlace& place, std::int32_t firstDay, in
   for (int i = 0; i < days; ++i) {
     const std::int32_t dayNumber = firstDay + i;
     std::int16_t month, day, year;
-    const std::string date = Julian2Date(dayNumber, month, day, year);
+    const std::string date = app::Julian2Date(dayNumber, month, day, year);
     const SunMoonResult r =
         SunMoonTimes(place.Latitude, place.Longitude, month, day, year, place.Region);
     const FeedingPeriods f = FeedingTimes(r, place.Latitude, month, tables);

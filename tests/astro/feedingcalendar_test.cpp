@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
 
@@ -106,7 +106,7 @@ long long Utc(std::int32_t day, long minute, int offsetHours) {
 TEST(FeedingCalendar, OneEventPerPeriodAtTheChartsTimesInUtc) {
   const app::AppState tables = Tables();
   const astro::FeedingPlace chicago{41.85, 87.65, "IL", "Chicago, IL"};
-  const std::int32_t first = astro::DayNumber(6, 21, 1990);
+  const std::int32_t first = app::DayNumber(6, 21, 1990);
   Unfolded u = Unfold(astro::FeedingCalendar(chicago, first, 3, tables, 1798776000));
   EXPECT_TRUE(u.crlf);
   EXPECT_LE(u.longest, 75u);
@@ -125,7 +125,7 @@ TEST(FeedingCalendar, OneEventPerPeriodAtTheChartsTimesInUtc) {
 
   for (int i = 0; i < 3; ++i) {
     std::int16_t m, d, y;
-    astro::Julian2Date(first + i, m, d, y);
+    app::Julian2Date(first + i, m, d, y);
     astro::SunMoonResult r = astro::SunMoonTimes(41.85, 87.65, m, d, y, "IL");
     EXPECT_EQ(r.UtcOffsetHours, -5);
     astro::FeedingPeriods f = astro::FeedingTimes(r, 41.85, m, tables);
@@ -148,7 +148,7 @@ TEST(FeedingCalendar, OneEventPerPeriodAtTheChartsTimesInUtc) {
 
 TEST(FeedingCalendar, UidsNameThePlaceTheDayAndThePeriodOnly) {
   const app::AppState tables = Tables();
-  const std::int32_t first = astro::DayNumber(6, 21, 1990);
+  const std::int32_t first = app::DayNumber(6, 21, 1990);
   auto uids = [&](const astro::FeedingPlace& p, std::int32_t day, int days, long long stamp) {
     return Values(Unfold(astro::FeedingCalendar(p, day, days, tables, stamp)), "UID");
   };
@@ -167,7 +167,7 @@ TEST(FeedingCalendar, UidsNameThePlaceTheDayAndThePeriodOnly) {
 TEST(FeedingCalendar, AZoneRuleGivenByTheCallerConvertsTheTimes) {
   const app::AppState tables = Tables();
   const astro::FeedingPlace chicago{41.85, 87.65, "IL", ""};
-  const std::int32_t day = astro::DayNumber(6, 21, 1990);
+  const std::int32_t day = app::DayNumber(6, 21, 1990);
   std::vector<long> asked;
   astro::ZoneToUtc fixed = [&](std::int32_t d, long minute, const astro::SunMoonResult&) {
     asked.push_back(minute);
