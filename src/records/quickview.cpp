@@ -8,7 +8,6 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
@@ -50,7 +49,7 @@ void Complain(const std::string& message) {
 
 }  // namespace
 
-void QuickFileView(const app::AppState& state) {
+void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   const std::string& shortName = check.shortName;
@@ -119,7 +118,7 @@ void QuickFileView(const app::AppState& state) {
         break;
       case tui::scan::F10: {
         std::string location = state.CurrentLocation;
-        astro::SolarLunarChart(state, rec.TripDate(), location);
+        showChart(state, rec.TripDate(), location);
         break;
       }
       default:
