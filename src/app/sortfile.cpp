@@ -2,19 +2,14 @@
 // also completes a delete of the edit form.
 #include "app/sortfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "app/appstate.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "tui/tui.h"
 #include "tui/tui_bytes.h"
@@ -29,32 +24,17 @@ constexpr int SORT_KEYS = 25;
 constexpr int DATE_WIDTH = 10;
 
 // The whole file in one buffer, left uninitialised before the read (a log
-// can be tens of megabytes). False with `error` when it cannot be read.
+// can be tens of megabytes).
 struct FileBytes {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
 };
-bool ReadWhole(int fd, FileBytes& bytes, std::string& error) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t want = std::size_t(st.st_size);
-  bytes.data = std::make_unique_for_overwrite<char[]>(want);
-  std::size_t got = 0;
-  while (got < want) {
-    ssize_t r = pread(fd, bytes.data.get() + got, want - got, off_t(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (r == 0) break;  // cut short meanwhile: sort what is there
-    got += std::size_t(r);
-  }
-  bytes.size = got;
-  return true;
+tui::FileStatus ReadWhole(int fd, FileBytes& bytes) {
+  std::int64_t want = 0;
+  if (tui::FileStatus s = tui::FileSize(fd, want); !s) return s;
+  bytes.data = std::make_unique_for_overwrite<char[]>(std::size_t(want));
+  // A file cut short meanwhile: sort what is there.
+  return tui::ReadAt(fd, 0, bytes.data.get(), std::size_t(want), bytes.size);
 }
 
 // The date "mm-dd-yyyy" held as "yyyymm-dd-" while sorting, so that a text
@@ -114,19 +94,21 @@ bool AskSortOptions(int panel, AppState& state) {
 }  // namespace
 
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
-                           int order, long removeRecord, std::string& error, FileLock* held) {
-  FileLock own;
+                           int order, long removeRecord, std::string& error, tui::FileLock* held) {
+  tui::FileLock own;
   if (!held) {
-    LockResult lock = LockFile(path, own, error);
-    if (lock == LockResult::Busy) {
-      error = std::string(FILE_IN_USE_MESSAGE);
-      return SortOutcome::Busy;
+    tui::FileStatus lock = tui::LockFile(path, own);
+    if (!lock) {
+      error = lock.error == tui::FILE_BUSY ? std::string(FILE_IN_USE_MESSAGE) : lock.Why();
+      return lock.error == tui::FILE_BUSY ? SortOutcome::Busy : SortOutcome::Failed;
     }
-    if (lock == LockResult::Failed) return SortOutcome::Failed;
     held = &own;
   }
   FileBytes bytes;
-  if (!ReadWhole(held->fd, bytes, error)) return SortOutcome::Failed;
+  if (tui::FileStatus s = ReadWhole(held->fd, bytes); !s) {
+    error = s.Why();
+    return SortOutcome::Failed;
+  }
   long n = long(bytes.size / TRIP_RECORD_SIZE);
   std::size_t tail = bytes.size - std::size_t(n) * TRIP_RECORD_SIZE;
 
@@ -153,12 +135,13 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
       std::swap_ranges(Record(bytes, i), Record(bytes, i) + TRIP_RECORD_SIZE, Record(bytes, j));
   for (long i = 0; i < n; ++i) DateYearLast(Record(bytes, i));
 
-  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error, held)
-             ? SortOutcome::Sorted
-             : SortOutcome::Failed;
+  tui::FileStatus replaced =
+      tui::ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), held);
+  if (!replaced) error = replaced.Why();
+  return replaced ? SortOutcome::Sorted : SortOutcome::Failed;
 }
 
-SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLock* held) {
+SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, tui::FileLock* held) {
   DataFileCheck check = CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return SortOutcome::Cancelled;
 
@@ -195,12 +178,10 @@ SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLoc
   tui::CloseWindow(window);
 
   if (outcome == SortOutcome::Busy) {
-    Beep();
-    ShowMessage(FILE_IN_USE_MESSAGE);
+    Complain(FILE_IN_USE_MESSAGE);
   } else if (outcome == SortOutcome::Failed) {
-    Beep();
-    ShowMessage(std::string(shrink == 0 ? "File not sorted" : "Record not deleted") + " (" + error +
-                "). Nothing was changed.");
+    Complain(std::string(shrink == 0 ? "File not sorted" : "Record not deleted") + " (" + error +
+             "). Nothing was changed.");
   }
   if (panel != 0) tui::CloseWindow(panel);
   return outcome;

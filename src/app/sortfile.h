@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tui/tui_file.h"
+
 namespace app {
 
 struct AppState;
@@ -44,8 +46,6 @@ constexpr int SORT_ORDER_DESCENDING = 2;
 // Busy: another copy of Creelbox holds the log's lock; nothing was changed.
 enum class SortOutcome { Sorted, Cancelled, Busy, Failed };
 
-struct FileLock;
-
 // Rewrites the trip log at `path` sorted on `key` (offset, length, kind of the
 // table), descending when `order` is 2. With `removeRecord` n > 0 record n
 // leaves the log: the last record takes its place and the log is one record
@@ -57,7 +57,7 @@ struct FileLock;
 // `held`; the lock moves over to the new file with the rename, so the caller keeps holding the log.
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
                            int order, long removeRecord, std::string& error,
-                           FileLock* held = nullptr);
+                           tui::FileLock* held = nullptr);
 
 // The sort command. shrink 0: the sort panel (screen 52, form 6) asks for the
 // key and the order and the log is sorted. shrink -1: no panel; record
@@ -66,6 +66,6 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
 // Wait" window shows while it works; a failure is reported in a message box
 // that says nothing was changed. Returns the outcome.
 SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord = 0,
-                         FileLock* held = nullptr);
+                         tui::FileLock* held = nullptr);
 
 }  // namespace app

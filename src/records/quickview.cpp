@@ -43,10 +43,7 @@ void ShowNumber(int col, long number) {
   tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
 }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
-}
+using app::Complain;
 
 }  // namespace
 

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/appstate.h"
+#include "app/dialogs.h"
 #include "app/dispatch.h"
-#include "app/filesafe.h"
 #include "app/sortfile.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
 #include "support/screen_test.h"
 #include "tempdir.h"
 #include "tui/screen_virtual.h"
+#include "tui/tui_file.h"
 
 namespace virt = tui::virt;
 using app::TripField;
@@ -105,9 +106,9 @@ TEST_F(SortPanel, EscLeavesTheLogAsItWasAndAKeyOutOfRangeIsRefused) {
 }
 
 TEST_F(SortPanel, ABusyLogIsReportedAndNothingChanges) {
-  app::FileLock other;
+  tui::FileLock other;
   std::string error;
-  ASSERT_EQ(app::LockFile(state.CurrentFile, other, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(state.CurrentFile, other));
   virt::Text("15");
   virt::Key(virt::ENTER);
   EXPECT_THROW(app::SortTripFile(0, state), tui::screen::ScriptExhausted);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "app/dispatch.h"
-#include "app/filesafe.h"
 #include "app/mainloop.h"
 #include "app/tables.h"
 #include "app/tempdir.h"
@@ -21,6 +21,7 @@
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
+#include "tui/tui_file.h"
 
 namespace {
 
@@ -313,9 +314,9 @@ TEST_F(EditForm, ThePasswordAndABusyLogKeepTheFormShut) {
 
   SetUp();
   state.ModifyPassword = std::string(10, ' ');
-  app::FileLock other;
+  tui::FileLock other;
   std::string error;
-  ASSERT_EQ(app::LockFile(state.CurrentFile, other, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(state.CurrentFile, other));
   RunUntilIdle();
   EXPECT_TRUE(Shows(std::string(app::FILE_IN_USE_MESSAGE).substr(0, 30))) << virt::ScreenDump();
   EXPECT_FALSE(Shows("Data Edit/Modify Form"));
