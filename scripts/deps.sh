@@ -23,6 +23,9 @@ case "${1:-run}" in
       libbenchmark-dev tmux clang ncal
     # The CSV reader of trip import.
     need_packages libcsv-dev
+    # A real print queue for the printout check: CUPS with the cups-pdf driver's
+    # PPD, and the tools that count the pages it printed.
+    need_packages cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
     # The fuzz build needs libFuzzer's runtime for the clang that is installed

@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <system_error>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
 #include "tui/tui_bytes.h"
 
 namespace astro {
+
+using app::CheckDate;
+using app::DayNumber;
+using app::Julian2Date;
+using app::SplitDate;
 namespace {
 
 struct Options {

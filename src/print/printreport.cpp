@@ -18,22 +18,41 @@ int OpenMessageWindow() {
   return window;
 }
 
+// Ejecting a page means a form feed for a printer file or device; a print
+// queue ends each page itself, so a lone form feed there costs a blank sheet.
+void EjectPage() {
+  if (tui::PrinterIsQueue()) {
+    app::ShowMessage("A print queue ends each page itself: nothing was sent");
+    return;
+  }
+  Printout p;
+  int window = OpenMessageWindow();
+  if (OpenPrinter(p, JobTitle("page eject"))) {
+    PrintText(p, std::string(1, FORM_FEED));
+    ClosePrinter(p);
+  }
+  tui::CloseWindow(window);
+}
+
+std::string ReportTitle(int item, const std::string& shortName) {
+  return JobTitle(item == ITEM_RECORDS ? "all trips" : "catch summary", shortName);
+}
+
 }  // namespace
 
 void PrintReport(const std::string& fileName, int item) {
   app::DataFileCheck check = app::CheckDataFile(fileName, true);
   if (!check.ok) return;
+  if (item != ITEM_RECORDS && item != ITEM_SUMMARY) return EjectPage();
   Printout p;
   int window = OpenMessageWindow();
   bool readError = false;
-  if (OpenPrinter(p)) {
+  if (OpenPrinter(p, ReportTitle(item, check.shortName))) {
     const std::string date = tui::SystemDateText();
     if (item == ITEM_RECORDS)
       PrintRecordPages(p, fileName, check.shortName, date, readError);
-    else if (item == ITEM_SUMMARY)
-      PrintSummarySheet(p, fileName, check.shortName, date, readError);
     else
-      PrintText(p, std::string(1, FORM_FEED));
+      PrintSummarySheet(p, fileName, check.shortName, date, readError);
     // Half a report is no report: a log that could not be read is not printed.
     if (readError) p.PrintStatus = PRINT_CANCEL;
     ClosePrinter(p);

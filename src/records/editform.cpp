@@ -12,7 +12,6 @@
 #include "app/dialogs.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "records/password.h"
@@ -71,6 +70,7 @@ std::string Reason(const tui::FileStatus& status) {
 // its number.
 struct EditSession {
   app::AppState& state;
+  app::ShowChart showChart;
   std::string shortName;
   tui::FileLock lock{};
   app::TripFile file{};
@@ -180,7 +180,7 @@ Step Delete(EditSession& s) {
   tui::SelectWindow(s.form);
   if (answer != 2) return Step::Stay;
   s.file.Close();
-  app::SortOutcome outcome = app::SortTripFile(-1, s.state, s.current, &s.lock);
+  app::SortOutcome outcome = app::DeleteTrip(s.state, s.current, &s.lock);
   tui::SelectWindow(s.form);
   if (tui::FileStatus opened = s.file.Open(s.state.CurrentFile); !opened) {
     Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(opened));
@@ -201,7 +201,7 @@ Step Delete(EditSession& s) {
 void Chart(EditSession& s) {
   tui::GoToField(tui::CurrentFormObject());  // what is typed in the date counts
   std::string location = s.state.CurrentLocation;
-  astro::SolarLunarChart(s.state, s.rec.TripDate(), location);
+  s.showChart(s.state, s.rec.TripDate(), location);
   tui::SelectWindow(s.form);
 }
 
@@ -250,11 +250,11 @@ void Run(EditSession& s) {
 
 }  // namespace
 
-void EditModifyForm(app::AppState& state) {
+void EditModifyForm(app::AppState& state, app::ShowChart showChart) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   if (!CheckModifyPassword(state, "Password Entry", "Enter Password :")) return;
-  EditSession session{state, check.shortName};
+  EditSession session{state, showChart, check.shortName};
   Run(session);
 }
 

@@ -8,7 +8,6 @@
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
@@ -47,7 +46,7 @@ using app::Complain;
 
 }  // namespace
 
-void QuickFileView(const app::AppState& state) {
+void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   const std::string& shortName = check.shortName;
@@ -116,7 +115,7 @@ void QuickFileView(const app::AppState& state) {
         break;
       case tui::scan::F10: {
         std::string location = state.CurrentLocation;
-        astro::SolarLunarChart(state, rec.TripDate(), location);
+        showChart(state, rec.TripDate(), location);
         break;
       }
       default:

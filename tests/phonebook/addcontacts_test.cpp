@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 
 #include "app/dialogs.h"
-#include "app/mainloop.h"
+#include "main/mainloop.h"
 #include "phonebook_fixture.h"
 #include "tui/tui_file.h"
 
