@@ -21,6 +21,7 @@
 #include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
+#include "records/findtrips.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -87,6 +88,12 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::WhatWorked,
        [](S& s) {
          records::WhatWorkedReport(s, astro::MoonAgeAt(s.CurrentLocation), print::PrintWhatWorked);
+       }},
+      {Command::FindTrips,
+       [](S& s) {
+         records::FindTripsCommand(
+             s, {print::PrintFoundTrips, print::PrintWhatWorked, astro::SolarLunarChart,
+                 astro::MoonAgeAt(s.CurrentLocation)});
        }},
       {Command::PrintSummary, [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_SUMMARY); }},
       {Command::PrintAllTrips,
