@@ -206,6 +206,30 @@ FileStatus WriteNext(int fd, const void* data, std::size_t size) {
   return FileOk();
 }
 
+FileWriter::FileWriter(int file, std::size_t blockBytes) : fd(file), block(blockBytes, '\0') {}
+
+char* FileWriter::Reserve(std::size_t n) {
+  if (block.size() - used < n) {
+    if (!Flush()) return nullptr;
+    if (block.size() < n) block.resize(n);
+  }
+  return block.data() + used;
+}
+
+bool FileWriter::Put(std::string_view bytes) {
+  char* at = Reserve(bytes.size());
+  if (!at) return false;
+  std::memcpy(at, bytes.data(), bytes.size());
+  used += bytes.size();
+  return true;
+}
+
+bool FileWriter::Flush() {
+  if (status) status = WriteNext(fd, block.data(), used);
+  if (status) used = 0;
+  return bool(status);
+}
+
 FileStatus SyncFile(int fd) {
   if (int e = InjectedFault(FileStep::Sync, fd)) return FileFailed(e);
   return fdatasync(fd) == 0 ? FileOk() : FileErrno();

@@ -74,6 +74,23 @@ FileStatus SyncFile(int fd);  // the data reach the disk
 FileStatus TruncateFile(int fd, std::int64_t size);
 // Writes `bytes` to a new file `path` (EEXIST when one is there), flushed.
 FileStatus WriteNewFile(const std::string& path, std::string_view bytes, int mode = 0644);
+// Bytes written to a file in blocks of a few megabytes: Put adds to the
+// block, a full block goes to the file with WriteNext. After a failed write
+// every later Put and Flush fails and `status` says why.
+struct FileWriter {
+  explicit FileWriter(int fd, std::size_t blockBytes = 4u << 20);
+  bool Put(std::string_view bytes);
+  bool Flush();
+  // Room for `n` more bytes at the block's end, written by the caller and
+  // then kept with Commit(n): for rows formatted in place. Null on a failure.
+  char* Reserve(std::size_t n);
+  void Commit(std::size_t n) { used += n; }
+  int fd;
+  std::string block;
+  std::size_t used = 0;
+  FileStatus status;
+};
+
 // Keeps `bytes` in a new file "PATH.extra" (".extra2" and on when that is
 // taken); `kept` names it.
 FileStatus KeepBeside(const std::string& path, std::string_view bytes, std::string& kept);

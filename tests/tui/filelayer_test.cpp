@@ -220,6 +220,25 @@ TEST(FileLayer, KeepBesideTakesTheFirstFreeName) {
   EXPECT_EQ(Slurp(kept), "tail");
 }
 
+TEST(FileLayer, AFileWriterWritesInBlocksAndStopsAtTheFirstFailure) {
+  TempDir dir;
+  int fd = -1;
+  ASSERT_TRUE(tui::OpenFile("OUT", O_WRONLY | O_CREAT, fd));
+  {
+    tui::FileWriter out(fd, 8);
+    EXPECT_TRUE(out.Put("abcde"));
+    EXPECT_TRUE(out.Put("fghijklmnop"));  // larger than the block
+    EXPECT_TRUE(out.Flush());
+    EXPECT_EQ(Slurp("OUT"), "abcdefghijklmnop");
+    ScopedFileFault fault(
+        [](FileStep at, const std::string&) { return at == FileStep::Write ? ENOSPC : 0; });
+    EXPECT_FALSE(out.Put(std::string(20, 'x')));
+    EXPECT_FALSE(out.Flush());
+    EXPECT_EQ(out.status.error, ENOSPC);
+  }
+  tui::CloseFile(fd);
+}
+
 // What each kind of trimming takes off, and what it leaves.
 TEST(Trim, EachKindOfBlankAtEachEnd) {
   using tui::Blanks;
