@@ -105,9 +105,11 @@ void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
         app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
         break;
       case tui::scan::PGUP:
+      case tui::scan::WHEEL_UP:  // one trip per notch
         --n;
         break;
       case tui::scan::PGDN:
+      case tui::scan::WHEEL_DOWN:
         ++n;
         break;
       case tui::scan::HOME:
