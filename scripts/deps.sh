@@ -28,6 +28,8 @@ case "${1:-run}" in
     need_packages cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
+    # An independent reader of the calendar files (creelbox-solunar --ics).
+    need_packages python3 python3-icalendar
     # The fuzz build needs libFuzzer's runtime for the clang that is installed
     # (clang 14 on Debian 12, a later one on later releases).
     clang_major=$(clang -dumpversion | cut -d. -f1)

@@ -34,23 +34,24 @@ void EjectPage() {
   tui::CloseWindow(window);
 }
 
-std::string ReportTitle(int item, const std::string& shortName) {
+std::string ReportTitle(int item, const std::string& shortName, bool found) {
+  if (found) return JobTitle("trips found", shortName);
   return JobTitle(item == ITEM_RECORDS ? "all trips" : "catch summary", shortName);
 }
 
-}  // namespace
-
-void PrintReport(const std::string& fileName, int item) {
+// One report of the log, or with `places` of the trips there.
+void PrintReportOf(const std::string& fileName, int item,
+                   const std::vector<std::uint32_t>* places) {
   app::DataFileCheck check = app::CheckDataFile(fileName, true);
   if (!check.ok) return;
   if (item != ITEM_RECORDS && item != ITEM_SUMMARY) return EjectPage();
   Printout p;
   int window = OpenMessageWindow();
   bool readError = false;
-  if (OpenPrinter(p, ReportTitle(item, check.shortName))) {
+  if (OpenPrinter(p, ReportTitle(item, check.shortName, places != nullptr))) {
     const std::string date = tui::SystemDateText();
     if (item == ITEM_RECORDS)
-      PrintRecordPages(p, fileName, check.shortName, date, readError);
+      PrintRecordPages(p, fileName, check.shortName, date, readError, places);
     else
       PrintSummarySheet(p, fileName, check.shortName, date, readError);
     // Half a report is no report: a log that could not be read is not printed.
@@ -62,6 +63,14 @@ void PrintReport(const std::string& fileName, int item) {
     app::Beep();
     app::ShowMessage("Data File \"" + check.shortName + "\" could not be read: nothing printed");
   }
+}
+
+}  // namespace
+
+void PrintReport(const std::string& fileName, int item) { PrintReportOf(fileName, item, nullptr); }
+
+void PrintFoundTrips(const std::string& fileName, const std::vector<std::uint32_t>& places) {
+  PrintReportOf(fileName, ITEM_RECORDS, &places);
 }
 
 void PrintSummaries() {
