@@ -264,6 +264,11 @@ TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
       {"End", {0, 0, 0}, tui::EV_END, 50, 30, 49},
       {"a short list never scrolls", {0, 2, 0}, tui::EV_PGDN, 5, 0, 4},
       {"one trip", {0, 0, 0}, tui::EV_END, 1, 0, 0},
+      {"the wheel scrolls three lines", {0, 0, 0}, tui::EV_WHEEL_DOWN, 50, 3, 3},
+      {"the selection stays on the page", {3, 10, 0}, tui::EV_WHEEL_DOWN, 50, 6, 10},
+      {"the wheel at the end", {30, 40, 0}, tui::EV_WHEEL_DOWN, 50, 30, 40},
+      {"the wheel up at the top", {1, 20, 0}, tui::EV_WHEEL_UP, 50, 0, 19},
+      {"the wheel over a short list", {0, 4, 0}, tui::EV_WHEEL_DOWN, 5, 0, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +276,25 @@ TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
     EXPECT_EQ(v.Top, c.top);
     EXPECT_EQ(v.Selected, c.selected);
   }
+}
+
+TEST_F(TripListTest, TheWheelScrollsAndAClickSelects) {
+  Log(45);
+  virt::Key(virt::ENTER);
+  virt::Wheel(false);
+  virt::Wheel(false);
+  virt::Click(9, 20);  // the sixth line: trip 12
+  RunUntilIdle();
+  EXPECT_EQ(Numbers().front(), 7) << Dump();
+  EXPECT_EQ(virt::AttrAt(9, 12), 0x30) << Dump();
+  EXPECT_EQ(virt::AttrAt(4, 12), 0x1B) << Dump();
+  SetUp();
+  Log(45);
+  virt::Key(virt::ENTER);
+  virt::Click(9, 20);
+  virt::Key(virt::ENTER);  // the quick view opens on the trip clicked
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Trip 6 comments"), std::string::npos) << Dump();
 }
 
 TEST_F(TripListTest, PrintsTheTripsFoundThroughThePrintLayer) {
