@@ -44,6 +44,14 @@ std::vector<std::string> WrapMessage(std::string_view text, int width) {
 int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view message,
                std::string_view caption1, std::string_view hot1, std::string_view caption2,
                std::string_view hot2, std::string_view caption3, std::string_view hot3) {
+  return MessageBoxWithDefault(1, row, col, textAttr, focusAttr, message, caption1, hot1, caption2,
+                               hot2, caption3, hot3);
+}
+
+int MessageBoxWithDefault(int defaultButton, int row, int col, Attr textAttr, Attr focusAttr,
+                          std::string_view message, std::string_view caption1,
+                          std::string_view hot1, std::string_view caption2, std::string_view hot2,
+                          std::string_view caption3, std::string_view hot3) {
   std::array<std::string, 3> captions{std::string(caption1), std::string(caption2),
                                       std::string(caption3)};
   std::array<std::string, 3> hots{std::string(hot1), std::string(hot2), std::string(hot3)};
@@ -78,7 +86,7 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
     CreateButton(i + 1, 5 + extra, std::max(at, 1), textAttr, focusAttr, captions[i], hot, 0, 1);
     at += gap + int(captions[i].size()) + 4;
   }
-  GoToField(1);
+  GoToField(defaultButton >= 1 && defaultButton <= n ? defaultButton : 1);
   RefreshForm();
   int answer = 0;
   for (;;) {
