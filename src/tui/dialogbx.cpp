@@ -68,7 +68,10 @@ int MessageBoxWithDefault(int defaultButton, int row, int col, Attr textAttr, At
   const std::vector<std::string> lines = WrapMessage(message, MAX_MESSAGE_LINE);
   int longest = 0;
   for (const auto& l : lines) longest = std::max(longest, int(l.size()));
-  const int width = std::min(std::max(2 + s + 4 * n, longest + 4), MAX_BOX_WIDTH);
+  // Two or three buttons under a short message: room for a blank before,
+  // between and after them, so that they stay inside the frame.
+  const int buttonsWidth = n > 1 ? std::max(2 + s + 4 * n, 2 + s + 6 * n) : 2 + s + 4 * n;
+  const int width = std::min(std::max(buttonsWidth, longest + 4), MAX_BOX_WIDTH);
   const int extra = int(lines.size()) - 1;
 
   const bool wasModal = Modal();
@@ -79,7 +82,8 @@ int MessageBoxWithDefault(int defaultButton, int row, int col, Attr textAttr, At
   SetModal(true);
   for (std::size_t i = 0; i < lines.size(); ++i) PrintCentred(2 + int(i), textAttr, lines[i]);
   PrintCentred(4 + extra, textAttr, std::string(std::size_t(width - 2), '\xC4'));
-  const int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
+  int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
+  while (gap > 1 && n * gap + s + 4 * n + 2 > width) --gap;  // rounded up past the frame
   int at = gap;
   for (int i = 0; i < n; ++i) {
     char hot = hots[i].empty() ? (captions[i].empty() ? ' ' : captions[i][0]) : hots[i][0];

@@ -89,6 +89,23 @@ TEST_F(DialogTest, MessageBoxAnswersByKeyAndMouse) {
   EXPECT_EQ(MessageBox(0, 0, 0x13, 0x1E, "Printer?", "OK", "O", "Cancel", "C", "Try", "T"), 3);
 }
 
+// Three buttons under a short message: one blank at least before, between
+// and after them, all inside the frame.
+TEST_F(DialogTest, ThreeButtonsUnderAShortMessageStayInsideTheFrame) {
+  try {
+    MessageBox(0, 0, 0x70, 0x7F, "Save this trip?", "Yes", "Y", "No", "N", "Cancel", "C");
+    ADD_FAILURE();
+  } catch (const screen::ScriptExhausted&) {
+  }
+  WindowInfo w = GetWindowInfo(CurrentWindow());
+  const auto yes = Find("< Yes >"), no = Find("< No >"), cancel = Find("< Cancel >");
+  ASSERT_GT(cancel.first, 0) << virt::ScreenDump();
+  EXPECT_GT(yes.second, w.left + 1);
+  EXPECT_GT(no.second, yes.second + 7);
+  EXPECT_GT(cancel.second, no.second + 6);
+  EXPECT_LT(cancel.second + 9, w.left + w.width - 1);
+}
+
 // A question that would replace or delete something starts on its No: Enter
 // alone keeps what is there; Left reaches Yes.
 TEST_F(DialogTest, AQuestionCanStartOnItsSecondButton) {
