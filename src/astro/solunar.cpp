@@ -8,6 +8,7 @@
 
 #include "app/dates.h"
 #include "astro/feeding.h"
+#include "astro/feedingcalendar.h"
 #include "astro/sunmoon.h"
 
 namespace astro {
@@ -23,6 +24,7 @@ struct Options {
   std::string date;
   int days = 1;
   bool json = false;
+  bool ics = false;
   std::string region;
 };
 
@@ -71,6 +73,8 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
     };
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--ics") {
+      o.ics = true;
     } else if (a.rfind("--days", 0) == 0) {
       if (!takeValue("--days") || !ParseDays(value, o.days))
         return "--days needs a whole number from 1 to " + std::to_string(SOLUNAR_MAX_DAYS);
@@ -83,6 +87,7 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
       positional.push_back(a);
     }
   }
+  if (o.json && o.ics) return "--json and --ics cannot be used together";
   if (positional.size() < 2) return "LAT and LON_WEST are needed";
   if (positional.size() > 3) return "too many arguments";
   if (!ParseNumber(positional[0], o.latitude) || o.latitude < -90 || o.latitude > 90)
@@ -108,15 +113,6 @@ std::string EventText(const std::string& shown, const std::string& zone) {
   return t == "** **" ? std::string() : t;
 }
 
-// A bar's edge as a clock time of day, cut to the minute: "23:07".
-std::string Clock(double hours) {
-  long minutes = long(std::floor(hours * 60 + 1e-9));
-  minutes = ((minutes % 1440) + 1440) % 1440;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes / 60, minutes % 60);
-  return buf;
-}
-
 std::string Number(double v) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -131,10 +127,8 @@ std::string Fixed(double v, int decimals) {
 
 std::string Quoted(const std::string& s) { return s.empty() ? "null" : "\"" + s + "\""; }
 
-std::string Span(const FeedingBar& b) { return Clock(b.Start) + "-" + Clock(b.End); }
-
 std::string JsonSpan(const FeedingBar& b) {
-  return "{\"start\": \"" + Clock(b.Start) + "\", \"end\": \"" + Clock(b.End) + "\"}";
+  return "{\"start\": \"" + FeedingClock(b.Start) + "\", \"end\": \"" + FeedingClock(b.End) + "\"}";
 }
 
 std::string UtcOffset(int hours) {
@@ -157,10 +151,10 @@ void PrintDay(const Options& o, const std::string& date, const SunMoonResult& r,
       << "  transit " << Fixed(r.MoonTransit, 2) << " h\n";
   out << "  Phase " << Trim(r.PhaseText) << "  mean age " << Trim(r.AgeText) << " days  moon index "
       << r.MoonIndex << "\n";
-  out << "  Primary feeding    sun " << Span(f.SunPrimary) << "  moon " << Span(f.MoonPrimary)
-      << "\n";
-  out << "  Secondary feeding  sun " << Span(f.SunSecondary) << "  moon " << Span(f.MoonSecondary)
-      << "\n";
+  out << "  Primary feeding    sun " << FeedingSpan(f.SunPrimary) << "  moon "
+      << FeedingSpan(f.MoonPrimary) << "\n";
+  out << "  Secondary feeding  sun " << FeedingSpan(f.SunSecondary) << "  moon "
+      << FeedingSpan(f.MoonSecondary) << "\n";
 }
 
 void PrintDayJson(const Options& o, const std::string& date, const SunMoonResult& r,
@@ -188,7 +182,8 @@ void PrintDayJson(const Options& o, const std::string& date, const SunMoonResult
 }  // namespace
 
 std::string SolunarUsage() {
-  return "usage: creelbox-solunar LAT LON_WEST [MM-DD-YYYY] [--days N] [--region XX] [--json]\n"
+  return "usage: creelbox-solunar LAT LON_WEST [MM-DD-YYYY] [--days N] [--region XX] [--json | "
+         "--ics]\n"
          "  LAT       degrees north (south negative)\n"
          "  LON_WEST  degrees west (east negative)\n"
          "  date      the first day, today when left out\n"
@@ -196,11 +191,14 @@ std::string SolunarUsage() {
          std::to_string(SOLUNAR_MAX_DAYS) +
          ")\n"
          "  --region  the two-letter region code; AZ and HI keep standard time all year\n"
-         "  --json    one JSON array of the days instead of text\n";
+         "  --json    one JSON array of the days instead of text\n"
+         "  --ics     an iCalendar file of the feeding periods (times in UTC), for\n"
+         "            importing into a calendar program\n";
 }
 
 int SolunarCommand(const std::vector<std::string>& args, const std::string& today,
-                   const app::AppState& tables, std::ostream& out, std::ostream& err) {
+                   const app::AppState& tables, std::ostream& out, std::ostream& err,
+                   std::int64_t nowSeconds) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") {
       out << SolunarUsage();
@@ -219,6 +217,11 @@ int SolunarCommand(const std::vector<std::string>& args, const std::string& toda
   std::int16_t month, day, year;
   SplitDate(o.date, month, day, year);
   std::int32_t first = DayNumber(month, day, year);
+  if (o.ics) {
+    FeedingPlace place{o.latitude, o.longitude, o.region, {}};
+    out << FeedingCalendar(place, first, o.days, tables, nowSeconds);
+    return 0;
+  }
   if (o.json) out << "[\n";
   for (int i = 0; i < o.days; ++i) {
     std::string date = Julian2Date(first + i, month, day, year);

@@ -21,6 +21,7 @@
 #include "records/csvcommands.h"
 #include "records/dataentry.h"
 #include "records/editform.h"
+#include "records/findtrips.h"
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
@@ -61,109 +62,92 @@ void RunChart(AppState& state) {
   for (std::size_t i = 0; i < recent.size(); ++i) recent[i] = i < spots.size() ? spots[i] : "";
 }
 
+// The Phone menu's items run the directory's screen of that item number.
+void RunPhoneDirectory(AppState& state, int item) {
+  phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
+}
+
 }  // namespace
 
-void RunChoice(AppState& state, int choice) {
-  int menu = choice / 100;
-  int item = choice % 100;
-  switch (choice) {
-    case 101:
-      records::DataEntryForm(state);
-      break;
-    case 102:
-      records::EditModifyForm(state, astro::SolarLunarChart);
-      break;
-    case 104:
-      OpenDataFile(state.CurrentFile);
-      break;
-    case 105:
-      SelectNewDataFile(state.CurrentFile, state.HelpContext);
-      break;
-    case 107:
-      SaveConfiguration(1, state.CurrentFile, state);
-      break;
-    case 108:
-      records::SetModifyPassword(state);
-      break;
-    case 110:
-      ShowDocument(state, 2);
-      break;
-    case 112:
-      records::ExportTripsToCsv(state);
-      break;
-    case 113:
-      records::ImportTripsFromCsv(state);
-      break;
-    case 201:
-      records::FileSummary(state.CurrentFile);
-      break;
-    case 202:
-      records::QuickFileView(state, astro::SolarLunarChart);
-      break;
-    case 204:
-      SortTripFile(state);
-      break;
-    case 206:
-      records::WhatWorkedReport(state, astro::MoonAgeAt(state.CurrentLocation),
-                                print::PrintWhatWorked);
-      break;
-    case 301:
-      print::PrintReport(state.CurrentFile, print::ITEM_SUMMARY);
-      break;
-    case 302:
-      print::PrintReport(state.CurrentFile, print::ITEM_RECORDS);
-      break;
-    case 304:  // CurrentFile is not touched
-      print::PrintSummaries();
-      break;
-    case 306:
-      print::PrintBlankSheet();
-      break;
-    case 307:
-      print::PrintReport(state.CurrentFile, print::ITEM_FORM_FEED);
-      break;
-    case 401: {
-      std::string date = state.TodayDate;  // the calendar may change its copy
-      astro::CalendarScreen(date, state.HelpContext);
-      break;
-    }
-    case 501:
-      RunChart(state);
-      break;
-    case 503:
-      astro::ChooseLocation(state);
-      break;
-    case 701:
-      ShowDocument(state, 1);
-      break;
-    case 703:
-    case 704:
-    case 708:
-    case 710:
-    case 711:
-      ShowDocument(state, item);
-      break;
-    case 705:
-      RunDocumentsMenu(state);
-      state.ScreenRequest = 1;
-      break;
-    case 707:
-      tui::ShowHelp(HELP_INDEX_TOPIC, state.HelpContext);
-      tui::RunHelp();
-      break;
-    case 801:
-      state.ScreenRequest = -1;
-      break;
-    case 802:
-      ShellToDos();
-      state.ScreenRequest = 1;
-      break;
-    default:
-      if (menu == 6 && item >= 1)
-        phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
-      break;
-  }
+// What each command of the menu bar runs, in menu order.
+const std::vector<CommandHandler>& CommandHandlers() {
+  using S = AppState;
+  static const std::vector<CommandHandler> handlers = {
+      {Command::LogNewTrips, [](S& s) { records::DataEntryForm(s); }},
+      {Command::EditTrips, [](S& s) { records::EditModifyForm(s, astro::SolarLunarChart); }},
+      {Command::OpenLog, [](S& s) { OpenDataFile(s.CurrentFile); }},
+      {Command::NewLog, [](S& s) { SelectNewDataFile(s.CurrentFile, s.HelpContext); }},
+      {Command::SaveSettings, [](S& s) { SaveConfiguration(1, s.CurrentFile, s); }},
+      {Command::EditPassword, [](S& s) { records::SetModifyPassword(s); }},
+      {Command::AboutTripLogs, [](S& s) { ShowDocument(s, 2); }},
+      {Command::ExportCsv, [](S& s) { records::ExportTripsToCsv(s); }},
+      {Command::ImportCsv, [](S& s) { records::ImportTripsFromCsv(s); }},
+      {Command::CatchSummary, [](S& s) { records::FileSummary(s.CurrentFile); }},
+      {Command::QuickLook, [](S& s) { records::QuickFileView(s, astro::SolarLunarChart); }},
+      {Command::SortLog, [](S& s) { SortTripFile(s); }},
+      {Command::WhatWorked,
+       [](S& s) {
+         records::WhatWorkedReport(s, astro::MoonAgeAt(s.CurrentLocation), print::PrintWhatWorked);
+       }},
+      {Command::FindTrips,
+       [](S& s) {
+         records::FindTripsCommand(
+             s, {print::PrintFoundTrips, print::PrintWhatWorked, astro::SolarLunarChart,
+                 astro::MoonAgeAt(s.CurrentLocation)});
+       }},
+      {Command::PrintSummary, [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_SUMMARY); }},
+      {Command::PrintAllTrips,
+       [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_RECORDS); }},
+      {Command::PrintSummaries, [](S&) { print::PrintSummaries(); }},  // CurrentFile stays
+      {Command::PrintBlankSheet, [](S&) { print::PrintBlankSheet(); }},
+      {Command::EjectPage, [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_FORM_FEED); }},
+      {Command::MonthCalendar,
+       [](S& s) {
+         std::string date = s.TodayDate;  // the calendar may change its copy
+         astro::CalendarScreen(date, s.HelpContext);
+       }},
+      {Command::SolarLunarChart, RunChart},
+      {Command::ChooseFishingSpot, [](S& s) { astro::ChooseLocation(s); }},
+      {Command::ListContacts, [](S& s) { RunPhoneDirectory(s, 1); }},
+      {Command::SortContacts, [](S& s) { RunPhoneDirectory(s, 2); }},
+      {Command::AddContacts, [](S& s) { RunPhoneDirectory(s, 4); }},
+      {Command::ChangeContacts, [](S& s) { RunPhoneDirectory(s, 5); }},
+      {Command::GettingStarted, [](S& s) { ShowDocument(s, 1); }},
+      {Command::GuideSunAndMoon, [](S& s) { ShowDocument(s, 3); }},
+      {Command::GuideLureColour, [](S& s) { ShowDocument(s, 4); }},
+      {Command::MoreGuides,
+       [](S& s) {
+         RunDocumentsMenu(s);
+         s.ScreenRequest = 1;
+       }},
+      {Command::HelpIndex,
+       [](S& s) {
+         tui::ShowHelp(HELP_INDEX_TOPIC, s.HelpContext);
+         tui::RunHelp();
+       }},
+      {Command::GuideKnots, [](S& s) { ShowDocument(s, 8); }},
+      {Command::GuideTournaments, [](S& s) { ShowDocument(s, 10); }},
+      {Command::GuideCatchAndRelease, [](S& s) { ShowDocument(s, 11); }},
+      {Command::Quit, [](S& s) { s.ScreenRequest = -1; }},
+      {Command::Shell,
+       [](S& s) {
+         ShellToDos();
+         s.ScreenRequest = 1;
+       }},
+  };
+  return handlers;
 }
+
+bool RunCommand(AppState& state, Command command) {
+  for (const CommandHandler& h : CommandHandlers()) {
+    if (h.command != command) continue;
+    h.run(state);
+    return true;
+  }
+  return false;
+}
+
+void RunChoice(AppState& state, int choice) { RunCommand(state, Command(choice)); }
 
 void DispatchChoice(AppState& state) {
   tui::DisableMenuBar();

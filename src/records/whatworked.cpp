@@ -137,7 +137,8 @@ std::string MonthOfDate(std::string_view tripDate) {
   return m >= 1 && m <= 12 ? tui::MonthName(m) : std::string(NO_VALUE);
 }
 
-WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge) {
+WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
+                             const std::vector<std::uint32_t>* places) {
   WhatWorked w;
   std::array<Groups, 7> groups;
   bool moon = bool(moonAge);
@@ -147,7 +148,7 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge)
   auto at = [](TripField f) { return std::size_t(app::FieldInfo(f).Offset); };
   auto width = [](TripField f) { return std::size_t(app::FieldInfo(f).Width); };
 
-  bool ok = ReadTripBlocks(logPath, [&](const std::uint8_t* records, std::size_t count) {
+  bool ok = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n) {
       const std::uint8_t* rec = records + n * app::TRIP_RECORD_SIZE;
       auto text = [&](TripField f) {

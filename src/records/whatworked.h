@@ -67,8 +67,10 @@ std::string MonthOfDate(std::string_view tripDate);
 using MoonAge = std::function<double(int month, int day, int year)>;
 
 // Reads the log and builds the tables in the order above. Without moonAge
-// the moon's table is left out (MoonLeftOut).
-WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge);
+// the moon's table is left out (MoonLeftOut). With `places` (record number
+// - 1, ascending, as Find trips keeps them) only the trips there count.
+WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
+                             const std::vector<std::uint32_t>* places = nullptr);
 
 // The tables as text lines of the printout (and the screen's numbers): for
 // each table a title line, a heading and its rows.
@@ -78,5 +80,10 @@ std::vector<std::string> WhatWorkedPrintLines(const WhatWorked& w, const std::st
 // report (the print layer hands it in).
 void WhatWorkedReport(const app::AppState& state, const MoonAge& moonAge,
                       const std::function<void(const std::vector<std::string>&)>& print);
+
+// The window over the tables of `w` (computed for the log `logName`), with
+// Print when `print` is given.
+void ShowWhatWorked(const WhatWorked& w, const std::string& logName,
+                    const std::function<void(const std::vector<std::string>&)>& print);
 
 }  // namespace records

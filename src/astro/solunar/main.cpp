@@ -1,5 +1,7 @@
 // creelbox-solunar: the sun-and-moon times and feeding periods of the
 // Solar/Lunar chart on standard output (see astro/solunar.h).
+#include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -26,5 +28,6 @@ int main(int argc, char** argv) {
               << ".\n";
     return 1;
   }
-  return astro::SolunarCommand(args, tui::SystemDateText(), state, std::cout, std::cerr);
+  return astro::SolunarCommand(args, tui::SystemDateText(), state, std::cout, std::cerr,
+                               std::int64_t(std::time(nullptr)));
 }
