@@ -3,8 +3,9 @@
 //   rescomp -o DBFV1.OVL menus.txt colours.txt ...
 //   rescomp -o DBFV5.OVL general.hlp opening.hlp ...   (the screen and help
 //                                                        library: *.hlp sources)
-//   rescomp --places -o DBFV2.OVL us-places.tsv us-lakes.tsv   (the location
-//                                                        list from place tables)
+//   rescomp --places -o DBFV2.OVL [--zones DBFV2.TZ] us-places.tsv us-lakes.tsv
+//                                         (the location list from place tables,
+//                                          and the companion table of its zones)
 //
 // Every error is reported with its file and line; on any error nothing is
 // written, so a build never ships a half-made resource file.
@@ -29,7 +30,16 @@ bool ReadSource(const std::string& input, std::string& text) {
 }
 
 // The location list: every table's places in one sorted list.
-int CompilePlaces(const std::string& output, const std::vector<std::string>& inputs) {
+bool WriteText(const std::string& path, const std::string& text) {
+  tui::res::Bytes bytes(text.begin(), text.end());
+  std::string error;
+  if (rescomp::WriteResourceFile(path, bytes, error)) return true;
+  std::cerr << "rescomp: " << error << "\n";
+  return false;
+}
+
+int CompilePlaces(const std::string& output, const std::string& zones,
+                  const std::vector<std::string>& inputs) {
   std::vector<rescomp::Place> places;
   std::vector<std::string> errors;
   for (const std::string& input : inputs) {
@@ -45,20 +55,18 @@ int CompilePlaces(const std::string& output, const std::vector<std::string>& inp
     for (const std::string& e : errors) std::cerr << e << "\n";
     return 1;
   }
-  const std::string file = rescomp::LocationFile(rescomp::LocationLines(places));
-  tui::res::Bytes bytes(file.begin(), file.end());
-  std::string error;
-  if (!rescomp::WriteResourceFile(output, bytes, error)) {
-    std::cerr << "rescomp: " << error << "\n";
-    return 1;
-  }
+  const std::vector<rescomp::LocationLine> list = rescomp::LocationList(places);
+  std::vector<std::string> lines;
+  for (const rescomp::LocationLine& l : list) lines.push_back(l.Text);
+  if (!WriteText(output, rescomp::LocationFile(lines))) return 1;
+  if (!zones.empty() && !WriteText(zones, rescomp::ZoneTable(list))) return 1;
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string output;
+  std::string output, zones;
   std::vector<std::string> inputs;
   bool places = false;
   for (int i = 1; i < argc; ++i) {
@@ -67,6 +75,8 @@ int main(int argc, char** argv) {
       output = argv[++i];
     } else if (arg == "--places") {
       places = true;
+    } else if (arg == "--zones" && i + 1 < argc) {
+      zones = argv[++i];
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "rescomp: unknown option " << arg << "\n";
       return 2;
@@ -79,7 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (places) return CompilePlaces(output, inputs);
+  if (places) return CompilePlaces(output, zones, inputs);
 
   // The screen and help library has a layout of its own; its sources end in .hlp.
   auto isHelp = [](const std::string& name) {
