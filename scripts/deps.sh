@@ -24,8 +24,13 @@ case "${1:-run}" in
       libbenchmark-dev tmux clang ncal
     # The CSV reader of trip import.
     need_packages libcsv-dev
+    # A real print queue for the printout check: CUPS with the cups-pdf driver's
+    # PPD, and the tools that count the pages it printed.
+    need_packages cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
+    # An independent reader of the calendar files (creelbox-solunar --ics).
+    need_packages python3 python3-icalendar
     # The fuzz build needs libFuzzer's runtime for the clang that is installed
     # (clang 14 on Debian 12, a later one on later releases).
     clang_major=$(clang -dumpversion | cut -d. -f1)

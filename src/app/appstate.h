@@ -60,6 +60,9 @@ struct AppState {
   std::array<SortKey, 26> SortKeyTable{};  // keys 1..25
   std::array<std::int16_t, 25> ConfigReserved{};
   SortOptions SortChoice;
+  // The Find trips panel's record as it was last left (its conditions), kept
+  // for the run and not saved; empty until the panel is first used.
+  std::vector<std::uint8_t> FindPanel;
   // Wrong modify passwords since the last right one, for every password
   // dialog of the run; never saved.
   int PasswordFailures = 0;

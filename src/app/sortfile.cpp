@@ -158,29 +158,13 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
              : SortOutcome::Failed;
 }
 
-SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLock* held) {
-  DataFileCheck check = CheckDataFile(state.CurrentFile, true);
-  if (!check.ok) return SortOutcome::Cancelled;
+namespace {
 
-  int panel = 0;
-  int key = 1;
-  if (shrink == 0) {
-    panel = tui::ShowHelp(SORT_PANEL, state.HelpContext);
-    if (panel == 0 || tui::ToolkitError() != 0) {
-      if (panel != 0) tui::CloseWindow(panel);
-      Beep();
-      ShowMessage("The sort panel cannot be shown: " +
-                  tui::FileNameText(state.HelpContext.FileName) + " is missing or damaged");
-      return SortOutcome::Cancelled;
-    }
-    if (!AskSortOptions(panel, state)) {
-      tui::CloseWindow(panel);
-      return SortOutcome::Cancelled;
-    }
-    key = state.SortChoice.KeyNumber;
-    removeRecord = 0;
-  }
-
+// Rewrites the current log sorted on table key `key` in the order last chosen,
+// without record `removeRecord` when it is not 0, behind the "Sorting File -
+// Please Wait" window; a failure is reported, opening with `failure`.
+SortOutcome RewriteCurrentLog(AppState& state, int key, long removeRecord, FileLock* held,
+                              const char* failure) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, 5, 30, 0x4F, 2, 0, 0, tui::WF_CLOSE);
   tui::PrintCentred(2, 0xCF, "Sorting File - Please Wait");
@@ -191,7 +175,7 @@ SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLoc
   std::string error;
   SortOutcome outcome =
       RewriteTripLog(state.CurrentFile, k.Offset, k.Length, TripKeyKind(k.Offset, k.Length, k.Kind),
-                     state.SortChoice.Order, shrink == 0 ? 0 : removeRecord, error, held);
+                     state.SortChoice.Order, removeRecord, error, held);
   tui::CloseWindow(window);
 
   if (outcome == SortOutcome::Busy) {
@@ -199,11 +183,39 @@ SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord, FileLoc
     ShowMessage(FILE_IN_USE_MESSAGE);
   } else if (outcome == SortOutcome::Failed) {
     Beep();
-    ShowMessage(std::string(shrink == 0 ? "File not sorted" : "Record not deleted") + " (" + error +
-                "). Nothing was changed.");
+    ShowMessage(std::string(failure) + " (" + error + "). Nothing was changed.");
   }
-  if (panel != 0) tui::CloseWindow(panel);
   return outcome;
+}
+
+}  // namespace
+
+SortOutcome SortTripFile(AppState& state) {
+  DataFileCheck check = CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return SortOutcome::Cancelled;
+
+  int panel = tui::ShowHelp(SORT_PANEL, state.HelpContext);
+  if (panel == 0 || tui::ToolkitError() != 0) {
+    if (panel != 0) tui::CloseWindow(panel);
+    Beep();
+    ShowMessage("The sort panel cannot be shown: " + tui::FileNameText(state.HelpContext.FileName) +
+                " is missing or damaged");
+    return SortOutcome::Cancelled;
+  }
+  if (!AskSortOptions(panel, state)) {
+    tui::CloseWindow(panel);
+    return SortOutcome::Cancelled;
+  }
+  SortOutcome outcome =
+      RewriteCurrentLog(state, state.SortChoice.KeyNumber, 0, nullptr, "File not sorted");
+  tui::CloseWindow(panel);
+  return outcome;
+}
+
+SortOutcome DeleteTrip(AppState& state, long record, FileLock* held) {
+  DataFileCheck check = CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return SortOutcome::Cancelled;
+  return RewriteCurrentLog(state, 1, record, held, "Record not deleted");
 }
 
 }  // namespace app

@@ -59,13 +59,16 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
                            int order, long removeRecord, std::string& error,
                            FileLock* held = nullptr);
 
-// The sort command. shrink 0: the sort panel (screen 52, form 6) asks for the
-// key and the order and the log is sorted. shrink -1: no panel; record
-// `removeRecord` is removed as RewriteTripLog does and the rest are sorted on
-// key 1 in the order last chosen on the panel. The "Sorting File - Please
-// Wait" window shows while it works; a failure is reported in a message box
-// that says nothing was changed. Returns the outcome.
-SortOutcome SortTripFile(int shrink, AppState& state, long removeRecord = 0,
-                         FileLock* held = nullptr);
+// The sort command: the sort panel (screen 52, form 6) asks for the key and
+// the order and the current log is sorted. The "Sorting File - Please Wait"
+// window shows while it works; a failure is reported in a message box that
+// says nothing was changed. Returns the outcome.
+SortOutcome SortTripFile(AppState& state);
+
+// The delete of the edit form: record `record` leaves the current log as
+// RewriteTripLog removes it, and the rest are sorted on key 1 in the order
+// last chosen on the panel, with the same window and failure report as the
+// sort. A caller that holds the log's lock passes it as `held`.
+SortOutcome DeleteTrip(AppState& state, long record, FileLock* held = nullptr);
 
 }  // namespace app

@@ -1,10 +1,12 @@
 #include "astro/calendarscreen.h"
 
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "astro/dateentry.h"
-#include "astro/dates.h"
 
 namespace astro {
+
+using app::SplitDate;
 
 namespace {
 

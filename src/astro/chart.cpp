@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "astro/dateentry.h"
-#include "astro/dates.h"
 #include "astro/feeding.h"
 #include "astro/placezone.h"
 #include "astro/sunmoon.h"
@@ -15,6 +15,10 @@
 #include "tui/tui.h"
 
 namespace astro {
+
+using app::Date2Julian;
+using app::Julian2Date;
+using app::SplitDate;
 
 namespace {
 

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "app/dates.h"
 #include "app/dialogs.h"
-#include "astro/dates.h"
 
 namespace astro {
+
+using app::IsValidDate;
 
 void DateEntryDialog(std::string& dateText, const tui::HelpContext& help) {
   int window = tui::ShowHelp(DATE_ENTRY_TOPIC, help);

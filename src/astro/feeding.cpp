@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/dialogs.h"
@@ -62,6 +63,19 @@ FeedingPeriods FeedingTimes(const SunMoonResult& r, double latitude, int month,
   p.MoonPrimary = Bar(m, moonWidth);
   p.MoonSecondary = WithinTheDay(moonWidth, {m - 49, m + 50});
   return p;
+}
+
+long FeedingMinute(double hours) { return long(std::floor(hours * 60 + 1e-9)); }
+
+std::string FeedingClock(double hours) {
+  long minutes = ((FeedingMinute(hours) % 1440) + 1440) % 1440;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes / 60, minutes % 60);
+  return buf;
+}
+
+std::string FeedingSpan(const FeedingBar& bar) {
+  return FeedingClock(bar.Start) + "-" + FeedingClock(bar.End);
 }
 
 }  // namespace astro

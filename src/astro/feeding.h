@@ -5,6 +5,8 @@
 // latitude band, the moon's by moon index.
 #pragma once
 
+#include <string>
+
 #include "app/appstate.h"
 #include "astro/sunmoon.h"
 
@@ -40,5 +42,15 @@ int BarColumn(double transitHours, int length);
 
 FeedingPeriods FeedingTimes(const SunMoonResult& result, double latitude, int month,
                             const app::AppState& tables);
+
+// A bar's edge in whole minutes from the midnight that begins its day, cut
+// (not rounded) to the minute; below 0 or from 1440 on in the day before or
+// after. Every listing of the periods (creelbox-solunar, the chart's list,
+// the calendar file) takes its minutes from here, so they agree.
+long FeedingMinute(double hours);
+// That minute as a clock time of day, "23:07".
+std::string FeedingClock(double hours);
+// A bar as "start-end" clock times: "12:22-14:22".
+std::string FeedingSpan(const FeedingBar& bar);
 
 }  // namespace astro

@@ -10,13 +10,19 @@
 #include <string_view>
 #include <system_error>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/feeding.h"
+#include "astro/feedingcalendar.h"
 #include "astro/placezone.h"
 #include "astro/sunmoon.h"
 #include "astro/zoneclock.h"
 
 namespace astro {
+
+using app::CheckDate;
+using app::DayNumber;
+using app::Julian2Date;
+using app::SplitDate;
 namespace {
 
 struct Options {
@@ -24,6 +30,7 @@ struct Options {
   std::string date;
   int days = 1;
   bool json = false;
+  bool ics = false;
   bool hasRegion = false, hasTz = false, hasPlace = false;
   std::string region, tz, place;
 };
@@ -109,6 +116,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       options = false;  // everything after it is LAT, LON_WEST or the date
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--ics") {
+      o.ics = true;
     } else if (IsOption(a, "--days")) {
       if (!TakeValue(args, i, "--days", value) || !ParseDays(value, o.days))
         return "--days needs a whole number from 1 to " + std::to_string(SOLUNAR_MAX_DAYS);
@@ -131,6 +140,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options& o) {
       return "unknown option " + Printable(a);
     }
   }
+  if (o.json && o.ics) return "--json and --ics cannot be used together";
   if (o.hasRegion && (o.hasTz || o.hasPlace))
     return "--region is for the longitude rule; it does not go with --tz or --place";
   return {};
@@ -217,15 +227,6 @@ std::string EventText(const std::string& shown, const std::string& zone) {
   return t == "** **" ? std::string() : t;
 }
 
-// A bar's edge as a clock time of day, cut to the minute: "23:07".
-std::string Clock(double hours) {
-  long minutes = long(std::floor(hours * 60 + 1e-9));
-  minutes = ((minutes % 1440) + 1440) % 1440;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld", minutes / 60, minutes % 60);
-  return buf;
-}
-
 std::string Number(double v) {
   char buf[32];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -239,8 +240,6 @@ std::string Fixed(double v, int decimals) {
 }
 
 std::string Quoted(const std::string& s) { return s.empty() ? "null" : "\"" + s + "\""; }
-
-std::string Span(const FeedingBar& b) { return Clock(b.Start) + "-" + Clock(b.End); }
 
 // "UT-5", "UT+5:30"; "UT" for universal time itself.
 std::string UtcOffset(int seconds) {
@@ -273,7 +272,7 @@ std::string IsoEvent(const SolunarDay& d, bool happens, double hours) {
 
 std::string JsonSpan(const SolunarDay& d, const FeedingBar& b) {
   const int offset = d.Times.UtcOffsetSeconds;
-  return "{\"start\": \"" + Clock(b.Start) + "\", \"end\": \"" + Clock(b.End) +
+  return "{\"start\": \"" + FeedingClock(b.Start) + "\", \"end\": \"" + FeedingClock(b.End) +
          "\", \"start_iso\": \"" + IsoLocalTime(d.DayNumber, b.Start, offset) +
          "\", \"end_iso\": \"" + IsoLocalTime(d.DayNumber, b.End, offset) + "\"}";
 }
@@ -296,10 +295,10 @@ void PrintDay(const SolunarPlace& p, const SolunarDay& d, std::ostream& out) {
   out << "  Phase " << Trim(r.PhaseText) << "  mean age " << Trim(r.AgeText) << " days  moon index "
       << r.MoonIndex << "\n";
   const FeedingPeriods& f = d.Feeding;
-  out << "  Primary feeding    sun " << Span(f.SunPrimary) << "  moon " << Span(f.MoonPrimary)
-      << "\n";
-  out << "  Secondary feeding  sun " << Span(f.SunSecondary) << "  moon " << Span(f.MoonSecondary)
-      << "\n";
+  out << "  Primary feeding    sun " << FeedingSpan(f.SunPrimary) << "  moon "
+      << FeedingSpan(f.MoonPrimary) << "\n";
+  out << "  Secondary feeding  sun " << FeedingSpan(f.SunSecondary) << "  moon "
+      << FeedingSpan(f.MoonSecondary) << "\n";
 }
 
 void PrintDayJson(const SolunarPlace& p, const SolunarDay& d, std::ostream& out) {
@@ -385,9 +384,9 @@ std::vector<SolunarDay> SolunarDays(const SolunarPlace& place, std::int32_t firs
 
 std::string SolunarUsage() {
   return "usage: creelbox-solunar LAT LON_WEST [MM-DD-YYYY] [--days N] [--tz ZONE | --region XX]\n"
-         "                        [--json]\n"
-         "       creelbox-solunar --place \"NAME, ST\" [MM-DD-YYYY] [--days N] [--tz ZONE] "
-         "[--json]\n"
+         "                        [--json | --ics]\n"
+         "       creelbox-solunar --place \"NAME, ST\" [MM-DD-YYYY] [--days N] [--tz ZONE]\n"
+         "                        [--json | --ics]\n"
          "  LAT        degrees north (south negative)\n"
          "  LON_WEST   degrees west (east negative)\n"
          "  date       the first day, today when left out\n"
@@ -399,11 +398,14 @@ std::string SolunarUsage() {
          "  --region   without --tz: the two-letter code of a state, DC or a territory;\n"
          "             AZ and HI keep standard time all year; the zone comes from the longitude\n"
          "  --json     one JSON array of the days instead of text\n"
+         "  --ics      an iCalendar file of the feeding periods (times in UTC), for\n"
+         "             importing into a calendar program\n"
          "  --         ends the options\n";
 }
 
 int SolunarCommand(const std::vector<std::string>& args, const std::string& today,
-                   const app::AppState& tables, std::ostream& out, std::ostream& err) {
+                   const app::AppState& tables, std::ostream& out, std::ostream& err,
+                   std::int64_t nowSeconds) {
   for (const auto& a : args) {
     if (a == "--") break;
     if (a == "--help" || a == "-h") {
@@ -429,6 +431,12 @@ int SolunarCommand(const std::vector<std::string>& args, const std::string& toda
   }
   std::int16_t month, day, year;
   SplitDate(o.date, month, day, year);
+  if (o.ics) {
+    FeedingPlace spot{place.Latitude, place.Longitude, place.Region, place.Name, place.Zone};
+    out << FeedingCalendar(spot, DayNumber(month, day, year), o.days, tables, nowSeconds);
+    out.flush();
+    return out ? 0 : WriteFailed(err);
+  }
   const std::vector<SolunarDay> days =
       SolunarDays(place, DayNumber(month, day, year), o.days, tables);
   if (o.json) out << "[\n";

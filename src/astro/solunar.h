@@ -1,13 +1,15 @@
 // creelbox-solunar: the Solar/Lunar chart's figures for a shell or a script.
 //
-//   creelbox-solunar LAT LON_WEST [MM-DD-YYYY] [--days N] [--tz ZONE | --region XX] [--json]
-//   creelbox-solunar --place "NAME, ST" [MM-DD-YYYY] [--days N] [--tz ZONE] [--json]
+//   creelbox-solunar LAT LON_WEST [MM-DD-YYYY] [--days N] [--tz ZONE | --region XX]
+//                    [--json | --ics]
+//   creelbox-solunar --place "NAME, ST" [MM-DD-YYYY] [--days N] [--tz ZONE] [--json | --ics]
 //
 // For each day from the date (today when none is given) it prints the texts
 // the chart shows (sun and moon rise, set and length, phase, mean age, zone),
 // both transits in hours, the moon index, and the primary and secondary
 // feeding periods as clock times, from the same computation as the chart and
-// the bar widths of the table file DBFV4.OVL.
+// the bar widths of the table file DBFV4.OVL. With --ics it writes the
+// feeding periods as an iCalendar file instead.
 //
 // The clock is the one of an IANA zone from the tz database: --tz names it,
 // --place takes a listed place's coordinates and zone. Without either, the
@@ -57,11 +59,13 @@ std::string IsoDate(std::int32_t dayNumber);
 
 // Runs the command on its arguments (without the program name). today is the
 // date text used when none is given; tables holds the bar widths and the
-// paths of the location list and its zone table (for --place). Returns the
-// exit status: 0; 1 when the output cannot be written or a file it needs
-// cannot be read; 2 after the usage message on bad arguments.
+// paths of the location list and its zone table (for --place); nowSeconds
+// (UTC, since 1970) stamps the events of --ics. Returns the exit status: 0;
+// 1 when the output cannot be written or a file it needs cannot be read; 2
+// after the usage message on bad arguments.
 int SolunarCommand(const std::vector<std::string>& args, const std::string& today,
-                   const app::AppState& tables, std::ostream& out, std::ostream& err);
+                   const app::AppState& tables, std::ostream& out, std::ostream& err,
+                   std::int64_t nowSeconds = 0);
 
 // The usage text, ending in a line break.
 std::string SolunarUsage();

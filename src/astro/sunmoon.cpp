@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "tui/tui.h"
 
 namespace astro {
+
+using app::DayNumber;
+using app::LOWEST_YEAR;
 namespace {
 
 // A few constants are single-precision values in this method; they are held

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 
 namespace astro {
 namespace {
@@ -141,7 +141,7 @@ std::vector<ZoneClock> ZoneAtLocalNoons(const std::string& zone, std::int32_t fi
 }
 
 ZoneClock ZoneAtLocalNoon(const std::string& zone, int month, int day, int year) {
-  return ZoneAtLocalNoons(zone, DayNumber(month, day, year), 1).front();
+  return ZoneAtLocalNoons(zone, app::DayNumber(month, day, year), 1).front();
 }
 
 ZoneClock ZoneAt(const std::string& zone, std::int64_t utcSeconds) {

@@ -28,7 +28,7 @@ struct ZoneClock {
 std::string KnownZone(std::string_view name);
 
 // The clock at local noon of each of `count` days from day number `first`
-// (day numbers as astro/dates.h counts them):
+// (day numbers as app/dates.h counts them):
 // where a zone changes its offset during a day, that day's figures use the
 // offset at noon. An unknown zone gives universal time ("UTC").
 std::vector<ZoneClock> ZoneAtLocalNoons(const std::string& zone, std::int32_t first, int count);

@@ -9,7 +9,7 @@ namespace print {
 
 void PrintBlankSheet() {
   Printout p;
-  if (!OpenPrinter(p)) return;
+  if (!OpenPrinter(p, JobTitle("blank score sheet"))) return;
   const std::string rule(77, '_');
   PrintLine(p);
   PrintLine(p, std::string(29, ' ') + "Creelbox Blank Score Sheet");

@@ -12,8 +12,15 @@ std::string DashRule() { return " " + std::string(78, '-'); }
 
 std::string PrinterErrorMessage(int result) {
   switch (result) {
-    case tui::PRINTER_FAULT:
-      return "Turn Printer On";
+    case tui::PRINTER_FAULT: {
+      // A queue that refused the job says why; that line is worth more than
+      // the guess.
+      std::string detail = tui::PrinterErrorDetail();
+      return detail.empty() ? "Turn Printer On" : "Turn Printer On\n" + detail;
+    }
+    case tui::PRINTER_NO_QUEUE:
+      return "No print queue was found (no lp command). CREELBOX_PRINTER can name a file to "
+             "print to.";
     case tui::PRINTER_PAPER:
       return "Printer is out of paper or NOT turned on";
     default:
@@ -30,10 +37,22 @@ bool OnPrinterError(Printout& p, int result) {
   return PrinterErrorBox(p, PrinterErrorMessage(result)) == PRINT_OK;
 }
 
-bool OpenPrinter(Printout& p) {
+namespace {
+
+// A printout to a file lands out of sight: say which file it went to.
+void SayWhereItWent() {
+  if (tui::PrinterIsQueue()) return;
+  std::string target = tui::PrinterTarget();
+  if (target.empty()) return;
+  tui::MessageBox(0, 0, 0x70, 0x7F, "Printed to " + target, "OK", "O");
+}
+
+}  // namespace
+
+bool OpenPrinter(Printout& p, std::string_view title) {
   p = Printout{};
   for (;;) {
-    int result = tui::PrintJobBegin();
+    int result = tui::PrintJobBegin(title);
     if (result == tui::PRINTER_OK) return p.Open = true;
     if (!OnPrinterError(p, result)) return false;
   }
@@ -64,10 +83,23 @@ void ClosePrinter(Printout& p) {
   }
   for (;;) {
     int result = tui::PrintJobEnd(true);
-    if (result == tui::PRINTER_OK) return;
+    if (result == tui::PRINTER_OK) {
+      SayWhereItWent();
+      return;
+    }
     if (!OnPrinterError(p, result)) break;
   }
   tui::PrintJobEnd(false);
+}
+
+std::string JobTitle(std::string_view printout, std::string_view logName) {
+  std::string title = "Creelbox: ";
+  title += printout;
+  if (!logName.empty()) {
+    title += " of ";
+    title += logName;
+  }
+  return title;
 }
 
 }  // namespace print

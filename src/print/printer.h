@@ -45,7 +45,8 @@ bool OnPrinterError(Printout& p, int result);
 // Starts a printout: PrintStatus back to 0 and the printer job begun, the
 // dialog for each failure. False when it could not be begun (Cancel or Esc):
 // the printout then prints nothing.
-bool OpenPrinter(Printout& p);
+// `title` names the job in the print queue (JobTitle).
+bool OpenPrinter(Printout& p, std::string_view title = {});
 
 // Text without a line end, and a line ended by carriage return and line feed.
 // Nothing is written before the printer is open or after a Cancel.
@@ -56,7 +57,12 @@ void PrintLine(Printout& p, std::string_view text = {});
 bool Cancelled(const Printout& p);
 
 // Ends the printout: the job is sent (the dialog for each failure; Cancel or
-// Esc then drops it), or dropped when the printout was cancelled.
+// Esc then drops it), or dropped when the printout was cancelled. A printout
+// sent to a file or device says where it went.
 void ClosePrinter(Printout& p);
+
+// A print queue job's title: "Creelbox: all trips of BASS.DBF", or without a
+// log "Creelbox: blank score sheet".
+std::string JobTitle(std::string_view printout, std::string_view logName = {});
 
 }  // namespace print

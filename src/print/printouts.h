@@ -3,16 +3,21 @@
 // be read to its end (the printout then stops too).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "print/printer.h"
 
 namespace print {
 
 // Page heads, 27-line record blocks two to a page, the filler of a last trip
-// alone on its page and the page footers.
+// alone on its page and the page footers. With `places` (record number - 1,
+// as Find trips keeps them) only those trips, numbered 1 to their count as
+// a log holding just them would be.
 void PrintRecordPages(Printout& p, const std::string& fileName, const std::string& shortName,
-                      const std::string& date, bool& readError);
+                      const std::string& date, bool& readError,
+                      const std::vector<std::uint32_t>* places = nullptr);
 
 // The summary sheet: the totals of the log on one page.
 void PrintSummarySheet(Printout& p, const std::string& fileName, const std::string& shortName,

@@ -94,16 +94,17 @@ bool RecordBlock(Printout& p, const app::TripRecord& r, long i, long n) {
 }  // namespace
 
 void PrintRecordPages(Printout& p, const std::string& fileName, const std::string& shortName,
-                      const std::string& date, bool& readError) {
+                      const std::string& date, bool& readError,
+                      const std::vector<std::uint32_t>* places) {
   app::TripFile file;
   if (!file.OpenReadOnly(fileName)) {
     readError = true;
     return;
   }
-  const long n = file.Count();
+  const long n = places ? long(places->size()) : file.Count();
   app::TripRecord rec;
   for (long i = 1; i <= n; ++i) {
-    if (!file.Read(i, rec)) {
+    if (!file.Read(places ? long((*places)[std::size_t(i - 1)]) + 1 : i, rec)) {
       readError = true;
       return;
     }

@@ -18,22 +18,42 @@ int OpenMessageWindow() {
   return window;
 }
 
-}  // namespace
+// Ejecting a page means a form feed for a printer file or device; a print
+// queue ends each page itself, so a lone form feed there costs a blank sheet.
+void EjectPage() {
+  if (tui::PrinterIsQueue()) {
+    app::ShowMessage("A print queue ends each page itself: nothing was sent");
+    return;
+  }
+  Printout p;
+  int window = OpenMessageWindow();
+  if (OpenPrinter(p, JobTitle("page eject"))) {
+    PrintText(p, std::string(1, FORM_FEED));
+    ClosePrinter(p);
+  }
+  tui::CloseWindow(window);
+}
 
-void PrintReport(const std::string& fileName, int item) {
+std::string ReportTitle(int item, const std::string& shortName, bool found) {
+  if (found) return JobTitle("trips found", shortName);
+  return JobTitle(item == ITEM_RECORDS ? "all trips" : "catch summary", shortName);
+}
+
+// One report of the log, or with `places` of the trips there.
+void PrintReportOf(const std::string& fileName, int item,
+                   const std::vector<std::uint32_t>* places) {
   app::DataFileCheck check = app::CheckDataFile(fileName, true);
   if (!check.ok) return;
+  if (item != ITEM_RECORDS && item != ITEM_SUMMARY) return EjectPage();
   Printout p;
   int window = OpenMessageWindow();
   bool readError = false;
-  if (OpenPrinter(p)) {
+  if (OpenPrinter(p, ReportTitle(item, check.shortName, places != nullptr))) {
     const std::string date = tui::SystemDateText();
     if (item == ITEM_RECORDS)
-      PrintRecordPages(p, fileName, check.shortName, date, readError);
-    else if (item == ITEM_SUMMARY)
-      PrintSummarySheet(p, fileName, check.shortName, date, readError);
+      PrintRecordPages(p, fileName, check.shortName, date, readError, places);
     else
-      PrintText(p, std::string(1, FORM_FEED));
+      PrintSummarySheet(p, fileName, check.shortName, date, readError);
     // Half a report is no report: a log that could not be read is not printed.
     if (readError) p.PrintStatus = PRINT_CANCEL;
     ClosePrinter(p);
@@ -43,6 +63,14 @@ void PrintReport(const std::string& fileName, int item) {
     app::Beep();
     app::ShowMessage("Data File \"" + check.shortName + "\" could not be read: nothing printed");
   }
+}
+
+}  // namespace
+
+void PrintReport(const std::string& fileName, int item) { PrintReportOf(fileName, item, nullptr); }
+
+void PrintFoundTrips(const std::string& fileName, const std::vector<std::uint32_t>& places) {
+  PrintReportOf(fileName, ITEM_RECORDS, &places);
 }
 
 void PrintSummaries() {

@@ -11,7 +11,7 @@ constexpr std::size_t LINES_PER_PAGE = 60;
 
 void PrintWhatWorked(const std::vector<std::string>& lines) {
   Printout p;
-  if (!OpenPrinter(p)) return;
+  if (!OpenPrinter(p, JobTitle("what worked"))) return;
   std::size_t onPage = 0;
   auto head = [&] {
     PrintLine(p);

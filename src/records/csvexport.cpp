@@ -68,11 +68,12 @@ bool ChooseExportFile(std::string& path) {
 
 }  // namespace
 
-bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips) {
+bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips,
+                const std::vector<std::uint32_t>* places) {
   csv = TripCsvHeader();
   trips = 0;
   app::TripRecord rec;
-  return ReadTripBlocks(logPath, [&](const std::uint8_t* records, std::size_t count) {
+  return ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
     csv.reserve(csv.size() + count * 300);
     for (std::size_t i = 0; i < count; ++i) {
       std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
@@ -82,14 +83,16 @@ bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips) {
   });
 }
 
-void ExportTripsToCsv(const app::AppState& state) {
+void ExportTripsToCsv(const app::AppState& state) { ExportTripsToCsv(state, nullptr); }
+
+void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_t>* places) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   std::string path;
   if (!ChooseExportFile(path)) return;
   std::string csv;
   long trips = 0;
-  if (!TripLogCsv(state.CurrentFile, csv, trips)) {
+  if (!TripLogCsv(state.CurrentFile, csv, trips, places)) {
     app::Beep();
     app::ShowMessage("Data File " + Quoted(check.shortName) +
                      " could not be read to its end: nothing was written");

@@ -14,7 +14,6 @@
 #include "app/filesafe.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "records/password.h"
@@ -75,6 +74,7 @@ std::string Reason(int error) {
 // its number.
 struct EditSession {
   app::AppState& state;
+  app::ShowChart showChart;
   std::string shortName;
   app::FileLock lock{};
   app::TripFile file{};
@@ -185,7 +185,7 @@ Step Delete(EditSession& s) {
   tui::SelectWindow(s.form);
   if (answer != 2) return Step::Stay;
   s.file.Close();
-  app::SortOutcome outcome = app::SortTripFile(-1, s.state, s.current, &s.lock);
+  app::SortOutcome outcome = app::DeleteTrip(s.state, s.current, &s.lock);
   tui::SelectWindow(s.form);
   errno = 0;
   if (!s.file.Open(s.state.CurrentFile)) {
@@ -207,7 +207,7 @@ Step Delete(EditSession& s) {
 void Chart(EditSession& s) {
   tui::GoToField(tui::CurrentFormObject());  // what is typed in the date counts
   std::string location = s.state.CurrentLocation;
-  astro::SolarLunarChart(s.state, s.rec.TripDate(), location);
+  s.showChart(s.state, s.rec.TripDate(), location);
   tui::SelectWindow(s.form);
 }
 
@@ -256,11 +256,11 @@ void Run(EditSession& s) {
 
 }  // namespace
 
-void EditModifyForm(app::AppState& state) {
+void EditModifyForm(app::AppState& state, app::ShowChart showChart) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   if (!CheckModifyPassword(state, "Password Entry", "Enter Password :")) return;
-  EditSession session{state, check.shortName};
+  EditSession session{state, showChart, check.shortName};
   Run(session);
 }
 

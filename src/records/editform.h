@@ -4,14 +4,16 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "app/showchart.h"
 
 namespace records {
 
 constexpr int EDIT_FORM_HELP_TOPIC = 59;
 
-// Runs the command on state.CurrentFile; the chart gets state.CurrentLocation.
+// Runs the command on state.CurrentFile; F10 runs showChart on a copy of
+// state.CurrentLocation.
 // The password dialog may count a failure in state.PasswordFailures; a delete
 // sorts the log by key 1 in state.SortChoice's order.
-void EditModifyForm(app::AppState& state);
+void EditModifyForm(app::AppState& state, app::ShowChart showChart);
 
 }  // namespace records

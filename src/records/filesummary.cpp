@@ -85,10 +85,15 @@ void FileSummary(const std::string& currentFile) {
     return;
   }
 
+  ShowSummaryWindow(totals, check.shortName);
+}
+
+void ShowSummaryWindow(const SummaryTotals& totals, const std::string& shortName,
+                       const std::string& found) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, ROWS, COLS, TEXT_ATTR, 2, 0, 0, tui::WF_CLOSE);
   DrawTotals(totals);
-  tui::PrintAt(18, 10, NAME_ATTR, "File Summary Status Sheet for " + check.shortName);
+  tui::PrintAt(18, 10, NAME_ATTR, "File Summary Status Sheet for " + shortName + found);
   tui::PrintAt(18, 64, KEY_ATTR, "Esc = Exit");
   tui::DisplayWindow(window, 0, 0, ROWS, COLS);
   app::WindowTitle(ROWS, COLS, 2, 0, TITLE_ATTR, "Creelbox File Summary");

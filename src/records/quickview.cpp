@@ -3,12 +3,12 @@
 // is taken when the view opens and stays fixed while it is open.
 #include "records/quickview.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "astro/chart.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "tui/tui.h"
@@ -48,19 +48,14 @@ void Complain(const std::string& message) {
   app::ShowMessage(message);
 }
 
-}  // namespace
-
-void QuickFileView(const app::AppState& state) {
-  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
-  if (!check.ok) return;
-  const std::string& shortName = check.shortName;
-  const std::string quoted = "\"" + shortName + "\"";
-
+// Opens the trip form for the view; 0 when it cannot be shown (its message
+// has been given).
+int OpenViewForm(const app::AppState& state, const std::string& shortName, app::TripRecord& rec) {
   int form = tui::ShowHelp(TRIP_FORM_SCREEN, state.HelpContext);
   if (form == 0 || tui::ToolkitError() != 0) {
     Complain("The trip form cannot be shown: \"" + state.HelpContext.FileName +
              "\" is missing or damaged");
-    return;
+    return 0;
   }
   app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Quick File View");
   app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :      of     ");
@@ -68,13 +63,65 @@ void QuickFileView(const app::AppState& state) {
 
   tui::SetFormMask(19, "999-999-9999");
   tui::SetFormMask(20, "99/99/99");
-  app::TripRecord rec;
   if (tui::LoadForm(state.ResourceFile, TRIP_FORM_RESOURCE, form) != 0) {
     Complain("The trip form cannot be loaded from \"" + state.ResourceFile + "\"");
     tui::CloseWindow(form);
-    return;
+    return 0;
   }
   tui::BindFormBuffer(form, rec.Bytes);
+  return form;
+}
+
+// The place among the trips found, on the bottom border's right.
+void ShowFoundPlace(long n, long count) {
+  std::string text = "Found " + std::to_string(n) + " of " + std::to_string(count);
+  text.resize(std::max<std::size_t>(text.size(), 22), ' ');
+  tui::PrintScreen(FORM_ROWS, 80 - 2 - 4 - int(text.size()), TITLE_ATTR, "[ " + text + " ]");
+}
+
+// The view's keys: the next place (1..count) after `key`; 0 to leave.
+long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::TripRecord& rec,
+               int key, long n, long count) {
+  if (key == tui::key::ESC) return 0;
+  switch (-key) {
+    case tui::scan::F1:
+      app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
+      break;
+    case tui::scan::PGUP:
+      --n;
+      break;
+    case tui::scan::PGDN:
+      ++n;
+      break;
+    case tui::scan::HOME:
+      n = 1;
+      break;
+    case tui::scan::END:
+      n = count;
+      break;
+    case tui::scan::F10: {
+      std::string location = state.CurrentLocation;
+      if (showChart) showChart(state, rec.TripDate(), location);
+      break;
+    }
+    default:
+      break;
+  }
+  if (n < 1) n = count;
+  if (n > count) n = 1;
+  return n;
+}
+
+// The view over every trip (places null) or over those at places.
+void RunQuickView(const app::AppState& state, app::ShowChart showChart,
+                  const std::vector<std::uint32_t>* places, std::size_t start) {
+  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
+  if (!check.ok) return;
+  const std::string& shortName = check.shortName;
+  const std::string quoted = "\"" + shortName + "\"";
+  app::TripRecord rec;
+  int form = OpenViewForm(state, shortName, rec);
+  if (form == 0) return;
 
   app::TripFile file;
   if (!file.OpenReadOnly(state.CurrentFile)) {
@@ -82,54 +129,41 @@ void QuickFileView(const app::AppState& state) {
     tui::CloseWindow(form);
     return;
   }
-  const long count = file.Count();
+  const long inLog = file.Count();
+  const long count = places ? long(places->size()) : inLog;
   const int numberCol = int(shortName.size()) + 15;
-  ShowNumber(numberCol + 8, count);
+  ShowNumber(numberCol + 8, inLog);
 
-  long n = 1;
-  for (;;) {
-    ShowNumber(numberCol, n);
-    if (!file.Read(n, rec)) {
+  long n = long(std::min<std::size_t>(start, std::size_t(std::max(count, 1L) - 1))) + 1;
+  while (n > 0) {
+    const long number = places ? long((*places)[std::size_t(n - 1)]) + 1 : n;
+    ShowNumber(numberCol, number);
+    if (places) ShowFoundPlace(n, count);
+    if (!file.Read(number, rec)) {
       // The log was cut short by something else while the view was open.
-      Complain("Record " + std::to_string(n) + " of Data File " + quoted + " cannot be read");
+      Complain("Record " + std::to_string(number) + " of Data File " + quoted + " cannot be read");
       break;
     }
     tui::RefreshForm();
     int lastKey = 0;
     CommentsBox(rec, -1, lastKey, COMMENTS_ATTR);
     tui::HideCursor();
-
-    int key = app::WaitKey();
-    if (key == tui::key::ESC) break;
-    switch (-key) {
-      case tui::scan::F1:
-        app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
-        break;
-      case tui::scan::PGUP:
-        --n;
-        break;
-      case tui::scan::PGDN:
-        ++n;
-        break;
-      case tui::scan::HOME:
-        n = 1;
-        break;
-      case tui::scan::END:
-        n = count;
-        break;
-      case tui::scan::F10: {
-        std::string location = state.CurrentLocation;
-        astro::SolarLunarChart(state, rec.TripDate(), location);
-        break;
-      }
-      default:
-        break;
-    }
-    if (n < 1) n = count;
-    if (n > count) n = 1;
+    n = NextPlace(state, showChart, rec, app::WaitKey(), n, count);
   }
   file.Close();
   tui::CloseWindow(form);
+}
+
+}  // namespace
+
+void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
+  RunQuickView(state, showChart, nullptr, 0);
+}
+
+void QuickFileView(const app::AppState& state, app::ShowChart showChart,
+                   const std::vector<std::uint32_t>& places, std::size_t start) {
+  if (places.empty()) return;
+  RunQuickView(state, showChart, &places, start);
 }
 
 }  // namespace records

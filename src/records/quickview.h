@@ -3,14 +3,26 @@
 // trip's date on F10.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "app/appstate.h"
+#include "app/showchart.h"
 
 namespace records {
 
 constexpr int QUICK_VIEW_HELP_TOPIC = 63;
 
 // Runs the view on state.CurrentFile until Esc. Nothing is written, and
-// nothing in the state changes: the chart gets a copy of the location.
-void QuickFileView(const app::AppState& state);
+// nothing in the state changes: F10 runs showChart on a copy of the location.
+void QuickFileView(const app::AppState& state, app::ShowChart showChart);
+
+// The view over the trips at `places` of the current log (record number - 1,
+// ascending, as Find trips keeps them), opening on places[start]: paging
+// moves through those trips only, wrapping round at both ends. The border
+// shows the trip's record number in the log and its place among them.
+void QuickFileView(const app::AppState& state, app::ShowChart showChart,
+                   const std::vector<std::uint32_t>& places, std::size_t start);
 
 }  // namespace records

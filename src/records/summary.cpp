@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/triprecord.h"
+#include "records/tripblocks.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -156,6 +157,20 @@ SummaryTotals ComputeSummary(const std::string& fileName) {
     }
   }
   close(fd);
+  Finish(t, p);
+  return t;
+}
+
+SummaryTotals ComputeSummary(const std::string& fileName,
+                             const std::vector<std::uint32_t>* places) {
+  if (!places) return ComputeSummary(fileName);
+  SummaryTotals t;
+  Pass p;
+  bool ok = ReadTripBlocks(fileName, places, [&](const std::uint8_t* records, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) AddRecord(records + i * app::TRIP_RECORD_SIZE, t, p);
+    t.TripCount += std::int64_t(count);
+  });
+  t.ReadError = !ok;
   Finish(t, p);
   return t;
 }

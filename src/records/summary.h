@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace records {
 
@@ -43,6 +44,9 @@ struct SummaryTotals {
 // Reads records 1 to TripCount of the file once, in large blocks, and totals
 // them. The caller has checked that the file holds a record.
 SummaryTotals ComputeSummary(const std::string& fileName);
+// The same over the trips at `places` (record number - 1, ascending, as
+// Find trips keeps them); TripCount is then the number of those trips read.
+SummaryTotals ComputeSummary(const std::string& fileName, const std::vector<std::uint32_t>* places);
 
 // The number text of a value (" 2.333333", " .75", "-1.5") cut two characters
 // after its decimal point, without rounding: " 2.33", " .75", " 4", " 0". An
@@ -65,5 +69,10 @@ void NormaliseTotal(std::int64_t& pounds, std::int64_t& ounces);
 // Runs the command on the current file: the "Creelbox File Summary" window
 // until a key is pressed.
 void FileSummary(const std::string& currentFile);
+
+// The summary window of `totals` for the file `shortName` (the trips found
+// in it when `found` says so) until a key is pressed.
+void ShowSummaryWindow(const SummaryTotals& totals, const std::string& shortName,
+                       const std::string& found = {});
 
 }  // namespace records

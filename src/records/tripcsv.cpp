@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "records/validate.h"
 #include "tui/tui.h"
 
@@ -251,8 +251,8 @@ std::string DateCell(const std::string& text) {
   });
   if (!allDigits || s1 != s2 || (s1 != '-' && s1 != '/')) return text;
   std::size_t firstLen = text.find(s1);
-  if (firstLen == 4 && s1 == '-') return astro::FormatDate(b, c, a);  // yyyy-mm-dd
-  if (firstLen <= 2 && c >= 1000) return astro::FormatDate(a, b, c);
+  if (firstLen == 4 && s1 == '-') return app::FormatDate(b, c, a);  // yyyy-mm-dd
+  if (firstLen <= 2 && c >= 1000) return app::FormatDate(a, b, c);
   return text;
 }
 

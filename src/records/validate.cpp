@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/dates.h"
 #include "app/dialogs.h"
-#include "astro/dates.h"
 
 namespace records {
 namespace {
@@ -78,10 +78,10 @@ TripCheck CheckTrip(app::TripRecord& rec) {
   // the year 1583 has none there; here it gets the invalid-date message, so
   // the record is never refused without a word.
   std::string date = rec.Text(TripField::TripDate);
-  astro::DateCheck dateCheck = astro::CheckDate(date);
+  app::DateCheck dateCheck = app::CheckDate(date);
   if (!dateCheck.valid) {
-    if (dateCheck.yearTooLow) return Fail(1, astro::YEAR_TOO_LOW_MESSAGE);
-    return Fail(1, date + astro::INVALID_DATE_SUFFIX);
+    if (dateCheck.yearTooLow) return Fail(1, app::YEAR_TOO_LOW_MESSAGE);
+    return Fail(1, date + app::INVALID_DATE_SUFFIX);
   }
   return CheckTripValues(ValuesOf(rec));
 }

@@ -8,10 +8,9 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "astro/dates.h"
-#include "astro/sunmoon.h"
 #include "records/tripblocks.h"
 #include "tui/tui.h"
 
@@ -97,31 +96,13 @@ WorkedTable Table(const char* title, const Groups& groups) {
   return t;
 }
 
-struct Place {
-  double latitude = 0, longitude = 0;
-  std::string region;
-};
-
-bool ParsePlace(const std::string& location, Place& p) {
-  if (location.size() < 38) return false;
-  auto number = [&](std::size_t at, std::size_t width, double& v) {
-    std::string text = location.substr(at, width);
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return end != text.c_str();
-  };
-  if (!number(32, 6, p.latitude) || !number(47, 6, p.longitude)) return false;
-  p.region = location.substr(20, 2);
-  return true;
-}
-
 // The day number of a trip date, or -1 when the date names no real day.
 std::int32_t TripDay(std::string_view date, int& month, int& day, int& year) {
   std::int16_t m = 0, d = 0, y = 0;
-  astro::SplitDate(date, m, d, y);
+  app::SplitDate(date, m, d, y);
   month = m, day = d, year = y;
-  if (m < 1 || m > 12 || y < astro::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return -1;
-  return astro::DayNumber(m, d, y);
+  if (m < 1 || m > 12 || y < app::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return -1;
+  return app::DayNumber(m, d, y);
 }
 
 std::string Fixed(double v, int decimals) {
@@ -152,22 +133,22 @@ const char* MoonQuarterName(double age) {
 
 std::string MonthOfDate(std::string_view tripDate) {
   std::int16_t m = 0, d = 0, y = 0;
-  astro::SplitDate(tripDate, m, d, y);
+  app::SplitDate(tripDate, m, d, y);
   return m >= 1 && m <= 12 ? tui::MonthName(m) : std::string(NO_VALUE);
 }
 
-WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& location) {
+WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
+                             const std::vector<std::uint32_t>* places) {
   WhatWorked w;
   std::array<Groups, 7> groups;
-  Place place;
-  bool moon = ParsePlace(location, place);
+  bool moon = bool(moonAge);
   w.MoonLeftOut = !moon;
   // Trips of one day share the moon: one computation per date.
   std::unordered_map<std::int32_t, const char*> quarterOfDay;
   auto at = [](TripField f) { return std::size_t(app::FieldInfo(f).Offset); };
   auto width = [](TripField f) { return std::size_t(app::FieldInfo(f).Width); };
 
-  bool ok = ReadTripBlocks(logPath, [&](const std::uint8_t* records, std::size_t count) {
+  bool ok = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
     for (std::size_t n = 0; n < count; ++n) {
       const std::uint8_t* rec = records + n * app::TRIP_RECORD_SIZE;
       auto text = [&](TripField f) {
@@ -186,11 +167,7 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& loca
       const char* quarter = "";
       if (dayNumber >= 0) {
         auto [it, fresh] = quarterOfDay.try_emplace(dayNumber, "");
-        if (fresh) {
-          astro::SunMoonResult r =
-              astro::SunMoonTimes(place.latitude, place.longitude, month, day, year, place.region);
-          it->second = MoonQuarterName(r.Age);
-        }
+        if (fresh) it->second = MoonQuarterName(moonAge(month, day, year));
         quarter = it->second;
       }
       Add(groups[6], quarter, fish);

@@ -61,16 +61,29 @@ const char* MoonQuarterName(double age);
 // month is not 1..12.
 std::string MonthOfDate(std::string_view tripDate);
 
-// Reads the log and builds the tables in the order above. With an empty
-// location the moon's table is left out (MoonLeftOut).
-WhatWorked ComputeWhatWorked(const std::string& logPath, const std::string& location);
+// The moon's mean age in days on a date at the current location, handed in
+// by the top (the sun-and-moon layer computes it); empty when no location is
+// chosen.
+using MoonAge = std::function<double(int month, int day, int year)>;
+
+// Reads the log and builds the tables in the order above. Without moonAge
+// the moon's table is left out (MoonLeftOut). With `places` (record number
+// - 1, ascending, as Find trips keeps them) only the trips there count.
+WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
+                             const std::vector<std::uint32_t>* places = nullptr);
 
 // The tables as text lines of the printout (and the screen's numbers): for
 // each table a title line, a heading and its rows.
 std::vector<std::string> WhatWorkedPrintLines(const WhatWorked& w, const std::string& logName);
 
-// The command. `print` prints the report (the print layer hands it in).
-void WhatWorkedReport(const app::AppState& state,
+// The command. moonAge is that of state.CurrentLocation; `print` prints the
+// report (the print layer hands it in).
+void WhatWorkedReport(const app::AppState& state, const MoonAge& moonAge,
                       const std::function<void(const std::vector<std::string>&)>& print);
+
+// The window over the tables of `w` (computed for the log `logName`), with
+// Print when `print` is given.
+void ShowWhatWorked(const WhatWorked& w, const std::string& logName,
+                    const std::function<void(const std::vector<std::string>&)>& print);
 
 }  // namespace records

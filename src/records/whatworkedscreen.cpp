@@ -35,17 +35,22 @@ std::vector<ListLine> ScreenLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void WhatWorkedReport(const app::AppState& state,
+void WhatWorkedReport(const app::AppState& state, const MoonAge& moonAge,
                       const std::function<void(const std::vector<std::string>&)>& print) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
-  WhatWorked w = ComputeWhatWorked(state.CurrentFile, state.CurrentLocation);
+  WhatWorked w = ComputeWhatWorked(state.CurrentFile, moonAge);
   if (w.ReadError) {
     app::Beep();
     app::ShowMessage("Data File \"" + check.shortName + "\" could not be read to its end");
     return;
   }
-  std::vector<std::string> lines = WhatWorkedPrintLines(w, check.shortName);
+  ShowWhatWorked(w, check.shortName, print);
+}
+
+void ShowWhatWorked(const WhatWorked& w, const std::string& logName,
+                    const std::function<void(const std::vector<std::string>&)>& print) {
+  std::vector<std::string> lines = WhatWorkedPrintLines(w, logName);
   std::vector<ListButton> buttons;
   if (print) buttons.push_back({"Print", 'P', 'P', true});
   buttons.push_back({"Close", 'C', tui::key::ESC});

@@ -25,18 +25,24 @@ constexpr int MAX_BOX_WIDTH = 79;
 constexpr int MAX_MESSAGE_LINE = MAX_BOX_WIDTH - 4;
 constexpr int MAX_MESSAGE_LINES = 15;
 
-// Lines of at most `width` characters, broken at blanks where there are any.
+// Lines of at most `width` characters, broken at blanks where there are any
+// and always at a line feed (a message with a second line of detail).
 std::vector<std::string> WrapMessage(std::string_view text, int width) {
   std::vector<std::string> lines;
-  while (int(text.size()) > width && int(lines.size()) < MAX_MESSAGE_LINES - 1) {
-    std::size_t cut = text.rfind(' ', std::size_t(width));
-    if (cut == std::string_view::npos || cut == 0) cut = std::size_t(width);
-    lines.emplace_back(text.substr(0, cut));
-    text.remove_prefix(cut);
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  for (;;) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    while (int(line.size()) > width && int(lines.size()) < MAX_MESSAGE_LINES - 1) {
+      std::size_t cut = line.rfind(' ', std::size_t(width));
+      if (cut == std::string_view::npos || cut == 0) cut = std::size_t(width);
+      lines.emplace_back(line.substr(0, cut));
+      line.remove_prefix(cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    lines.emplace_back(line.substr(0, std::size_t(width)));
+    if (end == std::string_view::npos || int(lines.size()) >= MAX_MESSAGE_LINES) return lines;
+    text.remove_prefix(end + 1);
   }
-  lines.emplace_back(text.substr(0, std::size_t(width)));
-  return lines;
 }
 
 }  // namespace

@@ -153,10 +153,16 @@ int RunShell(std::string_view banner);
 // CREELBOX_PRINTER names). Begin starts it, Write adds code page 437 text,
 // End(true) sends it and End(false) drops it with nothing of it left queued.
 // Results: 0 ok, 1 device fault (no spooler/device), 2 out of paper (full
-// disk), 3 anything else; a failed call leaves the job as it was.
-int PrinterBegin();
+// disk), 3 anything else, 4 no print queue; a failed call leaves the job as
+// it was. The title names the job in the queue.
+int PrinterBegin(std::string_view title);
 int PrinterWrite(std::string_view text);
 int PrinterEnd(bool send);
+// The queue or a named file or device; the name; lp's reason for the last
+// refused job.
+bool PrinterIsQueue();
+std::string PrinterTarget();
+std::string PrinterErrorDetail();
 
 // Text from outside (paths, file contents, the environment) as it may be
 // written to the terminal or standard error: control characters, C1 controls

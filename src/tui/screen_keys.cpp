@@ -292,7 +292,121 @@ int MatchExtra(std::string_view s, const std::vector<ExtraSequence>* extra, Key&
   return best;
 }
 
-// Decodes an escape sequence at s[0] == ESC. Returns bytes used, 0 when it
+// ---- the escape sequences, one parser per family ----
+// Each parser reads a sequence at s[0] == ESC and returns the bytes used, or 0
+// when the sequence may still be completing (only while !complete).
+
+// An Esc key of its own: the ESC byte alone, or one that starts nothing known.
+std::size_t LoneEsc(std::vector<Input>& out) {
+  PushKey(Char(key::ESC), out);
+  return 1;
+}
+
+// The Linux console's F1..F5: "ESC [ [ A" .. "ESC [ [ E".
+std::size_t ConsoleFunctionKey(std::string_view s, bool complete, std::vector<Input>& out) {
+  if (s.size() < 4) {
+    if (!complete) return 0;
+  } else if (s[3] >= 'A' && s[3] <= 'E') {
+    PushKey(FunctionKey(s[3] - 'A' + 1, 0), out);
+    return 4;
+  }
+  return LoneEsc(out);
+}
+
+// X10 mouse: "ESC [ M" and three bytes, each value + 32.
+std::size_t X10Mouse(std::string_view s, bool complete, std::vector<Input>& out) {
+  if (s.size() < 6) return complete ? LoneEsc(out) : 0;
+  int b = static_cast<unsigned char>(s[3]) - 32;
+  int col = static_cast<unsigned char>(s[4]) - 32;
+  int row = static_cast<unsigned char>(s[5]) - 32;
+  // X10 reports say only that some button went up (low bits 3).
+  Input in;
+  if (MouseInput(b, (b & 3) == 3 && !(b & 32), col, row, in)) out.push_back(in);
+  return 6;
+}
+
+// SGR (1006) mouse: "ESC [ < b ; col ; row M" (press, move) or "... m" (release).
+void SgrMouse(const Csi& csi, std::vector<Input>& out) {
+  if (csi.final != 'M' && csi.final != 'm') return;
+  Input in;
+  if (csi.count >= 3 &&
+      MouseInput(csi.params[0], csi.final == 'm', csi.params[1], csi.params[2], in))
+    out.push_back(in);
+}
+
+// A key in CSI form: "ESC [ 1 ; 5 A", "ESC [ 5 ~", rxvt's "ESC [ 2 ^" ...
+void CsiKey(const Csi& csi, std::vector<Input>& out) {
+  int mods = csi.count >= 2 ? std::max(csi.Param(1, 1) - 1, 0) : 0;
+  Key k;
+  if (csi.final == '~')
+    k = TildeKey(csi.Param(0, 0), mods);
+  else if (TildeFinalMods(csi.final) >= 0)
+    k = TildeKey(csi.Param(0, 0), TildeFinalMods(csi.final));
+  else if (csi.final == 'Z')
+    k = Ext(SHIFT_TAB, screen::SHIFT_LEFT);
+  else
+    k = LetterKey(csi.final, RxvtArrow(csi.final) ? MOD_SHIFT : mods);
+  if (Known(k)) PushKey(k, out);
+}
+
+// "ESC [" and what follows: the console's function keys, the two mouse
+// reports, or a CSI key.
+std::size_t CsiSequence(std::string_view s, bool complete, std::vector<Input>& out) {
+  if (s.size() > 2 && s[2] == '[') return ConsoleFunctionKey(s, complete, out);
+  if (s.size() > 2 && s[2] == 'M') return X10Mouse(s, complete, out);
+  Csi csi;
+  std::size_t len = 0;
+  Parse p = ParseCsi(s.substr(2), csi, len);
+  if (p == Parse::Incomplete) {
+    if (!complete) return 0;
+    return LoneEsc(out);  // an unfinished sequence: Esc, then its bytes as keys
+  }
+  if (p == Parse::Broken) return 2 + len;  // dropped; the next byte starts afresh
+  if (csi.marker == '<')
+    SgrMouse(csi, out);
+  else if (csi.marker == 0 && csi.intermediate == 0)
+    CsiKey(csi, out);
+  // other markers and intermediates: replies we did not ask about
+  return 2 + len;
+}
+
+// "ESC O" and a key (SS3): arrows, keypad and F1..F4, some terminals with the
+// modifier in it ("ESC O 5 A"). Anything else is Alt-O and then its bytes.
+std::size_t Ss3Sequence(std::string_view s, bool complete, std::vector<Input>& out) {
+  auto altO = [&]() {
+    PushKey(Ext(AltScan('O'), screen::SHIFT_ALT), out);
+    return std::size_t(2);
+  };
+  std::size_t i = 2;
+  int mods = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    mods = std::min(mods * 10 + (s[i++] - '0'), 99999);  // a pasted digit run cannot overflow
+  if (i >= s.size()) return complete ? altO() : 0;       // Alt-O, nothing followed (yet)
+  mods = mods > 0 ? mods - 1 : 0;
+  char f = s[i];
+  Key k;
+  if (RxvtArrow(f))
+    k = LetterKey(f, MOD_CTRL);
+  else if (std::uint8_t ch = KeypadChar(f))
+    k = Char(ch);
+  else
+    k = LetterKey(f, mods);
+  if (!Known(k)) return altO();  // the user typed Alt-O and then something else
+  PushKey(k, out);
+  return i + 1;
+}
+
+// ESC and a character: its Alt key, or an Esc key of its own when it has no
+// Alt form (another ESC, a control key).
+std::size_t AltKey(std::string_view s, std::vector<Input>& out) {
+  std::uint8_t alt = AltScan(s[1]);
+  if (alt == 0) return LoneEsc(out);
+  PushKey(Ext(alt, screen::SHIFT_ALT), out);
+  return 2;
+}
+
+// Decodes an escape sequence at s[0] == ESC: a sequence of the terminal's own
+// description first, then by the byte after ESC. Returns bytes used, 0 when it
 // may still be completing.
 std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>& out,
                            const std::vector<ExtraSequence>* extra) {
@@ -303,119 +417,15 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
     return std::size_t(m);
   }
   if (m < 0 && !complete) return 0;
-
-  if (s.size() < 2) {
-    if (!complete) return 0;
-    PushKey(Char(key::ESC), out);
-    return 1;
+  if (s.size() < 2) return complete ? LoneEsc(out) : 0;
+  switch (s[1]) {
+    case '[':
+      return CsiSequence(s, complete, out);
+    case 'O':
+      return Ss3Sequence(s, complete, out);
+    default:
+      return AltKey(s, out);
   }
-  char c = s[1];
-
-  if (c == '[') {
-    std::string_view body = s.substr(2);
-    // Linux console F1..F5: "ESC [ [ A".."ESC [ [ E".
-    if (!body.empty() && body[0] == '[') {
-      if (body.size() < 2) {
-        if (!complete) return 0;
-      } else if (body[1] >= 'A' && body[1] <= 'E') {
-        PushKey(FunctionKey(body[1] - 'A' + 1, 0), out);
-        return 4;
-      }
-      PushKey(Char(key::ESC), out);
-      return 1;
-    }
-    // X10 mouse: "ESC [ M" and three bytes, each value + 32.
-    if (!body.empty() && body[0] == 'M') {
-      if (body.size() < 4) {
-        if (!complete) return 0;
-        PushKey(Char(key::ESC), out);
-        return 1;
-      }
-      int b = static_cast<unsigned char>(body[1]) - 32;
-      int col = static_cast<unsigned char>(body[2]) - 32;
-      int row = static_cast<unsigned char>(body[3]) - 32;
-      // X10 reports say only that some button went up (low bits 3).
-      Input in;
-      if (MouseInput(b, (b & 3) == 3 && !(b & 32), col, row, in)) out.push_back(in);
-      return 6;
-    }
-    Csi csi;
-    std::size_t len = 0;
-    Parse p = ParseCsi(body, csi, len);
-    if (p == Parse::Incomplete) {
-      if (!complete) return 0;
-      PushKey(Char(key::ESC), out);  // an unfinished sequence: Esc, then its bytes as keys
-      return 1;
-    }
-    if (p == Parse::Broken) return 2 + len;  // dropped; the next byte starts afresh
-    std::size_t used = 2 + len;
-    if (csi.marker == '<') {
-      if (csi.final == 'M' || csi.final == 'm') {
-        Input in;
-        if (csi.count >= 3 &&
-            MouseInput(csi.params[0], csi.final == 'm', csi.params[1], csi.params[2], in))
-          out.push_back(in);
-      }
-      return used;
-    }
-    if (csi.marker != 0 || csi.intermediate != 0) return used;  // replies we did not ask about
-    int mods = csi.count >= 2 ? std::max(csi.Param(1, 1) - 1, 0) : 0;
-    Key k;
-    if (csi.final == '~')
-      k = TildeKey(csi.Param(0, 0), mods);
-    else if (TildeFinalMods(csi.final) >= 0)
-      k = TildeKey(csi.Param(0, 0), TildeFinalMods(csi.final));
-    else if (csi.final == 'Z')
-      k = Ext(SHIFT_TAB, screen::SHIFT_LEFT);
-    else
-      k = LetterKey(csi.final, RxvtArrow(csi.final) ? MOD_SHIFT : mods);
-    if (Known(k)) PushKey(k, out);
-    return used;
-  }
-
-  if (c == 'O') {
-    if (s.size() < 3) {
-      if (!complete) return 0;
-      PushKey(Ext(AltScan('O'), screen::SHIFT_ALT), out);  // Alt-O, nothing followed
-      return 2;
-    }
-    // Some terminals put the modifier in the SS3 form: "ESC O 5 A".
-    std::size_t i = 2;
-    int mods = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-      mods = std::min(mods * 10 + (s[i++] - '0'), 99999);  // a pasted digit run cannot overflow
-    if (i >= s.size()) {
-      if (!complete) return 0;
-      PushKey(Ext(AltScan('O'), screen::SHIFT_ALT), out);
-      return 2;
-    }
-    mods = mods > 0 ? mods - 1 : 0;
-    char f = s[i];
-    Key k;
-    if (RxvtArrow(f))
-      k = LetterKey(f, MOD_CTRL);
-    else if (std::uint8_t ch = KeypadChar(f))
-      k = Char(ch);
-    else
-      k = LetterKey(f, mods);
-    if (Known(k)) {
-      PushKey(k, out);
-      return i + 1;
-    }
-    // Not a key form: the user typed Alt-O and then something else.
-    PushKey(Ext(AltScan('O'), screen::SHIFT_ALT), out);
-    return 2;
-  }
-
-  std::uint8_t alt = AltScan(c);
-  if (alt != 0) {
-    PushKey(Ext(alt, screen::SHIFT_ALT), out);
-    return 2;
-  }
-  // ESC followed by anything else (another ESC, a control key, a character
-  // with no Alt form) is an Esc key of its own.
-  PushKey(Char(key::ESC), out);
-  return 1;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437.h"
 #include "screen.h"
 #include "screen_keys.h"
 #include "screen_term_info.h"
@@ -648,15 +649,36 @@ int RunShell(std::string_view banner) {
 // screen as it stands (the "Printing" window) is shown first.
 static term::PrinterJob printerJob;
 
-int PrinterBegin() {
+int PrinterBegin(std::string_view title) {
   Flush();
-  return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER"));
+  return term::BeginJob(printerJob, std::getenv("CREELBOX_PRINTER"), title,
+                        std::getenv("CREELBOX_LP_OPTIONS"));
 }
 int PrinterWrite(std::string_view text) { return term::WriteJob(printerJob, text); }
 int PrinterEnd(bool send) {
   Flush();
   return term::EndJob(printerJob, send);
 }
+namespace {
+// Text from outside (a path, lp's message) as code page 437 for a message box,
+// with no control codes left in it.
+std::string ScreenText(std::string_view utf8) {
+  std::string text = cp437::FromUtf8(utf8);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+}  // namespace
+
+bool PrinterIsQueue() {
+  const char* device = std::getenv("CREELBOX_PRINTER");
+  return !device || !*device;
+}
+std::string PrinterTarget() {
+  const char* device = std::getenv("CREELBOX_PRINTER");
+  return ScreenText(device ? device : "");
+}
+std::string PrinterErrorDetail() { return ScreenText(printerJob.error); }
 
 [[noreturn]] void Fatal(const std::string& message) {
   Shutdown();

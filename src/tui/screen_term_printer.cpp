@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "cp437.h"
 
@@ -85,28 +86,70 @@ int Flush(PrinterJob& job) {
   return 0;
 }
 
-// Runs lp with the whole job on its standard input.
+// The first line of what lp said on its standard error, at most a line's
+// worth: the reason a queue refused the job.
+std::string FirstLine(int fd) {
+  std::string said;
+  char buffer[512];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (said.size() < 4096) said.append(buffer, std::size_t(n));
+  }
+  std::size_t end = said.find('\n');
+  if (end != std::string::npos) said.erase(end);
+  if (said.size() > 200) said.erase(200);
+  return said;
+}
+
+// lp's arguments: the title, then the layout options (or the user's own).
+std::vector<std::string> LpArguments(const PrinterJob& job) {
+  std::vector<std::string> args{"lp"};
+  if (!job.title.empty()) {
+    args.emplace_back("-t");
+    args.push_back(job.title);
+  }
+  args.insert(args.end(), job.options.begin(), job.options.end());
+  return args;
+}
+
+// Runs lp with the whole job on its standard input. Its standard error is
+// kept (the first line) for the error box; its standard output, the job
+// number, is not wanted: the screen is ours.
 int RunLp(PrinterJob& job) {
+  job.error.clear();
   if (lseek(job.fd, 0, SEEK_SET) != 0) return 3;
+  std::vector<std::string> args = LpArguments(job);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int err[2];
+  if (pipe2(err, O_CLOEXEC) != 0) return 3;
   pid_t pid = fork();
-  if (pid < 0) return 3;
+  if (pid < 0) {
+    close(err[0]);
+    close(err[1]);
+    return 3;
+  }
   if (pid == 0) {
     dup2(job.fd, STDIN_FILENO);
+    dup2(err[1], STDERR_FILENO);
     int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDOUT_FILENO);
-      dup2(null, STDERR_FILENO);
-    }
-    char* const argv[] = {const_cast<char*>("lp"), nullptr};
-    execv(job.lp.c_str(), argv);
+    if (null >= 0) dup2(null, STDOUT_FILENO);
+    execv(job.lp.c_str(), argv.data());
     _exit(127);
   }
+  close(err[1]);
+  std::string said = FirstLine(err[0]);
+  close(err[0]);
   int ws = 0;
   while (waitpid(pid, &ws, 0) < 0) {
     if (errno != EINTR) return 3;
   }
   lseek(job.fd, 0, SEEK_END);
   if (WIFEXITED(ws) && WEXITSTATUS(ws) == 0) return 0;
+  job.error = said;
   // 127: lp could not be run; any other refusal is lp's "no default
   // destination" or a stopped scheduler: there is no printer to take the job.
   if (WIFEXITED(ws)) return 1;
@@ -127,7 +170,22 @@ std::string PrintoutUtf8(std::string_view cp437) {
   return out;
 }
 
-int BeginJob(PrinterJob& job, const char* device) {
+std::vector<std::string> LpOptions(const char* setting) {
+  if (!setting) setting = DEFAULT_LP_OPTIONS;
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* c = setting;; ++c) {
+    if (*c == 0 || *c == ' ' || *c == '\t' || *c == '\n') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+      if (*c == 0) return words;
+    } else {
+      word += *c;
+    }
+  }
+}
+
+int BeginJob(PrinterJob& job, const char* device, std::string_view title, const char* lpOptions) {
   EndJob(job, false);
   if (device && *device) {
     int fd = open(device, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
@@ -141,7 +199,9 @@ int BeginJob(PrinterJob& job, const char* device) {
     return 0;
   }
   job.lp = FindLp();
-  if (job.lp.empty()) return 1;
+  if (job.lp.empty()) return 4;
+  job.title = title;
+  job.options = LpOptions(lpOptions);
   int fd = TemporaryFile();
   if (fd < 0) {
     int result = ErrnoResult(errno);

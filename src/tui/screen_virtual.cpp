@@ -43,6 +43,10 @@ struct VirtualState {
   bool printerJobOpen = false;
   std::string printerJob;
   std::vector<std::string> printerLog;
+  std::vector<std::string> printerTitles;
+  bool printerQueue = false;
+  std::string printerTarget;
+  std::string printerDetail;
   int bells = 0;
   int flushes = 0;
   std::uint8_t shift = 0;
@@ -191,8 +195,9 @@ int PrinterAnswer(virt::PrinterCall call, const char* name) {
 
 }  // namespace
 
-int PrinterBegin() {
+int PrinterBegin(std::string_view title) {
   if (int result = PrinterAnswer(virt::PrinterCall::Begin, "begin")) return result;
+  vs.printerTitles.emplace_back(title);
   vs.printerJobOpen = true;
   vs.printerJob.clear();
   return 0;
@@ -218,6 +223,10 @@ int PrinterEnd(bool send) {
   vs.printerJob.clear();
   return 0;
 }
+
+bool PrinterIsQueue() { return vs.printerQueue; }
+std::string PrinterTarget() { return vs.printerTarget; }
+std::string PrinterErrorDetail() { return vs.printerDetail; }
 
 [[noreturn]] void Fatal(const std::string& message) { throw FatalError(message); }
 
@@ -260,6 +269,11 @@ void SetPrinterStatus(int status) { vs.printerStatus = status; }
 void FailPrinter(PrinterCall call, int result, int times, int after) {
   vs.printerFaults.push_back({call, result, times, after});
 }
+void SetPrinterDestination(bool queue, std::string_view target) {
+  vs.printerQueue = queue;
+  vs.printerTarget = target;
+}
+void SetPrinterErrorDetail(std::string_view detail) { vs.printerDetail = detail; }
 
 void Key(std::uint8_t ch, std::uint8_t shift) { vs.script.push_back(KeyItem{{ch, 0, shift}}); }
 void ExtKey(std::uint8_t scan, std::uint8_t shift) {
@@ -316,6 +330,7 @@ const std::vector<ToneLog>& Tones() { return vs.tones; }
 const std::string& PrinterOutput() { return vs.printer; }
 const std::vector<std::string>& PrinterLog() { return vs.printerLog; }
 bool PrinterJobOpen() { return vs.printerJobOpen; }
+const std::vector<std::string>& PrinterTitles() { return vs.printerTitles; }
 const std::vector<std::string>& ShellRuns() { return vs.shells; }
 int Flushes() { return vs.flushes; }
 

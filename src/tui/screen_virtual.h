@@ -35,6 +35,10 @@ void SetPrinterStatus(int status);
 // next `times` of them (-1: all) answer `result` (1 fault, 2 paper, 3 other).
 enum class PrinterCall { Begin, Write, End };
 void FailPrinter(PrinterCall call, int result, int times = 1, int after = 0);
+// Where printouts go (by default a device with no name, so no "went to"
+// message) and the queue's reason for a refused job.
+void SetPrinterDestination(bool queue, std::string_view target);
+void SetPrinterErrorDetail(std::string_view detail);
 
 // ---- script ----
 void Key(std::uint8_t ch, std::uint8_t shift = 0);       // a character key
@@ -74,7 +78,8 @@ const std::string& PrinterOutput();
 // it answered N.
 const std::vector<std::string>& PrinterLog();
 bool PrinterJobOpen();
-const std::vector<std::string>& ShellRuns();  // banners of the shells run
+const std::vector<std::string>& PrinterTitles();  // the title of each job begun
+const std::vector<std::string>& ShellRuns();      // banners of the shells run
 int Flushes();
 
 }  // namespace tui::virt

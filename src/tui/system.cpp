@@ -37,12 +37,15 @@ int CursorCol() { return screen::CursorCol(); }
 void SetCursorPosition(int row, int col) { screen::SetCursor(row, col); }
 void ShowCursor(bool shown) { screen::ShowCursor(shown); }
 
-int PrintJobBegin() { return screen::PrinterBegin(); }
+int PrintJobBegin(std::string_view title) { return screen::PrinterBegin(title); }
 int PrintJobWrite(std::string_view text) { return screen::PrinterWrite(text); }
 int PrintJobEnd(bool send) { return screen::PrinterEnd(send); }
+bool PrinterIsQueue() { return screen::PrinterIsQueue(); }
+std::string PrinterTarget() { return screen::PrinterTarget(); }
+std::string PrinterErrorDetail() { return screen::PrinterErrorDetail(); }
 
 int PrintJob(std::string_view text) {
-  int result = screen::PrinterBegin();
+  int result = screen::PrinterBegin({});
   if (result == PRINTER_OK) result = screen::PrinterWrite(text);
   if (result == PRINTER_OK) result = screen::PrinterEnd(true);
   screen::PrinterEnd(false);

@@ -62,14 +62,23 @@ void ShowCursor(bool shown);
 // device gets the bytes. Results are below; a call that failed leaves the job
 // as it was, so the same call can be tried again.
 constexpr int PRINTER_OK = 0;
-constexpr int PRINTER_FAULT = 1;  // no print queue, no device
-constexpr int PRINTER_PAPER = 2;  // out of paper: a full disk
-constexpr int PRINTER_OTHER = 3;  // anything else
-int PrintJobBegin();
+constexpr int PRINTER_FAULT = 1;     // no device, or the queue refused the job
+constexpr int PRINTER_PAPER = 2;     // out of paper: a full disk
+constexpr int PRINTER_OTHER = 3;     // anything else
+constexpr int PRINTER_NO_QUEUE = 4;  // no print queue on this system, no file named
+// `title` names the job in the print queue ("Creelbox: all trips of BASS.DBF").
+int PrintJobBegin(std::string_view title = {});
 int PrintJobWrite(std::string_view text);
 int PrintJobEnd(bool send);
 // A whole printout as one job; a job that fails is dropped.
 int PrintJob(std::string_view text);
+// Where printouts go: the print queue (which ends each page itself), or the
+// file or device CREELBOX_PRINTER names (PrinterTarget: its name, "" for the
+// queue). The queue's own reason for the last refused job (the first line lp
+// wrote), or "". Both as code page 437 text for the screen.
+bool PrinterIsQueue();
+std::string PrinterTarget();
+std::string PrinterErrorDetail();
 
 // Runs the user's interactive shell with the terminal restored, the banner
 // shown first; returns its exit status. The screen is shown again afterwards.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dispatch.h"
+#include "main/dispatch.h"
 #include "support/screen_test.h"
 #include "tempdir.h"
 #include "tui/screen.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/dispatch.h"
-#include "app/mainloop.h"
+#include "main/dispatch.h"
+#include "main/mainloop.h"
 #include "support/screen_test.h"
 #include "tui/screen.h"
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/dispatch.h"
 #include "app/filesafe.h"
 #include "app/sortfile.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
+#include "main/dispatch.h"
 #include "support/screen_test.h"
 #include "tempdir.h"
 #include "tui/screen_virtual.h"
@@ -64,7 +64,7 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   virt::Text("15");
   virt::Key(virt::TAB);
   virt::Text("2");
-  EXPECT_THROW(app::SortTripFile(0, state), tui::screen::ScriptExhausted);
+  EXPECT_THROW(app::SortTripFile(state), tui::screen::ScriptExhausted);
   for (const char* text :
        {"Sort on key number 15", "Order 2", "1 ascending, 2 descending", "1  Trip date",
         "7  Water conditions", "15  Fish caught", "25  Day of the season"})
@@ -75,7 +75,7 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   virt::Key(virt::TAB);
   virt::Text("2");
   virt::Key(virt::ENTER);
-  EXPECT_EQ(app::SortTripFile(0, state), app::SortOutcome::Sorted);
+  EXPECT_EQ(app::SortTripFile(state), app::SortOutcome::Sorted);
   EXPECT_EQ(Fish(), (std::vector<int>{12, 7, 3}));
   EXPECT_EQ(state.SortChoice.KeyNumber, 15);
   EXPECT_EQ(state.SortChoice.Order, 2);
@@ -86,20 +86,20 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
       "\x19"
       "1");  // Ctrl-Y clears the key field
   virt::Key(virt::ENTER);
-  EXPECT_EQ(app::SortTripFile(0, state), app::SortOutcome::Sorted);
+  EXPECT_EQ(app::SortTripFile(state), app::SortOutcome::Sorted);
   EXPECT_EQ(Fish(), (std::vector<int>{3, 7, 12})) << "by date, still descending";
   EXPECT_EQ(state.SortChoice.KeyNumber, 1);
 }
 
 TEST_F(SortPanel, EscLeavesTheLogAsItWasAndAKeyOutOfRangeIsRefused) {
   virt::Key(virt::ESC);
-  EXPECT_EQ(app::SortTripFile(0, state), app::SortOutcome::Cancelled);
+  EXPECT_EQ(app::SortTripFile(state), app::SortOutcome::Cancelled);
   EXPECT_EQ(ReadBytes(state.CurrentFile), original);
   EXPECT_EQ(tui::StackDepth(), 0);
 
   virt::Text("26");
   virt::Key(virt::ENTER);
-  EXPECT_THROW(app::SortTripFile(0, state), tui::screen::ScriptExhausted);
+  EXPECT_THROW(app::SortTripFile(state), tui::screen::ScriptExhausted);
   EXPECT_TRUE(Shows("Sort key must be a number from 1 to 25")) << virt::ScreenDump();
   EXPECT_EQ(ReadBytes(state.CurrentFile), original);
 }
@@ -110,7 +110,7 @@ TEST_F(SortPanel, ABusyLogIsReportedAndNothingChanges) {
   ASSERT_EQ(app::LockFile(state.CurrentFile, other, error), app::LockResult::Locked);
   virt::Text("15");
   virt::Key(virt::ENTER);
-  EXPECT_THROW(app::SortTripFile(0, state), tui::screen::ScriptExhausted);
+  EXPECT_THROW(app::SortTripFile(state), tui::screen::ScriptExhausted);
   EXPECT_TRUE(Shows(std::string(app::FILE_IN_USE_MESSAGE).substr(0, 30))) << virt::ScreenDump();
   EXPECT_EQ(ReadBytes(state.CurrentFile), original);
 }

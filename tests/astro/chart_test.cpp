@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/tables.h"
 #include "astro/calendarscreen.h"
-#include "astro/dates.h"
 #include "astro/sunmoon.h"
 #include "support/screen_test.h"
 #include "tui/screen.h"
@@ -203,7 +203,7 @@ TEST_F(ChartTest, AMoonTransitNearMidnightAlsoDrawsTheNeighbouringDaysBars) {
   std::string early, late;
   for (int d = 0; d < 60 && (early.empty() || late.empty()); ++d) {
     std::int16_t m, dd, y;
-    std::string date = astro::Julian2Date(astro::DayNumber(6, 1, 1990) + d, m, dd, y);
+    std::string date = app::Julian2Date(app::DayNumber(6, 1, 1990) + d, m, dd, y);
     double t = astro::SunMoonTimes(41.85, 87.65, m, dd, y, "IL").MoonTransit;
     if (t >= 0 && t < 2.5 && early.empty()) early = date;
     if (t > 22.6 && late.empty()) late = date;

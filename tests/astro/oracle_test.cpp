@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/sunmoon.h"
 #include "astro/zoneclock.h"
 
@@ -183,10 +183,10 @@ TEST(SunMoonOracle, AgreesWithLibnovaInMinutes) {
   std::map<std::string, std::vector<double> > diffs, shown;
   int moonMisses = 0;
   for (const auto& c : CASES) {
-    SCOPED_TRACE(std::string(c.name) + " " + astro::FormatDate(c.month, c.day, c.year));
+    SCOPED_TRACE(std::string(c.name) + " " + app::FormatDate(c.month, c.day, c.year));
     astro::SunMoonResult r =
         astro::SunMoonTimes(c.latitude, c.longitude, c.month, c.day, c.year, c.region);
-    std::int32_t J = astro::DayNumber(c.month, c.day, c.year);
+    std::int32_t J = app::DayNumber(c.month, c.day, c.year);
     double midnight = J - 0.5 - r.UtcOffsetHours / 24.0;  // local midnight as a Julian date (UT)
     // Our clock hours of the date as a Julian date.
     auto ours = [&](double hours) { return midnight + hours / 24; };
@@ -283,7 +283,7 @@ TEST(SunMoonOracle, IndianapolisSunriseOnTheEasternClock) {
   ASSERT_EQ(clock.OffsetSeconds, -5 * 3600);
   astro::SunMoonResult r = astro::SunMoonTimes(latitude, longitude, 1, 2, 2027, clock);
   EXPECT_EQ(r.SunRiseText, "  8:06  EST");
-  const double midnight = astro::DayNumber(1, 2, 2027) - 0.5 + 5 / 24.0;  // 00:00 EST in UT
+  const double midnight = app::DayNumber(1, 2, 2027) - 0.5 + 5 / 24.0;  // 00:00 EST in UT
   Track sunTrack(SunOfDate, midnight - 0.7, midnight + 1.7);
   Events sun =
       FindEvents(sunTrack, latitude, longitude, LN_SOLAR_STANDART_HORIZON, midnight, midnight + 1);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
 
@@ -187,6 +187,21 @@ TEST(Solunar, APlaceOfTheListBringsItsCoordinatesAndZone) {
     EXPECT_EQ(SolunarWithList(args, out, err), status) << args[1];
     EXPECT_TRUE(out.empty()) << args[1];
   }
+  // The calendar file of a place: its own clock's periods, named after it.
+  ASSERT_EQ(SolunarWithList({"--place", "Indianapolis, IN", "01-02-2027", "--ics"}, out, err), 0)
+      << err;
+  EXPECT_NE(out.find("LOCATION:Indianapolis\\, IN\r\n"), std::string::npos) << out;
+  // Its first event, the primary sun period, at the time the JSON gives
+  // on the Eastern clock, five hours behind.
+  std::string json;
+  ASSERT_EQ(SolunarWithList({"--place", "Indianapolis, IN", "01-02-2027", "--json"}, json, err), 0);
+  const std::size_t at = json.find("\"start_iso\": \"2027-01-02T");
+  ASSERT_NE(at, std::string::npos) << json;
+  const int hour = std::stoi(json.substr(at + 25, 2)), minute = std::stoi(json.substr(at + 28, 2));
+  EXPECT_EQ(json.substr(at + 30, 6), "-05:00");
+  char start[64];
+  std::snprintf(start, sizeof start, "DTSTART:20270102T%02d%02d00Z\r\n", hour + 5, minute);
+  EXPECT_EQ(out.find("DTSTART:"), out.find(start)) << start << out;
   app::AppState noList = Tables();
   noList.LocationFile = "no-such-DBFV2.OVL";
   std::ostringstream o, e;
@@ -236,11 +251,11 @@ TEST(Solunar, JsonGivesIsoDatesAndLocalTimesWithTheirOffset) {
     int offset;
     const char* iso;
   } cases[] = {
-      {astro::DayNumber(6, 21, 1990), 5.25, -18000, "1990-06-21T05:15-05:00"},
-      {astro::DayNumber(12, 31, 1990), 24.5, -21600, "1991-01-01T00:30-06:00"},
-      {astro::DayNumber(1, 1, 1991), -0.25, 19800, "1990-12-31T23:45+05:30"},
-      {astro::DayNumber(6, 21, 1850), 4.4, -21036, "1850-06-21T04:24-05:50:36"},
-      {astro::DayNumber(6, 21, 1990), 12, 0, "1990-06-21T12:00+00:00"},
+      {app::DayNumber(6, 21, 1990), 5.25, -18000, "1990-06-21T05:15-05:00"},
+      {app::DayNumber(12, 31, 1990), 24.5, -21600, "1991-01-01T00:30-06:00"},
+      {app::DayNumber(1, 1, 1991), -0.25, 19800, "1990-12-31T23:45+05:30"},
+      {app::DayNumber(6, 21, 1850), 4.4, -21036, "1850-06-21T04:24-05:50:36"},
+      {app::DayNumber(6, 21, 1990), 12, 0, "1990-06-21T12:00+00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(astro::IsoLocalTime(c.day, c.hours, c.offset), c.iso);
 }

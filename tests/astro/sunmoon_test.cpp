@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/zoneclock.h"
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
@@ -29,7 +29,7 @@ TEST(SunMoonTimes, ChicagoFiguresToTheCharacter) {
   };
   for (const auto& c : cases) {
     SunMoonResult r = SunMoonTimes(CHICAGO_LAT, CHICAGO_LON, c.month, c.day, c.year);
-    SCOPED_TRACE(astro::FormatDate(c.month, c.day, c.year));
+    SCOPED_TRACE(app::FormatDate(c.month, c.day, c.year));
     EXPECT_EQ(r.SunRiseText, c.sunRise);
     EXPECT_EQ(r.SunSetText, c.sunSet);
     EXPECT_EQ(r.MoonRiseText, c.moonRise);
@@ -77,7 +77,7 @@ TEST(SunMoonTimes, DaylightTimeByTheRuleOfTheYear) {
   };
   for (const auto& c : cases) {
     SunMoonResult r = Chicago(c.month, c.day, c.year);
-    EXPECT_EQ(r.Zone, c.zone) << astro::FormatDate(c.month, c.day, c.year);
+    EXPECT_EQ(r.Zone, c.zone) << app::FormatDate(c.month, c.day, c.year);
     EXPECT_EQ(r.SunRiseText.substr(6), std::string("  ") + c.zone);
   }
 }
@@ -122,7 +122,7 @@ TEST(SunMoonTimes, MoonIndexCycle) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Chicago(c.month, c.day, c.year).MoonIndex, c.index)
-        << astro::FormatDate(c.month, c.day, c.year);
+        << app::FormatDate(c.month, c.day, c.year);
 }
 
 TEST(SunMoonTimes, PolarDayAndNight) {

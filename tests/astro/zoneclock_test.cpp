@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "astro/placezone.h"
 
 namespace {
@@ -112,10 +112,10 @@ TEST(ZoneClock, EveryListedZoneAgreesWithZdumpAroundEveryChangeFrom1970To2037) {
     // mid-winter and mid-summer of every year for zones that keep one time.
     std::set<std::int32_t> days;
     for (int year = 1970; year <= 2037; ++year)
-      days.insert({astro::DayNumber(1, 15, year), astro::DayNumber(7, 15, year)});
+      days.insert({app::DayNumber(1, 15, year), app::DayNumber(7, 15, year)});
     for (std::size_t i = 1; i < states.size(); ++i) {
       const std::int32_t d = LocalDay(states[i].from, states[i - 1].offset);
-      if (d < astro::DayNumber(1, 2, 1970) || d > astro::DayNumber(12, 30, 2037)) continue;
+      if (d < app::DayNumber(1, 2, 1970) || d > app::DayNumber(12, 30, 2037)) continue;
       days.insert({d - 1, d, d + 1});
     }
     const std::vector<astro::ZoneClock> clocks =
@@ -123,7 +123,7 @@ TEST(ZoneClock, EveryListedZoneAgreesWithZdumpAroundEveryChangeFrom1970To2037) {
     for (std::int32_t d : days) {
       const State& want = StateAtLocalNoon(states, d);
       const astro::ZoneClock& got = clocks[std::size_t(d - *days.begin())];
-      SCOPED_TRACE(astro::Julian2Date(d));
+      SCOPED_TRACE(app::Julian2Date(d));
       EXPECT_EQ(got.OffsetSeconds, want.offset);
       EXPECT_EQ(got.Abbreviation, want.abbreviation);
       EXPECT_EQ(got.Daylight, want.daylight);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/appstate.h"
-#include "app/mainloop.h"
+#include "main/mainloop.h"
 #include "terminal_bytes.h"
 #include "tui/screen_term_output.h"
 #include "tui/screen_virtual.h"

@@ -18,6 +18,7 @@
 
 #include "app/appstate.h"
 #include "app/triprecord.h"
+#include "astro/chart.h"
 #include "measure.h"
 #include "records/quickview.h"
 #include "tui/screen_virtual.h"
@@ -66,12 +67,12 @@ int main(int argc, char** argv) {
   state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
   Measure("quick view opened on the 50,000-trip log and left", [&] {
     tui::virt::Key(tui::key::ESC);
-    records::QuickFileView(state);
+    records::QuickFileView(state, astro::SolarLunarChart);
   });
   Measure("quick view opened, End, and left", [&] {
     tui::virt::ExtKey(tui::scan::END);
     tui::virt::Key(tui::key::ESC);
-    records::QuickFileView(state);
+    records::QuickFileView(state, astro::SolarLunarChart);
   });
 
   double catMs = MedianMs([&] { std::system(cat.c_str()); });

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "astro/dates.h"
+#include "app/dates.h"
 #include "tui/screen_virtual.h"
 
 namespace {
@@ -16,11 +16,11 @@ void OneDay(benchmark::State& state) {
 BENCHMARK(OneDay)->Unit(benchmark::kMicrosecond);
 
 void AYearOfDays(benchmark::State& state) {
-  const std::int32_t first = astro::DayNumber(1, 1, 2024);
+  const std::int32_t first = app::DayNumber(1, 1, 2024);
   for (auto _ : state) {
     for (std::int32_t J = first; J < first + 366; ++J) {
       std::int16_t m, d, y;
-      astro::Julian2Date(J, m, d, y);
+      app::Julian2Date(J, m, d, y);
       benchmark::DoNotOptimize(astro::SunMoonTimes(41.85, 87.65, m, d, y));
     }
   }

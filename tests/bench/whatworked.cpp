@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dates.h"
 #include "app/triprecord.h"
-#include "astro/dates.h"
+#include "astro/moonage.h"
 #include "measure.h"
 #include "records/csvcommands.h"
 #include "records/tripcsv.h"
@@ -33,7 +34,7 @@ const std::string CHICAGO = "Chicago             IL          41.85          87.6
 void WriteLog(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int i = 0; i < TRIPS; ++i) {
-    app::TripRecord rec = app::NewTripRecord(astro::Julian2Date(2440000 + (i * 7919) % 11000));
+    app::TripRecord rec = app::NewTripRecord(app::Julian2Date(2440000 + (i * 7919) % 11000));
     rec.SetText(app::TripField::Location, "Lake " + std::to_string(i % 97));
     rec.SetText(app::TripField::BestLure,
                 (i % 3 ? "Spinner " : "spinner") + std::to_string(i % 40));
@@ -66,9 +67,10 @@ int main(int argc, char** argv) {
 
   Measure("cat of the 50,000-trip log", [&] { std::system(cat.c_str()); });
   Measure("What worked, no location",
-          [&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, "")); });
-  Measure("What worked at Chicago (moon per date)",
-          [&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, CHICAGO)); });
+          [&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, {})); });
+  Measure("What worked at Chicago (moon per date)", [&] {
+    benchmark::DoNotOptimize(records::ComputeWhatWorked(log, astro::MoonAgeAt(CHICAGO)));
+  });
   Measure("export of the log as CSV text", [&] {
     std::string text;
     long n = 0;
@@ -78,9 +80,10 @@ int main(int argc, char** argv) {
           [&] { benchmark::DoNotOptimize(records::DecodeTripsCsv(csv)); });
 
   double catMs = MedianMs([&] { std::system(cat.c_str()); });
-  double plainMs = MedianMs([&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, "")); });
-  double moonMs =
-      MedianMs([&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, CHICAGO)); });
+  double plainMs = MedianMs([&] { benchmark::DoNotOptimize(records::ComputeWhatWorked(log, {})); });
+  double moonMs = MedianMs([&] {
+    benchmark::DoNotOptimize(records::ComputeWhatWorked(log, astro::MoonAgeAt(CHICAGO)));
+  });
   std::printf(
       "What worked %.1f ms without a location, %.1f ms with one; cat %.1f ms: "
       "%.1fx and %.1fx of cat (goal: no visible pause, about 100 ms)\n",

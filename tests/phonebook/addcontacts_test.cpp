@@ -3,7 +3,7 @@
 #include <sys/resource.h>
 
 #include "app/filesafe.h"
-#include "app/mainloop.h"
+#include "main/mainloop.h"
 #include "phonebook_fixture.h"
 
 namespace {

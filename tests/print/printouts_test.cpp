@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/dispatch.h"
 #include "app/tempdir.h"
+#include "main/dispatch.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
 #include "support/screen_test.h"

@@ -370,7 +370,7 @@ TEST_F(DataEntryTest, F1ShowsTheHelpOfTheForm) {
 
 }  // namespace
 
-#include "app/dispatch.h"
+#include "main/dispatch.h"
 
 namespace {
 

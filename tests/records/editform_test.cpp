@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
 #include "app/filesafe.h"
-#include "app/mainloop.h"
 #include "app/tables.h"
 #include "app/tempdir.h"
 #include "app/triprecord.h"
+#include "astro/chart.h"
+#include "main/dispatch.h"
+#include "main/mainloop.h"
 #include "records/password.h"
 #include "support/readonly.h"
 #include "support/screen_test.h"
@@ -82,7 +83,8 @@ class EditForm : public testing_support::ScreenTest {
   }
   // Runs the form until the script is used up, leaving its screen showing.
   void RunUntilIdle() {
-    EXPECT_THROW(records::EditModifyForm(state), tui::screen::ScriptExhausted);
+    EXPECT_THROW(records::EditModifyForm(state, astro::SolarLunarChart),
+                 tui::screen::ScriptExhausted);
   }
   bool Shows(const std::string& text) { return virt::ScreenDump().find(text) != std::string::npos; }
   std::string Numbers() { return virt::RowText(25); }  // "... Rec :    n of    m ..."
@@ -144,7 +146,7 @@ TEST_F(EditForm, AChangedValueIsSavedOnPgDnAndEscSavesNothing) {
   virt::ExtKey(virt::PGDN);
   TypeWaterTemp("80");  // on record 2, then left with Esc
   virt::Key(virt::ESC);
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(WaterTemps(), (std::vector<int>{70, 62, 63}));
   EXPECT_EQ(tui::StackDepth(), 0);
 }
@@ -210,7 +212,7 @@ TEST_F(EditForm, DeletingTheOnlyRecordLeavesAnEmptyLogAndClosesTheForm) {
   virt::ExtKey(virt::F5);
   virt::Key('Y');
   virt::Key(virt::ENTER);  // the message; the form is closed
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(tui::StackDepth(), 0);
   EXPECT_EQ(ReadBytes(state.CurrentFile).size(), 0u);
 }
@@ -221,7 +223,7 @@ TEST_F(EditForm, TheChartChangesNothingAndPagingAfterItWrites) {
   virt::ExtKey(virt::F10);
   virt::Key(virt::ESC);  // leaves the chart
   virt::Key(virt::ESC);  // leaves the form
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(ReadBytes(state.CurrentFile), before) << "F10 then Esc";
 
   SetUp();
@@ -230,7 +232,7 @@ TEST_F(EditForm, TheChartChangesNothingAndPagingAfterItWrites) {
   virt::Key(virt::ESC);
   virt::ExtKey(virt::PGDN);
   virt::Key(virt::ESC);
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(WaterTemps(), (std::vector<int>{75, 62})) << "F10 then PgDn";
 }
 
@@ -256,7 +258,7 @@ TEST_F(EditForm, CommentsAreEditedWithTheirLegendAndSavedByPaging) {
   virt::ExtKey(virt::F2);
   virt::Text(" and cold");
   virt::Key(virt::ESC);
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(Log()[0].Trimmed(TripField::Comments), "Windy") << "Esc in the comments saves nothing";
   EXPECT_EQ(tui::StackDepth(), 0);
 }
@@ -304,7 +306,7 @@ TEST_F(EditForm, ThePasswordAndABusyLogKeepTheFormShut) {
   MakeLog(2);
   state.ModifyPassword = "BASS      ";
   virt::Key(virt::ESC);
-  records::EditModifyForm(state);
+  records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(tui::StackDepth(), 0) << "Esc in the password dialog";
 
   virt::Text("bass\r");

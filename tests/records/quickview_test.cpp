@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/tempdir.h"
+#include "astro/chart.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
 #include "tui/screen_virtual.h"
@@ -40,7 +41,10 @@ class QuickViewTest : public testing_support::ScreenTest {
   }
   void Log(int count) { testing_support::WriteLog(state.CurrentFile, Trips(count)); }
   // Runs the view until the script is used up, leaving its screen showing.
-  void RunUntilIdle() { EXPECT_THROW(records::QuickFileView(state), tui::screen::ScriptExhausted); }
+  void RunUntilIdle() {
+    EXPECT_THROW(records::QuickFileView(state, astro::SolarLunarChart),
+                 tui::screen::ScriptExhausted);
+  }
   std::string Bottom() { return virt::RowText(25, 3, 35); }
   std::string Date() { return virt::RowText(2, 9, 10); }
 
@@ -108,7 +112,7 @@ TEST_F(QuickViewTest, EscLeavesWithNothingWritten) {
   auto before = testing_support::ReadBytes(state.CurrentFile);
   virt::ExtKey(virt::PGDN);
   virt::Key(virt::ESC);
-  records::QuickFileView(state);
+  records::QuickFileView(state, astro::SolarLunarChart);
   EXPECT_EQ(tui::StackDepth(), 0);
   EXPECT_EQ(testing_support::ReadBytes(state.CurrentFile), before);
 }
@@ -178,7 +182,7 @@ TEST_F(QuickViewTest, ChartIsForTheDateOfTheTripShown) {
 TEST_F(QuickViewTest, ALogWithoutTripsDoesNotOpen) {
   testing_support::WriteLog(state.CurrentFile, {});
   virt::Key(virt::ENTER);
-  records::QuickFileView(state);
+  records::QuickFileView(state, astro::SolarLunarChart);
   EXPECT_EQ(tui::StackDepth(), 0);
   EXPECT_EQ(virt::Bells(), 1);
 }

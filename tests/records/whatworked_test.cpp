@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/tempdir.h"
+#include "astro/moonage.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
 
@@ -66,7 +67,7 @@ TEST(WhatWorked, GroupsAreCountedAndTheBestLureComesFirst) {
       "LOG.DBF",
       {Trip("06-21-1990", "Spinner ", 10), Trip("06-22-1990", "spinner", 12, "black "),
        Trip("07-04-1990", "Jig", 3, ""), Trip("07-05-1990", "", 30), Trip("07-06-1990", "JIG", 5)});
-  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", "");
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", {});
   EXPECT_EQ(w.Trips, 5);
   EXPECT_EQ(w.Fish, 60);
   EXPECT_TRUE(w.MoonLeftOut);
@@ -97,7 +98,7 @@ TEST(WhatWorked, OnlyTheTenBestOfAGroupAreKeptInOrder) {
   trips.push_back(Trip("06-21-1990", "Lure 12", 12));  // a tie broken by more trips
   trips.push_back(Trip("06-21-1990", "Lure 13", 12));
   testing_support::WriteLog("LOG.DBF", trips);
-  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", "");
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", {});
   const auto& lures = TableOf(w, "Best lure");
   EXPECT_EQ(lures.GroupCount, 13u);
   ASSERT_EQ(lures.Top.size(), 10u);
@@ -112,7 +113,7 @@ TEST(WhatWorked, TheMoonsQuarterAtTheCurrentLocation) {
   // At Chicago the moon is 28.28 days old on 06-21-1990 and 4.57 on 12-21-1990.
   testing_support::WriteLog("LOG.DBF", {Trip("06-21-1990", "A", 1), Trip("12-21-1990", "B", 4),
                                         Trip("12-21-1990", "C", 2), Trip("02-30-1990", "D", 9)});
-  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", CHICAGO);
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", astro::MoonAgeAt(CHICAGO));
   EXPECT_FALSE(w.MoonLeftOut);
   const auto& moon = TableOf(w, "Moon on the trip date");
   ASSERT_EQ(moon.Top.size(), 3u);
@@ -135,7 +136,7 @@ TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
   std::vector<std::string> printed;
   virt::Key('p');
   EXPECT_THROW(records::WhatWorkedReport(
-                   state, [&](const std::vector<std::string>& lines) { printed = lines; }),
+                   state, {}, [&](const std::vector<std::string>& lines) { printed = lines; }),
                tui::screen::ScriptExhausted);
   std::string screen = virt::ScreenDump();
   EXPECT_NE(screen.find("[ What worked ]"), std::string::npos) << screen;
@@ -164,7 +165,8 @@ TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
   printed.clear();
   virt::Click(row, col + 3);
   virt::Click(closeRow, closeCol + 3);
-  records::WhatWorkedReport(state, [&](const std::vector<std::string>& lines) { printed = lines; });
+  records::WhatWorkedReport(state, {},
+                            [&](const std::vector<std::string>& lines) { printed = lines; });
   EXPECT_FALSE(printed.empty()) << "a click on Print printed nothing";
   EXPECT_EQ(tui::StackDepth(), 0);
 }

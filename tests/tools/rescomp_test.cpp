@@ -109,6 +109,55 @@ TEST(ResourceCompiler, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(detail::Menus().colours.PopBorder, 1);  // not given: the default
 }
 
+// The menu bars' commands: named by the items, coded by their place, each
+// name and code once, and written as the program's header.
+TEST(ResourceCompiler, MenuCommandsFromTheBar) {
+  const char* source =
+      "menubar 1\n"
+      "  menu 1 \"File\" hot F\n"
+      "    1 item \" Open\" hot O command OpenLog\n"
+      "    2 separator\n"
+      "    3 checked \" Beep\" hot B command Beep\n"
+      "  menu 2 \"Exit\" hot X\n"
+      "    1 inactive \" Later\"\n"
+      "    2 item \" Quit\" hot Q topic 1802 command Quit\n"
+      "popup 2\n"
+      "  title \"P\" hot P\n"
+      "  1 item \" A\" hot A\n";
+  Compile(source);
+  rescomp::Diagnostics diag;
+  std::vector<rescomp::NamedCommand> commands = rescomp::MenuCommands("m.txt", source, diag);
+  ASSERT_TRUE(diag.errors.empty()) << diag.errors.front();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].name, "OpenLog");
+  EXPECT_EQ(commands[0].code, 101);
+  EXPECT_EQ(commands[1].code, 103);
+  EXPECT_EQ(commands[2].code, 202);
+  EXPECT_EQ(commands[2].label, "Exit > Quit");
+  std::string header = rescomp::CommandsHeader(commands, "m.txt");
+  EXPECT_NE(header.find("enum class Command : int {"), std::string::npos);
+  EXPECT_NE(header.find("  OpenLog = 101,"), std::string::npos);
+  EXPECT_NE(header.find("    Command::Quit,\n};"), std::string::npos);
+
+  struct Case {
+    const char* source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"menubar 1\n  menu 1 \"F\" hot F\n  1 item \" A\" hot A\n",
+       "m.txt:3: a menu-bar item needs its command"},
+      {"menubar 1\n  menu 1 \"F\" hot F\n  1 item \" A\" hot A command A\n"
+       "  2 item \" B\" hot B command A\n",
+       "m.txt:4: command A is named twice"},
+  };
+  for (const Case& c : cases) {
+    rescomp::Diagnostics d;
+    rescomp::MenuCommands("m.txt", c.source, d);
+    ASSERT_FALSE(d.errors.empty()) << c.source;
+    EXPECT_NE(d.errors.front().find(c.message), std::string::npos) << d.errors.front();
+  }
+}
+
 TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
   struct Case {
     const char* source;
@@ -136,6 +185,10 @@ TEST(ResourceCompiler, MistakesAreReportedWithTheirLine) {
       {"colours 1\n  bar purple on blue\n", "bar needs a number"},
       {"colours 1\n  sparkle 3\n", "unknown colour setting"},
       {"colours 1\ncolours 1\n", "colours 1 is defined twice"},
+      {"menubar 1\n  menu 1 \"File\" hot F\n  1 item \" A\" hot A command open\n",
+       "command needs a name"},
+      {"popup 2\n  title \"P\" hot P\n  1 item \" A\" hot A command Open\n",
+       "unexpected \"command\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);

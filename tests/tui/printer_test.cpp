@@ -67,11 +67,42 @@ TEST_F(PrinterTest, SpoolerGetsTheTextOnItsInput) {
   EXPECT_EQ(ReadAll(dir + "/job.txt"), "trip summary\r\n");
 }
 
-TEST_F(PrinterTest, SpoolerRefusalOrAbsenceIsADeviceFault) {
-  FakeLp("echo 'lp: Error - No default destination.' >&2; exit 1");
-  EXPECT_EQ(PrintToSpooler(std::string(200000, 'x')), 1);
+TEST_F(PrinterTest, SpoolerRefusalIsADeviceFaultWithLpsReason) {
+  FakeLp("echo 'lp: Error - No default destination.' >&2; echo second >&2; exit 1");
+  PrinterJob job;
+  ASSERT_EQ(BeginJob(job, nullptr), 0);
+  ASSERT_EQ(WriteJob(job, std::string(200000, 'x')), 0);
+  EXPECT_EQ(EndJob(job, true), 1);
+  EXPECT_EQ(job.error, "lp: Error - No default destination.") << "the first line only";
+  EndJob(job, false);
   setenv("PATH", (dir + "/empty").c_str(), 1);
-  EXPECT_EQ(PrintToSpooler("text"), 1) << "no lp installed";
+  EXPECT_EQ(PrintToSpooler("text"), 4) << "no lp installed: no print queue";
+}
+
+// What lp is started with: the job's title, then the layout options that fit
+// a 79 x 63 page on any queue, or the words of the setting instead. Each
+// argument is one line of args.txt.
+TEST_F(PrinterTest, LpGetsTheTitleAndTheLayoutOptions) {
+  FakeLp("for a; do printf '%s\\n' \"$a\"; done > '" + dir + "/args.txt'; cat >/dev/null");
+  struct Case {
+    const char* setting;
+    const char* title;
+    std::string args;
+  } cases[] = {
+      {nullptr, "Creelbox: all trips of BASS.DBF",
+       "-t\nCreelbox: all trips of BASS.DBF\n-o\ncpi=12\n-o\nlpi=7\n-o\npage-left=36\n-o\n"
+       "page-right=36\n-o\npage-top=36\n-o\npage-bottom=36\n"},
+      {"-o raw", "T", "-t\nT\n-o\nraw\n"},
+      {"  -d  lab;rm  ", "T", "-t\nT\n-d\nlab;rm\n"},  // words only, never a shell
+      {"", "T", "-t\nT\n"},
+  };
+  for (const Case& c : cases) {
+    PrinterJob job;
+    ASSERT_EQ(BeginJob(job, nullptr, c.title, c.setting), 0);
+    ASSERT_EQ(WriteJob(job, "x\r\n"), 0);
+    ASSERT_EQ(EndJob(job, true), 0);
+    EXPECT_EQ(ReadAll(dir + "/args.txt"), c.args) << (c.setting ? c.setting : "(unset)");
+  }
 }
 
 // A dropped job leaves a printer file as it was, even after blocks of it

@@ -6,6 +6,8 @@
 //   rescomp --places -o DBFV2.OVL [--zones DBFV2.TZ] us-places.tsv us-lakes.tsv
 //                                         (the location list from place tables,
 //                                          and the companion table of its zones)
+//   rescomp --commands -o commands.h menus.txt          (the program's named
+//                                                        menu commands)
 //
 // Every error is reported with its file and line; on any error nothing is
 // written, so a build never ships a half-made resource file.
@@ -63,12 +65,44 @@ int CompilePlaces(const std::string& output, const std::string& zones,
   return 0;
 }
 
+// The header of the commands the menu bars of the sources name.
+int CompileCommands(const std::string& output, const std::vector<std::string>& inputs) {
+  rescomp::Diagnostics diag;
+  std::vector<rescomp::NamedCommand> commands;
+  for (const std::string& input : inputs) {
+    std::string text;
+    if (!ReadSource(input, text)) {
+      std::cerr << "rescomp: cannot read " << input << "\n";
+      return 1;
+    }
+    tui::res::ResourceImage image;  // compiled only to check the source
+    rescomp::CompileSource(input, text, image, diag);
+    if (!diag.errors.empty()) break;
+    std::vector<rescomp::NamedCommand> more = rescomp::MenuCommands(input, text, diag);
+    commands.insert(commands.end(), more.begin(), more.end());
+  }
+  if (diag.errors.empty() && commands.empty()) diag.errors.push_back(output + ": no commands");
+  if (!diag.errors.empty()) {
+    for (const std::string& e : diag.errors) std::cerr << e << "\n";
+    return 1;
+  }
+  std::string name = inputs.front().substr(inputs.front().find_last_of('/') + 1);
+  const std::string header = rescomp::CommandsHeader(commands, name);
+  std::string error;
+  if (!rescomp::WriteResourceFile(output, tui::res::Bytes(header.begin(), header.end()), error)) {
+    std::cerr << "rescomp: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string output, zones;
   std::vector<std::string> inputs;
   bool places = false;
+  bool commands = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-o" && i + 1 < argc) {
@@ -77,6 +111,8 @@ int main(int argc, char** argv) {
       places = true;
     } else if (arg == "--zones" && i + 1 < argc) {
       zones = argv[++i];
+    } else if (arg == "--commands") {
+      commands = true;
     } else if (!arg.empty() && arg[0] == '-') {
       std::cerr << "rescomp: unknown option " << arg << "\n";
       return 2;
@@ -90,6 +126,7 @@ int main(int argc, char** argv) {
   }
 
   if (places) return CompilePlaces(output, zones, inputs);
+  if (commands) return CompileCommands(output, inputs);
 
   // The screen and help library has a layout of its own; its sources end in .hlp.
   auto isHelp = [](const std::string& name) {

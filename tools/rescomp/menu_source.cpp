@@ -2,7 +2,7 @@
 //
 //   menubar 1                                   menu-bar resource 1
 //     menu 1 "File" hot F topic 1100            title of menu 1 (optional: width 30)
-//       1 item      " Enter new trips"   hot E topic 1101
+//       1 item      " Enter new trips"   hot E topic 1101 command LogNewTrips
 //       2 checked   " Beep on save"      hot B topic 1102
 //       3 inactive  " Not ready yet"           topic 1103
 //       4 separator
@@ -17,7 +17,9 @@
 //
 // Menus and items are numbered in order from 1, so the choice code (menu x 100
 // + item) can be read off the source. A hot letter must occur in its text.
-// The width is the longest item text unless given.
+// The width is the longest item text unless given. An item of a menu bar
+// names its command ("command LogNewTrips"); the names are not stored, they
+// make the program's list of commands (MenuCommands).
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -34,12 +36,22 @@ using tui::menufile::Menu;
 
 namespace {
 
+bool IsCommandName(const std::string& name) {
+  auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  return !name.empty() && std::isupper(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(), alnum);
+}
+
 struct Options {
   bool hasHot = false;
   char hot = 0;
   long topic = 0;
   long width = -1;
+  std::string command;
 };
+
+// Where options may stand: a title may give a width, a menu-bar item a command.
+enum class OptionsOf { Title, BarItem, PopupItem };
 
 // Whether the hot letter appears in the text, in either case.
 bool HasLetter(const std::string& text, char hot) {
@@ -47,8 +59,9 @@ bool HasLetter(const std::string& text, char hot) {
   return std::any_of(text.begin(), text.end(), [&](char c) { return upper(c) == upper(hot); });
 }
 
-// Reads "hot X", "topic N" and (when allowed) "width N" from word `from` on.
-bool ParseOptions(const Block& block, const Line& line, std::size_t from, bool allowWidth,
+// Reads "hot X", "topic N" and (where they may stand) "width N" and
+// "command Name" from word `from` on.
+bool ParseOptions(const Block& block, const Line& line, std::size_t from, OptionsOf of,
                   Options& options, Diagnostics& diag) {
   for (std::size_t i = from; i < line.words.size(); i += 2) {
     const Word& key = line.words[i];
@@ -69,7 +82,13 @@ bool ParseOptions(const Block& block, const Line& line, std::size_t from, bool a
         diag.Error(block, line, "topic needs a number 0..65535");
         return false;
       }
-    } else if (!key.quoted && allowWidth && key.text == "width") {
+    } else if (!key.quoted && of == OptionsOf::BarItem && key.text == "command") {
+      if (value.quoted || !IsCommandName(value.text)) {
+        diag.Error(block, line, "command needs a name of letters and digits, a capital first");
+        return false;
+      }
+      options.command = value.text;
+    } else if (!key.quoted && of == OptionsOf::Title && key.text == "width") {
       if (!ParseNumber(value.text, 76, options.width)) {
         diag.Error(block, line, "width needs a number 0..76");
         return false;
@@ -90,7 +109,7 @@ bool ParseTitle(const Block& block, const Line& line, std::size_t textAt, Menu& 
     return false;
   }
   Options options;
-  if (!ParseOptions(block, line, textAt + 1, true, options, diag)) return false;
+  if (!ParseOptions(block, line, textAt + 1, OptionsOf::Title, options, diag)) return false;
   Item& title = menu.Items[0];
   title.Kind = tui::menufile::KIND_ITEM;
   title.Text = line.words[textAt].text;
@@ -106,7 +125,7 @@ bool ParseTitle(const Block& block, const Line& line, std::size_t textAt, Menu& 
   return true;
 }
 
-bool ParseItem(const Block& block, const Line& line, Menu& menu, Diagnostics& diag) {
+bool ParseItem(const Block& block, const Line& line, OptionsOf of, Menu& menu, Diagnostics& diag) {
   long number = 0;
   int expected = int(menu.Items.size());
   if (line.words[0].quoted || !ParseNumber(line.words[0].text, 99, number) || number != expected) {
@@ -146,7 +165,7 @@ bool ParseItem(const Block& block, const Line& line, Menu& menu, Diagnostics& di
     next = 3;
   }
   Options options;
-  if (!ParseOptions(block, line, next, false, options, diag)) return false;
+  if (!ParseOptions(block, line, next, of, options, diag)) return false;
   item.HelpTopic = std::uint16_t(options.topic);
   if (options.hasHot) {
     if (!HasLetter(item.Text, options.hot)) {
@@ -219,7 +238,7 @@ void CompileMenuBar(const Block& block, tui::res::ResourceImage& image, Diagnost
     } else if (!titleLine) {
       diag.Error(block, line, "an item before the first \"menu\" line");
       ok = false;
-    } else if (!ParseItem(block, line, menus.back(), diag)) {
+    } else if (!ParseItem(block, line, OptionsOf::BarItem, menus.back(), diag)) {
       ok = false;
     }
   }
@@ -254,7 +273,7 @@ void CompilePopup(const Block& block, tui::res::ResourceImage& image, Diagnostic
     } else if (!titleLine) {
       diag.Error(block, line, "the pop-up needs its \"title\" line first");
       ok = false;
-    } else if (!ParseItem(block, line, menu, diag)) {
+    } else if (!ParseItem(block, line, OptionsOf::PopupItem, menu, diag)) {
       ok = false;
     }
   }

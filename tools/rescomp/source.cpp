@@ -123,8 +123,9 @@ const SourceKind* KindOf(const Line& line) {
 
 }  // namespace
 
-void CompileSource(std::string_view fileName, std::string_view text, tui::res::ResourceImage& image,
-                   Diagnostics& diag) {
+std::vector<std::pair<const SourceKind*, Block>> SplitBlocks(std::string_view fileName,
+                                                             std::string_view text,
+                                                             Diagnostics& diag) {
   std::string file(fileName);
   std::vector<std::pair<const SourceKind*, Block>> blocks;
   int number = 0;
@@ -156,7 +157,12 @@ void CompileSource(std::string_view fileName, std::string_view text, tui::res::R
     if (end == text.size()) break;
     start = end + 1;
   }
-  for (auto& [kind, block] : blocks) kind->compile(block, image, diag);
+  return blocks;
+}
+
+void CompileSource(std::string_view fileName, std::string_view text, tui::res::ResourceImage& image,
+                   Diagnostics& diag) {
+  for (auto& [kind, block] : SplitBlocks(fileName, text, diag)) kind->compile(block, image, diag);
 }
 
 bool WriteResourceFile(const std::string& output, const tui::res::Bytes& bytes,

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tui/resfile.h"
@@ -54,10 +55,33 @@ void CompilePopup(const Block& block, tui::res::ResourceImage& image, Diagnostic
 void CompileColours(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
 void CompileForm(const Block& block, tui::res::ResourceImage& image, Diagnostics& diag);
 
-// Splits a source into lines of words and the lines into blocks, and hands
-// every block to its kind. Errors are collected with file and line.
+// Splits a source into lines of words and the lines into blocks, each with
+// its kind. Errors are collected with file and line.
+std::vector<std::pair<const SourceKind*, Block>> SplitBlocks(std::string_view fileName,
+                                                             std::string_view text,
+                                                             Diagnostics& diag);
+
+// Splits a source into blocks and hands every block to its kind.
 void CompileSource(std::string_view fileName, std::string_view text, tui::res::ResourceImage& image,
                    Diagnostics& diag);
+
+// A command that a menu-bar item names ("command OpenLog") and the choice
+// code the stored menu gives it (menu x 100 + item).
+struct NamedCommand {
+  std::string name;
+  int code = 0;
+  std::string label;  // "File > Open a trip log..."
+};
+
+// The commands of every menu bar in a source, in the order of the source.
+// Every selectable item must name one, and no name or code may come twice;
+// errors are collected with file and line. Run on a source that compiles.
+std::vector<NamedCommand> MenuCommands(std::string_view fileName, std::string_view text,
+                                       Diagnostics& diag);
+
+// The C++ header of the commands: enum class app::Command with one
+// enumerator per command (OpenLog = 104) and ALL_COMMANDS listing them.
+std::string CommandsHeader(const std::vector<NamedCommand>& commands, std::string_view sourceName);
 
 // Writes the finished file through OUTPUT.tmp renamed over OUTPUT, so that a
 // failed or cut-short write (a full disk) leaves no half-made file behind.

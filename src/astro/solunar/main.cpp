@@ -1,5 +1,7 @@
 // creelbox-solunar: the sun-and-moon times and feeding periods of the
 // Solar/Lunar chart on standard output (see astro/solunar.h).
+#include <cstdint>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -29,5 +31,6 @@ int main(int argc, char** argv) {
   // --place reads the location list and its zone table, found the same way.
   state.LocationFile = app::FindResource("DBFV2.OVL");
   state.ZoneFile = app::FindResource("DBFV2.TZ");
-  return astro::SolunarCommand(args, tui::SystemDateText(), state, std::cout, std::cerr);
+  return astro::SolunarCommand(args, tui::SystemDateText(), state, std::cout, std::cerr,
+                               std::int64_t(std::time(nullptr)));
 }

@@ -1,13 +1,13 @@
 // The shipped menus and the dispatch of their choices.
-#include "app/dispatch.h"
+#include "main/dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "app/tempdir.h"
 #include "support/screen_test.h"
-#include "tempdir.h"
 #include "tui/menustate.h"
 
 namespace {
@@ -16,8 +16,8 @@ using namespace tui;
 
 // Every choice code that runs a command.
 const std::vector<int> DISPATCHED = {101, 102, 104, 105, 107, 108, 110, 112, 113, 201, 202, 204,
-                                     206, 301, 302, 304, 306, 307, 401, 501, 503, 601, 602, 604,
-                                     605, 701, 703, 704, 705, 707, 708, 710, 711, 801, 802};
+                                     206, 207, 301, 302, 304, 306, 307, 401, 501, 503, 601, 602,
+                                     604, 605, 701, 703, 704, 705, 707, 708, 710, 711, 801, 802};
 // Codes between them that must never be chosen.
 const std::vector<int> EXCLUDED = {103, 106, 109, 111, 203, 205, 303, 305, 502, 702, 706, 709};
 
@@ -64,6 +64,26 @@ TEST_F(ShippedMenus, OnlyDispatchedCodesCanBeChosen) {
       EXPECT_TRUE(dispatched.count(menu * 100 + item)) << menu * 100 + item << " runs nothing";
     }
   }
+}
+
+// The commands the resource compiler names from the menus, the items of the
+// stored menu bar and the dispatch table are the same set, each once.
+TEST_F(ShippedMenus, EveryItemHasAHandlerAndEveryHandlerAnItem) {
+  std::set<int> items;
+  for (int menu = 1; menu <= MenuBarCount(); ++menu)
+    for (int item = 1; item <= MenuItemCount(menu); ++item)
+      if (MenuItemSelectable(menu, item)) items.insert(menu * 100 + item);
+  std::set<int> named;
+  for (app::Command c : app::ALL_COMMANDS) named.insert(int(c));
+  EXPECT_EQ(named, items) << "the named commands and the stored menu bar differ";
+  std::set<int> handled;
+  for (const app::CommandHandler& h : app::CommandHandlers()) {
+    SCOPED_TRACE(int(h.command));
+    EXPECT_TRUE(items.count(int(h.command))) << "a handler without a menu item";
+    EXPECT_TRUE(handled.insert(int(h.command)).second) << "a second handler";
+    EXPECT_NE(h.run, nullptr);
+  }
+  EXPECT_EQ(handled, items) << "a menu item without a handler";
 }
 
 TEST_F(ShippedMenus, HotLettersAreUniqueAndTopicsFollowTheCodes) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace astro {
+namespace app {
 
 constexpr int LOWEST_YEAR = 1583;
 constexpr const char* YEAR_TOO_LOW_MESSAGE = "Date2Julian: Year is less than 1583";
@@ -54,4 +54,4 @@ DateCheck CheckDate(std::string_view dateText);
 // CheckDate with its messages shown; true when the date is valid.
 bool IsValidDate(std::string_view dateText);
 
-}  // namespace astro
+}  // namespace app

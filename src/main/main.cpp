@@ -1,8 +1,8 @@
 // Creelbox: the program's entry. It starts the terminal (which fails with a
 // message when there is none) before anything draws.
 #include "app/appstate.h"
-#include "app/mainloop.h"
 #include "app/resources.h"
+#include "main/mainloop.h"
 #include "tui/tui.h"
 
 int main() {

@@ -1,4 +1,4 @@
-#include "astro/dates.h"
+#include "app/dates.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "app/dialogs.h"
 
-namespace astro {
+namespace app {
 namespace {
 
 // The number a piece of text begins with, as the old BASIC reader took it:
@@ -142,4 +142,4 @@ bool IsValidDate(std::string_view dateText) {
   return check.valid;
 }
 
-}  // namespace astro
+}  // namespace app

@@ -1,7 +1,7 @@
 // The main screen, its status lines and the main loop, through the virtual screen.
 #include <cstring>
 
-#include "app/mainloop.h"
+#include "main/mainloop.h"
 #include "support/screen_test.h"
 
 namespace {

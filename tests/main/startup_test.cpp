@@ -2,10 +2,10 @@
 // settings saved and found again after a restart.
 #include <gtest/gtest.h>
 
-#include "app/dispatch.h"
-#include "app/mainloop.h"
+#include "app/tempdir.h"
+#include "main/dispatch.h"
+#include "main/mainloop.h"
 #include "support/screen_test.h"
-#include "tempdir.h"
 #include "tui/screen.h"
 
 namespace virt = tui::virt;

@@ -1,13 +1,13 @@
 // Start-up, the main screen and the main loop.
-#include "app/mainloop.h"
+#include "main/mainloop.h"
 
 #include <algorithm>
 
 #include "app/config.h"
 #include "app/dialogs.h"
-#include "app/dispatch.h"
 #include "app/resources.h"
 #include "app/tables.h"
+#include "main/dispatch.h"
 #include "tui/tui.h"
 
 namespace app {

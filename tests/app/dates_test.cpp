@@ -1,4 +1,4 @@
-#include "astro/dates.h"
+#include "app/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ TEST(Dates, DayNumbersBothWays) {
   };
   for (const auto& c : cases) {
     std::int16_t y = std::int16_t(c.year);
-    EXPECT_EQ(astro::DayNumber(c.month, c.day, c.year), c.J) << c.text;
-    EXPECT_EQ(astro::Date2Julian(std::int16_t(c.month), std::int16_t(c.day), y), c.J) << c.text;
+    EXPECT_EQ(app::DayNumber(c.month, c.day, c.year), c.J) << c.text;
+    EXPECT_EQ(app::Date2Julian(std::int16_t(c.month), std::int16_t(c.day), y), c.J) << c.text;
     std::int16_t m, d;
-    EXPECT_EQ(astro::Julian2Date(c.J, m, d, y), c.text);
+    EXPECT_EQ(app::Julian2Date(c.J, m, d, y), c.text);
     EXPECT_EQ(m, c.month);
     EXPECT_EQ(d, c.day);
     EXPECT_EQ(y, c.year);
@@ -38,16 +38,16 @@ TEST(Dates, DayNumbersBothWays) {
 
 // Month and day are not range-checked: the arithmetic carries them over.
 TEST(Dates, OutOfRangeMonthsAndDaysCarryOver) {
-  EXPECT_EQ(astro::Julian2Date(astro::DayNumber(13, 1, 1990)), "01-01-1991");
-  EXPECT_EQ(astro::Julian2Date(astro::DayNumber(3, 0, 1992)), "02-29-1992");
-  EXPECT_EQ(astro::Julian2Date(astro::DayNumber(2, 29, 1990)), "03-01-1990");
-  EXPECT_EQ(astro::Julian2Date(astro::DayNumber(1, 1, 1400)), "01-01-1583");
+  EXPECT_EQ(app::Julian2Date(app::DayNumber(13, 1, 1990)), "01-01-1991");
+  EXPECT_EQ(app::Julian2Date(app::DayNumber(3, 0, 1992)), "02-29-1992");
+  EXPECT_EQ(app::Julian2Date(app::DayNumber(2, 29, 1990)), "03-01-1990");
+  EXPECT_EQ(app::Julian2Date(app::DayNumber(1, 1, 1400)), "01-01-1583");
 }
 
 TEST(Dates, FormatAndSplit) {
-  EXPECT_EQ(astro::FormatDate(7, 4, 1991), "07-04-1991");
-  EXPECT_EQ(astro::FormatDate(123, 5, 12345), "23-05-2345");
-  EXPECT_EQ(astro::FormatDate(-3, 4, 990), "03-04-0990");
+  EXPECT_EQ(app::FormatDate(7, 4, 1991), "07-04-1991");
+  EXPECT_EQ(app::FormatDate(123, 5, 12345), "23-05-2345");
+  EXPECT_EQ(app::FormatDate(-3, 4, 990), "03-04-0990");
   struct Case {
     const char* text;
     int month, day, year;
@@ -61,7 +61,7 @@ TEST(Dates, FormatAndSplit) {
   };
   for (const auto& c : cases) {
     std::int16_t m, d, y;
-    astro::SplitDate(c.text, m, d, y);
+    app::SplitDate(c.text, m, d, y);
     EXPECT_EQ(m, c.month) << c.text;
     EXPECT_EQ(d, c.day) << c.text;
     EXPECT_EQ(y, c.year) << c.text;
@@ -86,7 +86,7 @@ TEST(Dates, ValidityAndItsMessages) {
       {"01-01-1583", true, false, ""},
   };
   for (const auto& c : cases) {
-    astro::DateCheck check = astro::CheckDate(c.text);
+    app::DateCheck check = app::CheckDate(c.text);
     EXPECT_EQ(check.valid, c.valid) << c.text;
     EXPECT_EQ(check.yearTooLow, c.yearMessage) << c.text;
     EXPECT_EQ(check.invalidMessage, c.invalidMessage) << c.text;
@@ -100,35 +100,35 @@ class DateMessages : public testing_support::ScreenTest {
 
 TEST_F(DateMessages, InvalidDateIsSaidWithABeep) {
   // No key scripted: the message box is up when the script runs out.
-  EXPECT_THROW(astro::IsValidDate("02-29-1990"), tui::screen::ScriptExhausted);
+  EXPECT_THROW(app::IsValidDate("02-29-1990"), tui::screen::ScriptExhausted);
   EXPECT_TRUE(Shows("02-29-1990 is an invalid Date!")) << virt::ScreenDump();
   EXPECT_EQ(virt::Bells(), 1);
   SetUp();
   virt::Key(virt::ENTER);
-  EXPECT_FALSE(astro::IsValidDate("02-29-1990"));
+  EXPECT_FALSE(app::IsValidDate("02-29-1990"));
   EXPECT_EQ(tui::StackDepth(), 0);
 }
 
 TEST_F(DateMessages, AnEarlyYearGetsOnlyTheYearMessage) {
-  EXPECT_THROW(astro::IsValidDate("01-05-1500"), tui::screen::ScriptExhausted);
+  EXPECT_THROW(app::IsValidDate("01-05-1500"), tui::screen::ScriptExhausted);
   EXPECT_TRUE(Shows("Date2Julian: Year is less than 1583")) << virt::ScreenDump();
   SetUp();
   virt::Key(virt::ENTER);  // closes the year message; no second one follows
-  EXPECT_FALSE(astro::IsValidDate("01-05-1500"));
+  EXPECT_FALSE(app::IsValidDate("01-05-1500"));
   EXPECT_EQ(virt::Bells(), 0);
   EXPECT_EQ(virt::Pending(), 0u);
 }
 
 TEST_F(DateMessages, AnInvalidDateOf1583SaysNothing) {
-  EXPECT_FALSE(astro::IsValidDate("02-30-1583"));
+  EXPECT_FALSE(app::IsValidDate("02-30-1583"));
   EXPECT_EQ(virt::Bells(), 0);
-  EXPECT_TRUE(astro::IsValidDate("02-28-1583"));
+  EXPECT_TRUE(app::IsValidDate("02-28-1583"));
 }
 
 TEST_F(DateMessages, Date2JulianRaisesTheCallersYear) {
   virt::Key(virt::ENTER);
   std::int16_t year = 1500;
-  EXPECT_EQ(astro::Date2Julian(1, 1, year), 2299239);
+  EXPECT_EQ(app::Date2Julian(1, 1, year), 2299239);
   EXPECT_EQ(year, 1583);
   EXPECT_EQ(virt::Pending(), 0u) << "the year message was shown and closed";
 }

@@ -1,15 +1,30 @@
-// Dispatch of menu choices (menu number x 100 + item number) to commands.
+// Dispatch of menu choices (menu number x 100 + item number, named by
+// Command) to the commands they run.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "app/appstate.h"
+#include "main/commands.h"
 
 namespace app {
 
 // Fetches the pending choice code from the event manager and runs its
 // command with the menu bar disabled; may set state.ScreenRequest.
 void DispatchChoice(AppState& state);
+
+// A command of the menu bar and what it runs.
+struct CommandHandler {
+  Command command;
+  void (*run)(AppState& state);
+};
+
+// Every handler, one per command of the menu bar.
+const std::vector<CommandHandler>& CommandHandlers();
+
+// Runs the handler of a command; false when it has none.
+bool RunCommand(AppState& state, Command command);
 
 // Runs the command of one choice code. A code without a command does nothing.
 void RunChoice(AppState& state, int choice);

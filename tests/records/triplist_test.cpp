@@ -1,0 +1,314 @@
+// The Find trips panel and the trip list on the virtual screen: conditions
+// typed and stepped, no trip found, the list's paging limits and column
+// sets, and the quick view over the trips found.
+#include "records/triplist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tempdir.h"
+#include "records/findtrips.h"
+#include "support/screen_test.h"
+#include "support/triplog.h"
+#include "tui/screen_virtual.h"
+
+namespace {
+namespace virt = tui::virt;
+using app::TripField;
+using testing_support::MakeTrip;
+
+constexpr int LIST_COL = 4;  // the list window's first column inside its frame
+
+// Trip n (from 1) on day n of June or July, at Lake Fork when n is odd.
+std::vector<app::TripRecord> Trips(int count) {
+  std::vector<app::TripRecord> trips;
+  for (int n = 1; n <= count; ++n) {
+    std::string day = std::to_string((n - 1) % 28 + 1);
+    if (day.size() < 2) day = "0" + day;
+    trips.push_back(MakeTrip({{TripField::TripDate, (n % 3 ? "06-" : "07-") + day + "-2024"},
+                              {TripField::Location, n % 2 ? "Lake Fork" : "Toledo Bend"},
+                              {TripField::Species, "Bass " + std::to_string(n)},
+                              {TripField::FishCaught, double(n % 10)},
+                              {TripField::BestLure, "Lure " + std::to_string(n)},
+                              {TripField::Comments, "Trip " + std::to_string(n) + " comments"}}));
+  }
+  return trips;
+}
+
+class TripListTest : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    state = app::AppState();
+    tools = records::TripListTools();
+    state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
+    state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
+    state.TodayDate = "06-15-2024";
+    state.CurrentFile = (dir.path() / "LAKE.DBF").string();
+  }
+  void Log(int count) { testing_support::WriteLog(state.CurrentFile, Trips(count)); }
+  void RunUntilIdle() {
+    EXPECT_THROW(records::FindTripsCommand(state, tools), tui::screen::ScriptExhausted);
+  }
+  // "Lake Fork" in row 1 (Location contains), "June" in row 2 (Date month is).
+  void TypeLakeForkInJune() {
+    virt::Text("L");
+    virt::Key(virt::TAB);
+    virt::Key(virt::TAB);
+    virt::Text("Lake Fork");
+    virt::Key(virt::TAB);
+    virt::Key(virt::TAB);
+    virt::Text("D");
+    virt::Key(virt::TAB);
+    virt::Key(virt::SPACE);
+    virt::Key(virt::TAB);
+    virt::Text("June");
+  }
+  // The record numbers on the list's lines, top to bottom.
+  std::vector<int> Numbers() {
+    std::vector<int> out;
+    for (int row = 4; row <= 23; ++row) {
+      std::string text = virt::RowText(row, LIST_COL, 7);
+      if (text.find_first_not_of(' ') == std::string::npos) continue;
+      out.push_back(std::stoi(text));
+    }
+    return out;
+  }
+  std::string Dump() { return virt::ScreenDump(); }
+
+  testing_support::TempDir dir;
+  app::AppState state;
+  records::TripListTools tools;
+};
+
+TEST_F(TripListTest, LakeForkInJuneListsTheTripsFoundWithTheCountOnTheFrame) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  // Odd trips not in July (every third): 1, 5, 7, 11.
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 5, 7, 11})) << Dump();
+  EXPECT_NE(Dump().find("[ LAKE.DBF: 4 of 12 trips ]"), std::string::npos) << Dump();
+  EXPECT_NE(virt::RowText(4).find("06-01-2024 Lake Fork"), std::string::npos) << Dump();
+  // The first trip is selected.
+  EXPECT_EQ(virt::AttrAt(4, 12), 0x30);
+  EXPECT_EQ(virt::AttrAt(5, 12), 0x1B);
+}
+
+TEST_F(TripListTest, TheConditionsAreKeptForTheRun) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::Key(virt::ESC);  // back to the panel
+  virt::Key(virt::ESC);  // leaves it
+  records::FindTripsCommand(state, tools);
+  EXPECT_EQ(tui::StackDepth(), 0);
+  ScreenTest::SetUp();  // the screen afresh, the state of the run kept
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 5, 7, 11})) << Dump();
+}
+
+TEST_F(TripListTest, NoTripFoundSaysSoAndTheConditionsStay) {
+  Log(4);
+  virt::Text("S");  // Sky
+  virt::Text("S");  // Species
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  virt::Text("Trout");
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("No trip in LAKE.DBF meets these conditions"), std::string::npos) << Dump();
+  EXPECT_EQ(virt::Bells(), 1);
+  SetUp();
+  Log(4);
+  virt::Text("SS");
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  virt::Text("Trout");
+  virt::Key(virt::ENTER);
+  virt::Key(virt::ENTER);  // the message's OK
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Species"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find("Trout"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find("Find the trips that meet"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, AConditionThatCannotBeReadIsNamed) {
+  Log(4);
+  virt::Text("D");  // Date, from..to
+  virt::Text("D");  // Depth
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  virt::Text("deep");
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Condition 1: \"deep\" is not a number"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, StepsThroughFieldsAndTheTestsThatFitThem) {
+  Log(2);
+  virt::ExtKey(virt::RIGHT);  // Date
+  virt::ExtKey(virt::RIGHT);  // Location
+  virt::Key(virt::TAB);
+  virt::Key(virt::SPACE);  // equals
+  virt::Key(virt::SPACE);  // starts with
+  RunUntilIdle();
+  std::string dump = Dump();
+  EXPECT_NE(dump.find("Location           starts with"), std::string::npos) << dump;
+  SetUp();
+  Log(2);
+  virt::ExtKey(virt::LEFT);  // from (none) back to the last field
+  virt::Key(virt::TAB);
+  virt::Key(virt::SPACE);  // a number has one test
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Penalty points     from..to"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, NoConditionListsEveryTripAndPagesWithinLimits) {
+  Log(45);
+  struct {
+    const char* name;
+    std::vector<std::uint8_t> keys;
+    int first;
+  } cases[] = {
+      {"opens at the top", {}, 1},
+      {"PgDn keeps one trip in sight", {virt::PGDN}, 20},
+      {"PgDn to the last page", {virt::PGDN, virt::PGDN, virt::PGDN}, 26},
+      {"End", {virt::END}, 26},
+      {"PgUp at the top", {virt::PGUP}, 1},
+      {"Home after End", {virt::END, virt::HOME}, 1},
+      {"Down to the 21st scrolls one", {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Log(45);
+    virt::Key(virt::ENTER);
+    for (std::uint8_t key : c.keys) virt::ExtKey(key);
+    if (c.keys.empty() && c.first == 2)
+      for (int i = 0; i < 20; ++i) virt::ExtKey(virt::DOWN);
+    RunUntilIdle();
+    std::vector<int> numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 20u) << Dump();
+    EXPECT_EQ(numbers.front(), c.first);
+    EXPECT_EQ(numbers.back(), c.first + 19);
+  }
+  EXPECT_NE(Dump().find("45 of 45 trips"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, LeftAndRightMoveThroughTheColumnSets) {
+  for (int view = 0; view < records::TRIP_LIST_VIEWS; ++view) {
+    SCOPED_TRACE(view);
+    SetUp();
+    Log(3);
+    virt::Key(virt::ENTER);
+    for (int i = 0; i < view; ++i) virt::ExtKey(virt::RIGHT);
+    virt::ExtKey(virt::RIGHT);  // past the last set: stays
+    virt::ExtKey(virt::LEFT);
+    RunUntilIdle();
+    int shown = view < records::TRIP_LIST_VIEWS - 1 ? view : view - 1;
+    EXPECT_EQ(virt::RowText(2, LIST_COL, records::TRIP_LIST_WIDTH), records::TripListHeader(shown));
+    EXPECT_EQ(records::TripListHeader(view).size(), std::size_t(records::TRIP_LIST_WIDTH));
+  }
+  app::TripRecord rec = Trips(3)[1];
+  EXPECT_EQ(records::TripListLine(2, rec, 2).substr(0, 38),
+            "      2 06-02-2024 Lure 2             ");
+}
+
+TEST_F(TripListTest, EnterThenPgDnStaysInsideTheTripsFound) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::DOWN);  // trip 5
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::PGDN);  // trip 7
+  virt::ExtKey(virt::PGDN);  // trip 11
+  virt::ExtKey(virt::PGDN);  // round to trip 1
+  RunUntilIdle();
+  std::string dump = Dump();
+  EXPECT_EQ(virt::RowText(2, 9, 10), "06-01-2024") << dump;
+  EXPECT_NE(dump.find("Rec :    1 of   12"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Found 1 of 4"), std::string::npos) << dump;
+  SetUp();
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::PGUP);  // trip 1
+  virt::ExtKey(virt::PGUP);  // round to trip 11
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Rec :   11 of   12"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find("Trip 11 comments"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
+  using records::MoveTripList;
+  using records::TripListView;
+  struct {
+    const char* name;
+    TripListView from;
+    int event;
+    long count;
+    long top, selected;
+  } cases[] = {
+      {"Up at the top", {0, 0, 0}, tui::EV_UP, 50, 0, 0},
+      {"Down below the page scrolls", {0, 19, 0}, tui::EV_DOWN, 50, 1, 20},
+      {"Down at the last trip", {30, 49, 0}, tui::EV_DOWN, 50, 30, 49},
+      {"PgDn moves both", {0, 3, 0}, tui::EV_PGDN, 50, 19, 22},
+      {"PgDn near the end", {25, 40, 0}, tui::EV_PGDN, 50, 30, 49},
+      {"PgUp near the top", {5, 10, 0}, tui::EV_PGUP, 50, 0, 0},
+      {"End", {0, 0, 0}, tui::EV_END, 50, 30, 49},
+      {"a short list never scrolls", {0, 2, 0}, tui::EV_PGDN, 5, 0, 4},
+      {"one trip", {0, 0, 0}, tui::EV_END, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TripListView v = MoveTripList(c.from, c.event, c.count);
+    EXPECT_EQ(v.Top, c.top);
+    EXPECT_EQ(v.Selected, c.selected);
+  }
+}
+
+TEST_F(TripListTest, PrintsTheTripsFoundThroughThePrintLayer) {
+  Log(12);
+  std::vector<std::uint32_t> printed;
+  tools.PrintRecords = [&](const std::string&, const std::vector<std::uint32_t>& places) {
+    printed = places;
+  };
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::Text("p");
+  RunUntilIdle();
+  EXPECT_EQ(printed, (std::vector<std::uint32_t>{0, 4, 6, 10}));
+}
+
+TEST_F(TripListTest, SummaryOfTheTripsFound) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::Text("S");
+  RunUntilIdle();
+  std::string dump = Dump();
+  // Trips 1, 5, 7 and 11 caught 1 + 5 + 7 + 1 fish.
+  EXPECT_NE(dump.find("Number of Trips :  4"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Total Fish Caught :  14"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("LAKE.DBF (found)"), std::string::npos) << dump;
+}
+
+TEST_F(TripListTest, WhatWorkedOnTheTripsFound) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::Text("w");
+  RunUntilIdle();
+  std::string dump = Dump();
+  EXPECT_NE(dump.find("4 trips, 14 fish"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Lure 7"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("Lure 2 "), std::string::npos) << dump;
+}
+
+}  // namespace
