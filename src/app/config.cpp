@@ -162,7 +162,7 @@ bool ReadConfiguration(AppState& state) {
   return writable;
 }
 
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state,
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state,
                         std::string& error) {
   // The settings are replaced as a whole (written beside, flushed, renamed),
   // so a failure at any point leaves the old file as it was. A password-only
@@ -199,12 +199,12 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
   return ReplaceFile(CONFIG_FILE, bytes, error);
 }
 
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state) {
   std::string error;
   return WriteConfiguration(mode, currentFile, state, error);
 }
 
-bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+bool SaveConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, 5, 30, 0x4F, 2, 2, 0, tui::WF_CLOSE);
   tui::PrintCentred(2, 0xCF, "Saving Configuration.....");

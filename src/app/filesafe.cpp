@@ -20,16 +20,6 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(std::size_t(n));
-  }
-  return true;
-}
-
 // New files that a copy of Creelbox killed in the middle of a replace left
 // beside `path`. Only a holder of the file's lock calls this: every replace
 // of a locked file is made under that lock, so none of them is in progress.
@@ -48,8 +38,59 @@ void RemoveLeftNewFiles(const std::string& path) {
 
 }  // namespace
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    bytes.remove_prefix(std::size_t(n));
+  }
+  return true;
+}
+
+FileWriter::FileWriter(int file, std::size_t blockBytes) : fd(file), block(blockBytes, '\0') {}
+
+char* FileWriter::Reserve(std::size_t n) {
+  if (block.size() - used < n) {
+    if (!Flush()) return nullptr;
+    if (block.size() < n) block.resize(n);
+  }
+  return block.data() + used;
+}
+
+bool FileWriter::Put(std::string_view bytes) {
+  char* at = Reserve(bytes.size());
+  if (!at) return false;
+  std::memcpy(at, bytes.data(), bytes.size());
+  used += bytes.size();
+  return true;
+}
+
+bool FileWriter::Flush() {
+  if (!error.empty()) return false;
+  if (!WriteAll(fd, std::string_view(block.data(), used))) {
+    error = std::strerror(errno);
+    return false;
+  }
+  used = 0;
+  return true;
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  FileLock* lock) {
+  return ReplaceFileWith(
+      path,
+      [bytes](int fd, std::string& why) {
+        if (WriteAll(fd, bytes)) return true;
+        why = std::strerror(errno);
+        return false;
+      },
+      error, lock);
+}
+
+bool ReplaceFileWith(const std::string& path, const FileContentWriter& write, std::string& error,
+                     FileLock* lock) {
   if (lock && lock->fd >= 0) RemoveLeftNewFiles(path);
   std::string temp = path + ".new-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -67,8 +108,13 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     umask(mask);
     fchmod(fd, 0666 & ~mask);
   }
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  int saved = errno;
+  std::string why;
+  bool ok = write(fd, why);
+  int saved = ok ? 0 : (errno ? errno : EIO);
+  if (ok && fsync(fd) != 0) {
+    ok = false;
+    saved = errno;
+  }
   // Nobody else knows the new file yet, so its lock is free.
   if (ok && lock) ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (ok && rename(name.data(), path.c_str()) != 0) {
@@ -76,7 +122,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
     saved = errno;
   }
   if (!ok) {
-    error = std::strerror(saved ? saved : EIO);
+    error = !why.empty() ? why : std::strerror(saved ? saved : EIO);
     close(fd);
     unlink(name.data());
     return false;

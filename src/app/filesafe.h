@@ -3,6 +3,7 @@
 // that keeps two copies of Creelbox from changing one file at once.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,35 @@ struct FileLock;
 // new files that a copy killed in the middle of a replace left beside it.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,
                  FileLock* lock = nullptr);
+
+// ReplaceFile for a new file too large to hold in memory: `write` is called
+// once with the new file's descriptor and writes the whole file (through
+// WriteAll or a FileWriter); false with `error` set when it cannot, and the
+// old file then stays as it was.
+using FileContentWriter = std::function<bool(int fd, std::string& error)>;
+bool ReplaceFileWith(const std::string& path, const FileContentWriter& write, std::string& error,
+                     FileLock* lock = nullptr);
+
+// Writes all of `bytes` at the file's position, again after a signal; false
+// with errno set when the disk refuses.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Bytes written to a file in blocks of a few megabytes: Put adds to the
+// block, a full block goes to the file. After a failed write every later
+// Put and Flush is false and `error` says why.
+struct FileWriter {
+  explicit FileWriter(int fd, std::size_t blockBytes = 4u << 20);
+  bool Put(std::string_view bytes);
+  bool Flush();
+  // Room for `n` more bytes at the block's end, written by the caller and
+  // then kept with Commit(n): for rows formatted in place.
+  char* Reserve(std::size_t n);
+  void Commit(std::size_t n) { used += n; }
+  int fd;
+  std::string block;
+  std::size_t used = 0;
+  std::string error;
+};
 
 // An exclusive advisory lock (flock) on an open file, held until released or
 // the lock record is destroyed. Other copies of Creelbox take the same lock

@@ -3,13 +3,9 @@
 #include "app/sortfile.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <memory>
+#include <string>
 
 #include "app/appstate.h"
 #include "app/datafile.h"
@@ -26,55 +22,43 @@ namespace {
 constexpr int SORT_PANEL = 52;  // screen of the help library
 constexpr int SORT_FORM = 6;    // its two fields in the resource file
 constexpr int SORT_KEYS = 25;
-constexpr int DATE_WIDTH = 10;
 
-// The whole file in one buffer, left uninitialised before the read (a log
-// can be tens of megabytes). False with `error` when it cannot be read.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-};
-bool ReadWhole(int fd, FileBytes& bytes, std::string& error) {
+// What the message after a sort calls each key (as the sort panel lists it).
+constexpr std::array<const char*, SORT_KEYS + 1> KEY_NAMES = {"",
+                                                              "trip date",
+                                                              "location",
+                                                              "tournament name",
+                                                              "fishing partners",
+                                                              "water temperature",
+                                                              "water pH",
+                                                              "water conditions",
+                                                              "air temperature",
+                                                              "barometer",
+                                                              "weather conditions",
+                                                              "best lure",
+                                                              "best colour",
+                                                              "depth",
+                                                              "species",
+                                                              "fish caught",
+                                                              "number released",
+                                                              "largest fish weight",
+                                                              "largest fish size",
+                                                              "catch weight",
+                                                              "place points",
+                                                              "bonus weight",
+                                                              "bonus points",
+                                                              "penalty weight",
+                                                              "penalty points",
+                                                              "day of the season"};
+
+// "1,204 trips sorted by species", with ", descending" for order 2.
+std::string SortedMessage(const std::string& path, int key, int order) {
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t want = std::size_t(st.st_size);
-  bytes.data = std::make_unique_for_overwrite<char[]>(want);
-  std::size_t got = 0;
-  while (got < want) {
-    ssize_t r = pread(fd, bytes.data.get() + got, want - got, off_t(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (r == 0) break;  // cut short meanwhile: sort what is there
-    got += std::size_t(r);
-  }
-  bytes.size = got;
-  return true;
-}
-
-// The date "mm-dd-yyyy" held as "yyyymm-dd-" while sorting, so that a text
-// key over it orders by year, month and day; and back. Both only move bytes,
-// so a date that is not a date comes back as it was.
-void DateYearFirst(std::uint8_t* date) {
-  std::array<std::uint8_t, DATE_WIDTH> d;
-  std::copy(date, date + DATE_WIDTH, d.begin());
-  std::copy(d.begin() + 6, d.end(), date);
-  std::copy(d.begin(), d.begin() + 6, date + 4);
-}
-void DateYearLast(std::uint8_t* date) {
-  std::array<std::uint8_t, DATE_WIDTH> d;
-  std::copy(date, date + DATE_WIDTH, d.begin());
-  std::copy(d.begin() + 4, d.end(), date);
-  std::copy(d.begin(), d.begin() + 4, date + 6);
-}
-
-std::uint8_t* Record(FileBytes& bytes, long i) {
-  return reinterpret_cast<std::uint8_t*>(bytes.data.get()) + std::size_t(i) * TRIP_RECORD_SIZE;
+  long trips = stat(path.c_str(), &st) == 0 ? long(st.st_size / TRIP_RECORD_SIZE) : 0;
+  std::string text = std::to_string(trips) + (trips == 1 ? " trip" : " trips") + " sorted by " +
+                     KEY_NAMES[std::size_t(key)];
+  if (order == SORT_ORDER_DESCENDING) text += ", descending";
+  return text;
 }
 
 // The sort panel: the key number and the order, typed into the panel's form
@@ -112,51 +96,6 @@ bool AskSortOptions(int panel, AppState& state) {
 }
 
 }  // namespace
-
-SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
-                           int order, long removeRecord, std::string& error, FileLock* held) {
-  FileLock own;
-  if (!held) {
-    LockResult lock = LockFile(path, own, error);
-    if (lock == LockResult::Busy) {
-      error = std::string(FILE_IN_USE_MESSAGE);
-      return SortOutcome::Busy;
-    }
-    if (lock == LockResult::Failed) return SortOutcome::Failed;
-    held = &own;
-  }
-  FileBytes bytes;
-  if (!ReadWhole(held->fd, bytes, error)) return SortOutcome::Failed;
-  long n = long(bytes.size / TRIP_RECORD_SIZE);
-  std::size_t tail = bytes.size - std::size_t(n) * TRIP_RECORD_SIZE;
-
-  if (removeRecord < 0) removeRecord = n;  // the last record
-  if (removeRecord > 0) {
-    if (removeRecord > n) {
-      error = "the record is no longer in the file";
-      return SortOutcome::Failed;
-    }
-    // The last record takes the place of the one that goes, and a partial
-    // record after it moves up; all in memory, so the log on the disk
-    // changes only with the rename.
-    if (removeRecord != n)
-      std::memcpy(Record(bytes, removeRecord - 1), Record(bytes, n - 1), TRIP_RECORD_SIZE);
-    std::memmove(Record(bytes, n - 1), Record(bytes, n), tail);
-    --n;
-    bytes.size -= TRIP_RECORD_SIZE;
-  }
-
-  for (long i = 0; i < n; ++i) DateYearFirst(Record(bytes, i));
-  SortRecords(Record(bytes, 0), int(n), TRIP_RECORD_SIZE, keyOffset, keyLength, kind);
-  if (order == SORT_ORDER_DESCENDING)
-    for (long i = 0, j = n - 1; i < j; ++i, --j)
-      std::swap_ranges(Record(bytes, i), Record(bytes, i) + TRIP_RECORD_SIZE, Record(bytes, j));
-  for (long i = 0; i < n; ++i) DateYearLast(Record(bytes, i));
-
-  return ReplaceFile(path, std::string_view(bytes.data.get(), bytes.size), error, held)
-             ? SortOutcome::Sorted
-             : SortOutcome::Failed;
-}
 
 namespace {
 
@@ -209,6 +148,9 @@ SortOutcome SortTripFile(AppState& state) {
   SortOutcome outcome =
       RewriteCurrentLog(state, state.SortChoice.KeyNumber, 0, nullptr, "File not sorted");
   tui::CloseWindow(panel);
+  if (outcome == SortOutcome::Sorted)
+    ShowMessage(
+        SortedMessage(state.CurrentFile, state.SortChoice.KeyNumber, state.SortChoice.Order));
   return outcome;
 }
 

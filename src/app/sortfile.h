@@ -23,12 +23,12 @@ constexpr int KIND_SINGLE = 3;
 constexpr int KIND_DOUBLE = 4;
 
 // Sorts n records of recordSize bytes in place, ascending on keyLength bytes
-// at keyOffset. The order of equal keys is not defined. A quicksort over an
-// explicit stack of 128 ranges (the larger half is put off, so the depth stays
-// below log2(n) + 1) with a three-way partition, so that many equal keys cost
-// no more than distinct ones; ranges of 10 or fewer finish with an exchange
-// sort. It sorts small entries (the key's first bytes and the record's place,
-// 16 bytes a record) and then moves each record once.
+// at keyOffset; records with equal keys keep their order (the record's place
+// is the last key). A quicksort over an explicit stack of 128 ranges (the
+// larger half is put off, so the depth stays below log2(n) + 1); ranges of 10
+// or fewer finish with an exchange sort. It sorts small entries (the key's
+// first bytes and the record's place, 16 bytes a record) and then moves each
+// record once.
 void SortRecords(std::uint8_t* records, int n, int recordSize, int keyOffset, int keyLength,
                  int kind);
 
@@ -47,14 +47,20 @@ enum class SortOutcome { Sorted, Cancelled, Busy, Failed };
 struct FileLock;
 
 // Rewrites the trip log at `path` sorted on `key` (offset, length, kind of the
-// table), descending when `order` is 2. With `removeRecord` n > 0 record n
-// leaves the log: the last record takes its place and the log is one record
-// shorter (the delete of the edit form; removing the only record leaves an
-// empty log); -1 removes the last record. The new log is written beside the old one in one block,
-// flushed and renamed over it, under an exclusive lock on the log: on any failure the old log is
-// untouched and `error` says why. A partial record at the end of the log (left there by another
-// program) is kept after the records. A caller that already holds the log's lock passes it as
-// `held`; the lock moves over to the new file with the rename, so the caller keeps holding the log.
+// table), descending when `order` is 2; trips with equal keys keep their order
+// either way. With `removeRecord` n > 0 record n leaves the log: the last
+// record takes its place and the log is one record shorter (the delete of the
+// edit form; removing the only record leaves an empty log); -1 removes the
+// last record. The log is never held in memory: the sort keeps 16 bytes a
+// trip (and a text key's bytes beyond its first 12) and copies the trips in
+// their new order from a read-only mapping of the log. The new log is
+// written beside the old one, flushed and renamed over it, under an
+// exclusive lock on the log: on any failure (also "not enough memory") the
+// old log is untouched and `error` says why. A partial record at the end of
+// the log (left there by another program) is kept after the records. A
+// caller that already holds the log's lock passes it as `held`; the lock
+// moves over to the new file with the rename, so the caller keeps holding
+// the log.
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
                            int order, long removeRecord, std::string& error,
                            FileLock* held = nullptr);
@@ -62,7 +68,8 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
 // The sort command: the sort panel (screen 52, form 6) asks for the key and
 // the order and the current log is sorted. The "Sorting File - Please Wait"
 // window shows while it works; a failure is reported in a message box that
-// says nothing was changed. Returns the outcome.
+// says nothing was changed, a sort by "N trips sorted by KEY". Returns the
+// outcome.
 SortOutcome SortTripFile(AppState& state);
 
 // The delete of the edit form: record `record` leaves the current log as

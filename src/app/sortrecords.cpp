@@ -143,12 +143,16 @@ class Sorter {
   }
 
  private:
+  // The key, then the record's place: equal keys keep their order.
   int Compare3(int i, int j) const {
     const Entry &a = e_[i], &b = e_[j];
     if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
-    if (exact_) return 0;
-    return compare_(records_ + std::size_t(a.index) * size_ + offset_,
-                    records_ + std::size_t(b.index) * size_ + offset_);
+    if (!exact_) {
+      int r = compare_(records_ + std::size_t(a.index) * size_ + offset_,
+                       records_ + std::size_t(b.index) * size_ + offset_);
+      if (r != 0) return r;
+    }
+    return Three(a.index, b.index);
   }
   void Swap(int i, int j) const { std::swap(e_[i], e_[j]); }
   void SwapRun(int i, int j, int k) const {
@@ -161,10 +165,11 @@ class Sorter {
         if (Compare3(j, i) < 0) Swap(i, j);
   }
 
-  // Partitions [lo, hi] around its middle entry, moved to lo first. Keys
+  // Partitions [lo, hi] around its middle entry, moved to lo first. Entries
   // equal to the pivot gather at both ends while scanning and are then
-  // swapped into the middle, where they are in their final place: a range of
-  // all-equal keys is done in one pass instead of going quadratic.
+  // swapped into the middle, where they are in their final place. (With the
+  // place as the last key only the pivot equals itself; all-equal keys are
+  // then ordered by place, which the middle pivot halves evenly.)
   void Partition(int lo, int hi, int& lessEnd, int& greaterStart) const {
     Swap(lo, lo + (hi + 1 - lo) / 2);
     int a = lo + 1, b = lo + 1, c = hi, d = hi;

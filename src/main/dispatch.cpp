@@ -44,7 +44,7 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
-  state.ScreenRequest = 1;  // the full-screen guide covers the main screen
+  state.ScreenRequest = MainScreen::Rebuild;  // the full-screen guide covers the main screen
   records::DocumentViewer(state, slot);
 }
 
@@ -77,7 +77,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::EditTrips, [](S& s) { records::EditModifyForm(s, astro::SolarLunarChart); }},
       {Command::OpenLog, [](S& s) { OpenDataFile(s.CurrentFile); }},
       {Command::NewLog, [](S& s) { SelectNewDataFile(s.CurrentFile, s.HelpContext); }},
-      {Command::SaveSettings, [](S& s) { SaveConfiguration(1, s.CurrentFile, s); }},
+      {Command::SaveSettings, [](S& s) { SaveConfiguration(SaveMode::Full, s.CurrentFile, s); }},
       {Command::EditPassword, [](S& s) { records::SetModifyPassword(s); }},
       {Command::AboutTripLogs, [](S& s) { ShowDocument(s, 2); }},
       {Command::ExportCsv, [](S& s) { records::ExportTripsToCsv(s); }},
@@ -118,7 +118,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::MoreGuides,
        [](S& s) {
          RunDocumentsMenu(s);
-         s.ScreenRequest = 1;
+         s.ScreenRequest = MainScreen::Rebuild;
        }},
       {Command::HelpIndex,
        [](S& s) {
@@ -128,11 +128,11 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::GuideKnots, [](S& s) { ShowDocument(s, 8); }},
       {Command::GuideTournaments, [](S& s) { ShowDocument(s, 10); }},
       {Command::GuideCatchAndRelease, [](S& s) { ShowDocument(s, 11); }},
-      {Command::Quit, [](S& s) { s.ScreenRequest = -1; }},
+      {Command::Quit, [](S& s) { s.ScreenRequest = MainScreen::Quit; }},
       {Command::Shell,
        [](S& s) {
          ShellToDos();
-         s.ScreenRequest = 1;
+         s.ScreenRequest = MainScreen::Rebuild;
        }},
   };
   return handlers;

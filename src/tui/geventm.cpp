@@ -53,7 +53,7 @@ struct EventState {
   std::array<std::vector<Zone>, 5> zones;
   TimeDisplay clock, date;
   long timeoutTicks = 0;
-  bool popupZones = true, objectTracking = true, windowExtras = true;
+  ToolkitOptions options;
   bool modal = false;
   bool idle = false;       // the last pass returned idle and nothing came since
   screen::Key pushedBack;  // a key read while finishing an Alt hold
@@ -202,12 +202,13 @@ struct AltState {
   bool pressedSent = false;
   int menuResult = 0;
   void Pressed() {
-    if (bar && !pressedSent) detail::MenuBarCommand("ap");
+    if (bar && !pressedSent) detail::SendMenuBar(MenuBarCommand::AltPressed);
     pressedSent = pressedSent || bar;
   }
   // Alt went up: released, or reset when the last letter matched no title.
   void Released() {
-    if (pressedSent) detail::MenuBarCommand(menuResult == -1 ? "reset" : "ar");
+    if (pressedSent)
+      detail::SendMenuBar(menuResult == -1 ? MenuBarCommand::Reset : MenuBarCommand::AltReleased);
     pressedSent = false;
   }
 };
@@ -296,8 +297,8 @@ bool KeyStep(int& event) {
   }
   if (k.ch == 0 && k.scan == scan::F12 && detail::MenuBarEnabled()) {
     // F12: a lone Alt tap for terminals that cannot report one.
-    detail::MenuBarCommand("ap");
-    detail::MenuBarCommand("ar");
+    detail::SendMenuBar(MenuBarCommand::AltPressed);
+    detail::SendMenuBar(MenuBarCommand::AltReleased);
     event = 0;
     return true;
   }
@@ -489,9 +490,9 @@ void SetLastChoice(int choice) { es.lastChoice = choice; }
 void SetLastWindowEvent(int handle) { es.lastWindow = handle; }
 void SetLastFormObject(int object) { es.lastFormObject = object; }
 
-bool PopupZonesOption() { return es.popupZones; }
-bool ObjectTrackingOption() { return es.objectTracking; }
-bool WindowExtrasOption() { return es.windowExtras; }
+bool PopupZonesOption() { return es.options.popupZones; }
+bool ObjectTrackingOption() { return es.options.objectTracking; }
+bool WindowExtrasOption() { return es.options.windowExtras; }
 
 void ResetEvents() {
   es = EventState{};
@@ -583,11 +584,7 @@ void SetDateDisplay(int window, int row, int col, Attr attr, int on) {
 
 void SetEventTimeout(int ticks) { es.timeoutTicks = std::max(0, ticks); }
 
-void SetToolkitOptions(int popupZones, int objectTracking, int windowExtras) {
-  es.popupZones = popupZones != 0;
-  es.objectTracking = objectTracking != 0;
-  es.windowExtras = windowExtras != 0;
-}
+void SetToolkitOptions(const ToolkitOptions& options) { es.options = options; }
 
 void DefineMouseZone(int zone, int row, int col, int height, int width) {
   detail::SetZone(detail::Zones::UserB, zone, row, col, row + height - 1, col + width - 1);

@@ -76,11 +76,14 @@ void InWindow(int handle, F paint) {
   if (previous != handle && previous != 0 && WindowOpen(previous)) SelectWindow(previous);
 }
 
+// A pop-up's items in a column or along a row.
+enum class PopupKind { Vertical = 1, Horizontal = 2 };
+
 // Pop-up engine internals used by popevent.
 struct PopupState {
   int window = 0, serial = 0;
   int menu = 0;
-  int kind = 0;  // 1 vertical, 2 horizontal
+  PopupKind kind = PopupKind::Vertical;
   int item = 0;
   bool autoChoose = false;
   int top = 0, left = 0;     // screen position of the window
@@ -94,11 +97,15 @@ int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
 int PopupKeyEngine(const KeyInfo& key);
 void PopupForgotten();  // its window is gone: forget it and clear its zones
 
+// The menu bar: idle, a title highlighted without its pull-down, or a
+// pull-down open.
+enum class BarMode { Idle = 1, Title = 2, Open = 3 };
+
 // Menu-bar internals used by pulevent.
 struct BarState {
   bool enabled = false;
   bool create = false;  // every item selectable
-  int mode = 1;         // 1 idle, 2 title highlighted, 3 pull-down open
+  BarMode mode = BarMode::Idle;
   int menu = 1, item = 0;
   int window = 0, serial = 0;
   int titleCol[MENU_BAR_MAX + 1] = {};  // screen column of each title
@@ -114,7 +121,7 @@ int BarChoose();
 void BarReset();
 int BarTitleAt(int col);  // title under a column of row 1, 0 when none
 int BarKey(const KeyInfo& key);
-int BarCommand(std::string_view command, int& choice);
+int RunBarCommand(MenuBarCommand command, int& choice);
 
 // What a key means to a menu engine (the bar's pull-downs, the pop-ups).
 enum class MenuKey { Left, Right, Up, Down, Help, OtherExtended, Choose, Back, Character };

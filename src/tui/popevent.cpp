@@ -12,8 +12,8 @@ constexpr int FIRST_ITEM_ZONE = 21, LAST_ITEM_ZONE = 32;
 
 int ItemOfZone(int zone, int dRow) {
   PopupState& p = Popup();
-  if (p.kind == 1 && zone == LIST_ZONE) return dRow + 1;
-  if (p.kind == 2 && zone >= FIRST_ITEM_ZONE && zone <= LAST_ITEM_ZONE)
+  if (p.kind == PopupKind::Vertical && zone == LIST_ZONE) return dRow + 1;
+  if (p.kind == PopupKind::Horizontal && zone >= FIRST_ITEM_ZONE && zone <= LAST_ITEM_ZONE)
     return zone - FIRST_ITEM_ZONE + 1;
   return 0;
 }

@@ -57,11 +57,11 @@ bool MenuBarTakesInput() {
 }
 
 // Keys go to the bar while a title is highlighted or its pull-down is open.
-bool MenuBarPulledDown() { return Bar().enabled && Bar().mode >= 2; }
+bool MenuBarPulledDown() { return Bar().enabled && Bar().mode != BarMode::Idle; }
 
-int MenuBarCommand(std::string_view command) {
+void SendMenuBar(MenuBarCommand command) {
   int choice = 0;
-  return BarCommand(command, choice);
+  RunBarCommand(command, choice);
 }
 
 int MenuBarKey(const KeyInfo& key) { return BarKey(key); }
@@ -69,7 +69,7 @@ int MenuBarKey(const KeyInfo& key) { return BarKey(key); }
 int MenuBarPress(int zone, int dRow, int dCol) {
   BarState& bar = Bar();
   if (!bar.enabled) return 0;
-  bar.pressOpenMenu = bar.mode == 3 ? bar.menu : 0;
+  bar.pressOpenMenu = bar.mode == BarMode::Open ? bar.menu : 0;
   int menu = 0, item = 0;
   if (zone == PULLDOWN_ZONE && bar.window) {
     menu = bar.menu;

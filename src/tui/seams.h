@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tui_menu.h"
+
 namespace tui::detail {
 
 // ---- the event manager's state, for the engines it feeds ----
@@ -71,9 +73,9 @@ bool MenuBarTakesInput();  // enabled, not modal, and only the pull-down (or not
 bool MenuBarPulledDown();
 bool PopupMenuOnTop();  // the open pop-up menu is the top window
 bool PopupMenuBelowPulldown();
-int MenuBarCommand(std::string_view command);  // "ap", "ar", "reset"
+void SendMenuBar(MenuBarCommand command);
 // Alt routing: keys typed with Alt go to hot keys first, then (with an Alt
-// letter, when the bar takes input) to MenuBarKey, then to the form. "ap" is
+// letter, when the bar takes input) to MenuBarKey, then to the form. AltPressed is
 // sent when Alt is seen held on its own (a lone Alt, the Linux console) or
 // just before the first letter goes to MenuBarKey; once Alt is up, "ar"
 // follows (or "reset" when the last letter gave -1, or Alt went to a hot key

@@ -1,7 +1,9 @@
 // Killing the program while it sorts or deletes: a child process runs the
 // rewrite of a log over and over and is killed with SIGKILL at a random
 // moment; the log must then hold the old records or the new ones, all of
-// them. CREELBOX_CRASH_ROUNDS sets the number of kills (a few by default).
+// them. CREELBOX_CRASH_ROUNDS sets the number of kills (a few by default),
+// CREELBOX_CRASH_TRIPS the size of the sorted log (10,000 by default; run by
+// hand at 1,000,000).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,6 +34,11 @@ constexpr int SIZE = app::TRIP_RECORD_SIZE;
 int Rounds() {
   const char* s = std::getenv("CREELBOX_CRASH_ROUNDS");
   return s && *s ? std::max(1, std::atoi(s)) : 6;
+}
+
+int SortTrips() {
+  const char* s = std::getenv("CREELBOX_CRASH_TRIPS");
+  return s && *s ? std::max(2, std::atoi(s)) : 10000;
 }
 
 // n trips with n different dates, in no order.
@@ -111,7 +118,7 @@ constexpr int KEY_DATE_OFFSET = 0, KEY_DATE_LENGTH = 10;
 TEST(SortCrash, AKillDuringASortOfTenThousandTripsLeavesTheOldOrTheSortedLog) {
   TempDir tmp;
   std::string path = (tmp.path() / "BIG.DBF").string();
-  Bytes original = Log(10000, 7);
+  Bytes original = Log(SortTrips(), 7);
   auto want = Records(original);
   std::sort(want.begin(), want.end());
   auto sortOnce = [&](int i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,10 +121,16 @@ void ExpectSortedLike(const Bytes& original, const Bytes& sorted, int size, int 
               0)
         << what << ": key of record " << i + 1;
   }
-  // Equal keys may come in any order, but every record is there once.
-  std::sort(want.begin(), want.end());
-  std::sort(got.begin(), got.end());
-  EXPECT_TRUE(want == got) << what << ": records lost or changed";
+  // Equal keys keep their order: the very records of a stable sort.
+  EXPECT_TRUE(want == got) << what << ": records out of their first order, lost or changed";
+}
+
+// A record with its date year first, as the sort compares it.
+Bytes YearFirst(Bytes r) {
+  Bytes d(r.begin(), r.begin() + 10);
+  std::copy(d.begin() + 6, d.end(), r.begin());
+  std::copy(d.begin(), d.begin() + 6, r.begin() + 4);
+  return r;
 }
 
 }  // namespace
@@ -386,4 +393,85 @@ TEST_F(RewriteTripLog, AFullDiskPartWayThroughLeavesTheOldLogByteForByte) {
     ++files;
   }
   EXPECT_EQ(files, 1) << "the part-written new file is gone";
+}
+
+TEST_F(RewriteTripLog, EveryKeyBothWaysKeepsTheOrderOfEqualKeys) {
+  // Random trips with many equal keys, long text keys that differ only after
+  // their 12th byte, and a delete: the log must come out as a stable sort of
+  // its trips on the key (year first under the date), descending on the key
+  // alone, equal keys always in their order in the log.
+  std::mt19937 rng(2801);
+  std::vector<TripRecord> trips;
+  for (int i = 0; i < 700; ++i) {
+    TripRecord r = RandomTrip(rng);
+    if (i % 3 == 0)
+      r.SetText(TripField::TournamentName, "Spring Bass Open " + std::to_string(rng() % 3));
+    r.SetText(TripField::Comments, std::to_string(i));  // tells the trips apart
+    trips.push_back(r);
+  }
+  for (int key = 1; key <= 25; ++key) {
+    for (int order : {1, 2}) {
+      for (long remove : {0L, 17L}) {
+        std::vector<TripRecord> log = trips;
+        WriteBytes(path, Join(log));
+        ASSERT_EQ(Sort(key, order, remove), app::SortOutcome::Sorted) << error;
+        if (remove > 0) {
+          log[std::size_t(remove - 1)] = log.back();
+          log.pop_back();
+        }
+        const app::SortKey& k = state.SortKeyTable[std::size_t(key)];
+        int kind = app::TripKeyKind(k.Offset, k.Length, k.Kind);
+        std::vector<Bytes> want;
+        for (const auto& r : log) want.emplace_back(r.Bytes.begin(), r.Bytes.end());
+        std::stable_sort(want.begin(), want.end(), [&](const Bytes& a, const Bytes& b) {
+          Bytes ya = YearFirst(a), yb = YearFirst(b);
+          int c = ReferenceCompare(ya.data() + k.Offset, yb.data() + k.Offset, k.Length, kind);
+          return order == 2 ? c > 0 : c < 0;
+        });
+        Bytes got = ReadBytes(path);
+        ASSERT_EQ(got.size(), want.size() * SIZE);
+        EXPECT_TRUE(Split(got.data(), int(want.size()), SIZE) == want)
+            << "key " << key << " order " << order << " removing " << remove;
+      }
+    }
+  }
+}
+
+TEST_F(RewriteTripLog, NotEnoughMemoryIsAFailureThatChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+#endif
+  // A sparse log of 100 million trips (77 GB that take no disk) needs 1.6 GB
+  // of sort images; a child limited to 1 GB of address space must get the
+  // failure, not an abort.
+  constexpr off_t TRIPS = 100'000'000;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  if (ftruncate(fd, TRIPS * SIZE) != 0) {
+    close(fd);
+    GTEST_SKIP() << "no sparse file of 77 GB here";
+  }
+  close(fd);
+  for (int key : {1, 3}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit as{1L << 30, 1L << 30};
+      setrlimit(RLIMIT_AS, &as);
+      app::SortOutcome outcome = Sort(key, 1);
+      _exit(outcome == app::SortOutcome::Failed && error == "not enough memory" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "key " << key << ": status " << status;
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, TRIPS * SIZE);
+  }
+  unlink(path.c_str());
 }

@@ -75,6 +75,7 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   virt::Key(virt::TAB);
   virt::Text("2");
   virt::Key(virt::ENTER);
+  virt::Key(virt::ENTER);  // the message after the sort
   EXPECT_EQ(app::SortTripFile(state), app::SortOutcome::Sorted);
   EXPECT_EQ(Fish(), (std::vector<int>{12, 7, 3}));
   EXPECT_EQ(state.SortChoice.KeyNumber, 15);
@@ -85,6 +86,7 @@ TEST_F(SortPanel, ShowsEveryKeyByNameAndSortsOnTheChosenOne) {
   virt::Text(
       "\x19"
       "1");  // Ctrl-Y clears the key field
+  virt::Key(virt::ENTER);
   virt::Key(virt::ENTER);
   EXPECT_EQ(app::SortTripFile(state), app::SortOutcome::Sorted);
   EXPECT_EQ(Fish(), (std::vector<int>{3, 7, 12})) << "by date, still descending";
@@ -118,6 +120,27 @@ TEST_F(SortPanel, ABusyLogIsReportedAndNothingChanges) {
 TEST_F(SortPanel, TheMenuChoiceRunsTheCommand) {
   virt::Text("15");
   virt::Key(virt::ENTER);
+  virt::Key(virt::ENTER);
   app::RunChoice(state, 204);
   EXPECT_EQ(Fish(), (std::vector<int>{3, 7, 12}));
+}
+
+TEST_F(SortPanel, SaysHowManyTripsWereSortedByWhichKey) {
+  struct Case {
+    const char* key;
+    const char* order;
+    const char* said;
+  } cases[] = {{"15", "1", "3 trips sorted by fish caught"},
+               {"1", "2", "3 trips sorted by trip date, descending"},
+               {"25", "1", "3 trips sorted by day of the season"}};
+  for (const Case& c : cases) {
+    SetUp();
+    virt::Text(c.key);
+    virt::Key(virt::TAB);
+    virt::Text(c.order);
+    virt::Key(virt::ENTER);
+    EXPECT_THROW(app::SortTripFile(state), tui::screen::ScriptExhausted);
+    EXPECT_TRUE(Shows(c.said)) << c.said << "\n" << virt::ScreenDump();
+    EXPECT_NE(ReadBytes(state.CurrentFile), original) << "sorted before it says so";
+  }
 }

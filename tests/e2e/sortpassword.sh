@@ -42,11 +42,17 @@ wait_for "Sort on key number" 5 || fail "the sort panel did not open"
 has "15  Fish caught" || fail "the panel does not name the keys"
 t send-keys -t e2e 15 Tab 2 Enter
 wait_gone "Sort on key number" 5 || fail "the sort panel stayed"
+wait_for "3 trips sorted by fish caught, descending" 5 || fail "no word of the sort"
+t send-keys -t e2e Enter
+wait_gone "trips sorted by" 5
 [ "$(fish)" = "12 7 3" ] || fail "fish caught descending: $(fish)"
 choose r s
 wait_for "Sort on key number" 5 || fail "the sort panel did not open again"
 t send-keys -t e2e C-y 1 Tab C-y 1 Enter
 wait_gone "Sort on key number" 5
+wait_for "3 trips sorted by trip date" 5 || fail "no word of the sort by date"
+t send-keys -t e2e Enter
+wait_gone "trips sorted by" 5
 [ "$(dates)" = "01-02-2023 03-09-2024 05-01-2024 " ] || fail "dates ascending: $(dates)"
 
 # The password is asked for after the restart; small letters match.

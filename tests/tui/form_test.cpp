@@ -595,7 +595,7 @@ TEST_F(FormTest, ClosingTheWindowEndsItsForm) {
   EXPECT_FALSE(detail::WindowHasForm(w));
   // The same handle again, with tracking off: the old objects and record are
   // forgotten, not edited through.
-  SetToolkitOptions(1, 0, 1);
+  SetToolkitOptions({.popupZones = true, .objectTracking = false, .windowExtras = true});
   EXPECT_EQ(OpenFormWindow(), w);
   CreateField(1, 1, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
   CloseWindow(w);
@@ -604,7 +604,7 @@ TEST_F(FormTest, ClosingTheWindowEndsItsForm) {
   CreateField(1, 1, 5, 4, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);  // not "already in use"
   RefreshForm();
   EXPECT_EQ(At(1, 5, 4), "    ");  // no record bound yet
-  SetToolkitOptions(1, 1, 1);
+  SetToolkitOptions(ToolkitOptions{});
 }
 
 // ---- fatal errors ----
