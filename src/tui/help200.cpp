@@ -95,7 +95,9 @@ int LoadHelpFrom(const std::vector<std::uint8_t>& file, int topic, const HelpCon
   if (context.Mode == 1) flags = t.flags;
   if (context.Mode == 2) flags = t.flags | (t.helpWindow ? WF_HELP : 0);
   DefineWindow(handle, t.virtualRows, t.virtualCols, t.attr, t.border, t.shadow, t.effect, flags);
-  if (t.titlePos != 0) SetWindowTitle(t.titlePos, t.title);
+  // A blank either side keeps the title off the frame's lines, as every other
+  // window's title is (the no-break blank: a title's trailing blanks are cut).
+  if (t.titlePos != 0) SetWindowTitle(t.titlePos, "\xFF" + t.title + "\xFF");
   FillVirtualScreen(t, std::min(t.virtualRows, GetWindowInfo(handle).virtualRows));
   SetToolkitError(0);
   return handle;

@@ -381,10 +381,10 @@ void Init() {
   tb.extra = info.keys;
 
   const char* noColour = std::getenv("NO_COLOR");
-  bool mono = (noColour != nullptr && *noColour != 0) || (info.known && info.colours < 8);
-  tb.options.colour = mono              ? term::ColourMode::Mono
-                      : tb.linuxConsole ? term::ColourMode::BoldBright
-                                        : term::ColourMode::Ansi16;
+  tb.options.colour =
+      term::ChooseColourMode(noColour != nullptr && *noColour != 0, info.known ? info.colours : 8,
+                             tb.linuxConsole, std::getenv("COLORTERM"));
+  bool mono = tb.options.colour == term::ColourMode::Mono;
   tb.options.linuxCursorShape = tb.linuxConsole;
   tb.adapter = mono ? 5 : 4;
 
@@ -427,6 +427,8 @@ void Flush() {
   std::string out;
   if (tb.clearFirst) {
     out += "\x1b[0m\x1b[H\x1b[2J";
+    // Outside the screen the window would keep the terminal's own background.
+    if (!tb.tooSmall) out += term::PaintMargin(tb.cols, tb.rows, tb.options.colour);
     tb.state.Invalidate();
     tb.clearFirst = false;
   }

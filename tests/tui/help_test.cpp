@@ -97,7 +97,7 @@ TEST_F(HelpTest, ShowsATopicAsAHelpWindow) {
   EXPECT_EQ(w.left, 10);
   EXPECT_EQ(w.height, 6);
   EXPECT_NE(w.flags & WF_HELP, 0);
-  EXPECT_EQ(virt::RowText(4, 10, 30), "┌────────────Topic───────────┐");
+  EXPECT_EQ(virt::RowText(4, 10, 30), "┌─────────── Topic ──────────┐") << "a blank either side";
   EXPECT_EQ(virt::RowText(5, 11, 8), "short   ");
   EXPECT_EQ(virt::AttrAt(5, 11), 0x70);
 }
