@@ -8,7 +8,6 @@
 
 #include "app/dates.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "astro/feeding.h"
 #include "astro/placezone.h"
 #include "astro/sunmoon.h"
@@ -70,10 +69,7 @@ std::string Extension(const std::string& path) {
   return ext;
 }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
-}
+using app::Complain;
 
 // "Replace it?" starts on No: Enter alone keeps the file.
 bool MayReplace(const std::string& path) {
@@ -172,9 +168,8 @@ void WriteCalendarFile(const app::AppState& tables, const std::string& locationT
   if (!ChooseCalendarFile(path)) return;
   const std::string ics = FeedingCalendar(SpotOf(tables, locationText), dayNumber,
                                           CALENDAR_FILE_DAYS, tables, std::time(nullptr));
-  std::string error;
-  if (!app::ReplaceFile(path, ics, error)) {
-    Complain("Cannot write " + Quoted(ShortName(path)) + " (" + error + "): nothing was written");
+  if (tui::FileStatus s = tui::ReplaceFile(path, ics); !s) {
+    Complain("Cannot write " + Quoted(ShortName(path)) + " (" + s.Why() + "): nothing was written");
     return;
   }
   app::ShowMessage(std::to_string(CALENDAR_FILE_DAYS) + " days of feeding times written to " +

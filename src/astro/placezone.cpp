@@ -7,18 +7,13 @@
 
 #include "astro/location.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace astro {
 namespace {
 
 // Far larger than any list: a file that size is refused before it is read.
 constexpr std::size_t MAX_LIST_BYTES = 16u << 20;
-
-std::string Trim(std::string_view s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -50,7 +45,7 @@ std::vector<std::pair<std::string, std::string>> ParseZoneTable(std::string_view
     bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.size() <= PLACE_KEY_WIDTH) continue;
-    lines.emplace_back(Key(line), Trim(line.substr(PLACE_KEY_WIDTH)));
+    lines.emplace_back(Key(line), tui::Trim(line.substr(PLACE_KEY_WIDTH)));
   }
   return lines;
 }
@@ -59,11 +54,14 @@ bool LoadPlaceZones(const std::string& locationFile, const std::string& zoneFile
                     PlaceZones& places, std::string& why) {
   places = {};
   std::string bytes;
-  if (!tui::ReadOrdinaryFile(locationFile, MAX_LIST_BYTES, bytes, why)) return false;
+  if (tui::FileStatus st = tui::ReadWhole(locationFile, MAX_LIST_BYTES, bytes); !st) {
+    why = st.Why();
+    return false;
+  }
   places.Places = ParseLocationList(bytes);
   places.Zones.assign(places.Places.size(), std::string());
-  std::string zoneBytes, ignored;
-  if (!tui::ReadOrdinaryFile(zoneFile, MAX_LIST_BYTES, zoneBytes, ignored)) return true;
+  std::string zoneBytes;
+  if (!tui::ReadWhole(zoneFile, MAX_LIST_BYTES, zoneBytes)) return true;
   std::unordered_map<std::string, std::string> zoneOf;
   for (auto& [key, zone] : ParseZoneTable(zoneBytes)) zoneOf.emplace(key, zone);
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
@@ -82,10 +80,11 @@ bool IsOwnSpot(std::string_view location) {
 }
 
 int FindPlace(const PlaceZones& places, std::string_view name, std::string_view state) {
-  const std::string n = Trim(name), s = Trim(state);
+  const std::string n = tui::Trim(name), s = tui::Trim(state);
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
     const std::string& p = places.Places[i];
-    if (SameLetters(Trim(p.substr(0, 20)), n) && p.size() >= 22 && SameLetters(p.substr(20, 2), s))
+    if (SameLetters(tui::Trim(p.substr(0, 20)), n) && p.size() >= 22 &&
+        SameLetters(p.substr(20, 2), s))
       return int(i);
   }
   return -1;

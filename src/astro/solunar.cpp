@@ -16,6 +16,7 @@
 #include "astro/placezone.h"
 #include "astro/sunmoon.h"
 #include "astro/zoneclock.h"
+#include "tui/tui_bytes.h"
 
 namespace astro {
 
@@ -76,12 +77,6 @@ std::string Printable(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;
-}
-
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 // Takes the value of option `name` from "--name=value" or "--name value".
@@ -172,9 +167,9 @@ std::string ParsePositional(const Options& o, SolunarPlace& place, std::string& 
 int FindListedPlace(const std::string& text, const app::AppState& files, SolunarPlace& place,
                     std::string& problem) {
   const std::size_t comma = text.rfind(',');
-  const std::string name = Trim(text.substr(0, comma));
+  const std::string name = tui::Trim(text.substr(0, comma));
   const std::string state =
-      comma == std::string::npos ? std::string() : Trim(text.substr(comma + 1));
+      comma == std::string::npos ? std::string() : tui::Trim(text.substr(comma + 1));
   if (name.empty() || state.size() != 2) {
     problem = "--place needs a place of the location list, \"NAME, ST\"";
     return 2;
@@ -193,7 +188,7 @@ int FindListedPlace(const std::string& text, const app::AppState& files, Solunar
   const std::string& line = places.Places[std::size_t(i)];
   place.Latitude = LocationLatitude(line);
   place.Longitude = LocationLongitude(line);
-  place.Name = Trim(line.substr(0, 20)) + ", " + line.substr(20, 2);
+  place.Name = tui::Trim(line.substr(0, 20)) + ", " + line.substr(20, 2);
   place.Zone = places.Zones[std::size_t(i)];
   place.Region = line.substr(20, 2);
   return 0;
@@ -223,7 +218,7 @@ int ReadArguments(const std::vector<std::string>& args, const app::AppState& fil
 
 // A chart time without its zone suffix: "5:15", or empty when there is no event.
 std::string EventText(const std::string& shown, const std::string& zone) {
-  std::string t = Trim(shown.substr(0, shown.size() - zone.size() - 2));
+  std::string t = tui::Trim(shown.substr(0, shown.size() - zone.size() - 2));
   return t == "** **" ? std::string() : t;
 }
 
@@ -287,13 +282,13 @@ void PrintDay(const SolunarPlace& p, const SolunarDay& d, std::ostream& out) {
   if (!p.Zone.empty()) out << "  " << p.Zone;
   out << "\n";
   out << "  Sun   rise " << shown(EventText(r.SunRiseText, r.Zone)) << "  set "
-      << shown(EventText(r.SunSetText, r.Zone)) << "  length " << Trim(r.SunLengthText)
+      << shown(EventText(r.SunSetText, r.Zone)) << "  length " << tui::Trim(r.SunLengthText)
       << "  transit " << Fixed(r.SunTransit, 2) << " h\n";
   out << "  Moon  rise " << shown(EventText(r.MoonRiseText, r.Zone)) << "  set "
-      << shown(EventText(r.MoonSetText, r.Zone)) << "  length " << Trim(r.MoonLengthText)
+      << shown(EventText(r.MoonSetText, r.Zone)) << "  length " << tui::Trim(r.MoonLengthText)
       << "  transit " << Fixed(r.MoonTransit, 2) << " h\n";
-  out << "  Phase " << Trim(r.PhaseText) << "  mean age " << Trim(r.AgeText) << " days  moon index "
-      << r.MoonIndex << "\n";
+  out << "  Phase " << tui::Trim(r.PhaseText) << "  mean age " << tui::Trim(r.AgeText)
+      << " days  moon index " << r.MoonIndex << "\n";
   const FeedingPeriods& f = d.Feeding;
   out << "  Primary feeding    sun " << FeedingSpan(f.SunPrimary) << "  moon "
       << FeedingSpan(f.MoonPrimary) << "\n";
@@ -313,12 +308,12 @@ void PrintDayJson(const SolunarPlace& p, const SolunarDay& d, std::ostream& out)
       << ", \"tz\": " << Quoted(p.Zone) << ",\n";
   out << "   \"sunrise\": " << Quoted(EventText(r.SunRiseText, r.Zone))
       << ", \"sunset\": " << Quoted(EventText(r.SunSetText, r.Zone)) << ", \"day_length\": \""
-      << Trim(r.SunLengthText) << "\",\n";
+      << tui::Trim(r.SunLengthText) << "\",\n";
   out << "   \"sunrise_iso\": " << IsoEvent(d, r.SunRises, r.SunRise)
       << ", \"sunset_iso\": " << IsoEvent(d, r.SunRises, r.SunSet) << ",\n";
   out << "   \"moonrise\": " << Quoted(EventText(r.MoonRiseText, r.Zone))
       << ", \"moonset\": " << Quoted(EventText(r.MoonSetText, r.Zone)) << ", \"moon_length\": \""
-      << Trim(r.MoonLengthText) << "\",\n";
+      << tui::Trim(r.MoonLengthText) << "\",\n";
   out << "   \"moonrise_iso\": " << IsoEvent(d, r.MoonRises, r.MoonRise)
       << ", \"moonset_iso\": " << IsoEvent(d, r.MoonSets, r.MoonSet) << ",\n";
   out << "   \"phase\": " << Number(r.Phase) << ", \"mean_age\": " << Number(r.Age)

@@ -1,20 +1,22 @@
 #include "astro/zoneclock.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 
 #include "app/dates.h"
+#include "tui/tui.h"
 
 namespace astro {
 namespace {
 
 constexpr std::int32_t DAY_1970 = 2440588;  // day number of 1 January 1970
 constexpr std::int64_t DAY_SECONDS = 86400;
+constexpr std::size_t MAX_LIST_BYTES = 4u << 20;  // tzdata's list of names is some 110 KB
 
 std::string ZoneDirectory() {
   const char* dir = std::getenv("TZDIR");
@@ -38,13 +40,15 @@ bool WellFormed(std::string_view name) {
   }
 }
 
+// An ordinary file in the zone format (it starts "TZif").
 bool IsZoneFile(const std::string& name) {
-  const std::string path = ZoneDirectory() + "/" + name;
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::ifstream in(path, std::ios::binary);
+  int fd = -1;
+  if (!tui::OpenFile(ZoneDirectory() + "/" + name, O_RDONLY, fd)) return false;
   char magic[4] = {};
-  return in.read(magic, 4) && std::string_view(magic, 4) == "TZif";
+  const bool zone = bool(tui::ReadExactly(fd, 0, magic, sizeof magic)) &&
+                    std::string_view(magic, sizeof magic) == "TZif";
+  tui::CloseFile(fd);
+  return zone;
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -56,7 +60,9 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 // The spelling of a zone or link in tzdata's own list of its names.
 std::string ListedSpelling(std::string_view name) {
-  std::ifstream in(ZoneDirectory() + "/tzdata.zi");
+  std::string list;
+  if (!tui::ReadWhole(ZoneDirectory() + "/tzdata.zi", MAX_LIST_BYTES, list)) return {};
+  std::istringstream in(list);
   std::string line;
   while (std::getline(in, line)) {
     // "Z America/Chicago ..." names a zone, "L America/Chicago US/Central" a link.

@@ -8,7 +8,6 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "records/csvcommands.h"
 #include "records/tripblocks.h"
 #include "records/tripcsv.h"
@@ -98,11 +97,9 @@ void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_
                      " could not be read to its end: nothing was written");
     return;
   }
-  std::string error;
-  if (!app::ReplaceFile(path, csv, error)) {
-    app::Beep();
-    app::ShowMessage("Cannot write " + Quoted(ShortName(path)) + " (" + error +
-                     "): nothing was written");
+  if (tui::FileStatus s = tui::ReplaceFile(path, csv); !s) {
+    app::Complain("Cannot write " + Quoted(ShortName(path)) + " (" + s.Why() +
+                  "): nothing was written");
     return;
   }
   app::ShowMessage(std::to_string(trips) + (trips == 1 ? " trip" : " trips") + " written to " +

@@ -11,7 +11,6 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
 #include "records/tripcsv.h"
@@ -36,33 +35,15 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
 }
 
 bool ReadWhole(int fd, std::string& bytes, std::string& error) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "not a file";
-    return false;
-  }
-  if (st.st_size > MOST_CSV_BYTES) {
+  std::int64_t size = 0;
+  tui::FileStatus s = tui::FileSize(fd, size);
+  if (s && size > MOST_CSV_BYTES) {
     error = "too large for a list of trips";
     return false;
   }
-  bytes.assign(std::size_t(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  bytes.resize(got);
-  return true;
+  if (s) s = tui::ReadWhole(fd, bytes);
+  if (!s) error = s.Why();
+  return bool(s);
 }
 
 // The picker until the user chooses an existing file or leaves it.
@@ -115,19 +96,16 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
   {
     // A log chosen as a new name does not exist yet: the import makes it.
     app::TripFile create;
-    if (!create.Open(logPath, true)) {
-      error = std::strerror(errno ? errno : EIO);
+    if (tui::FileStatus s = create.Open(logPath, true); !s) {
+      error = s.Why();
       return AppendTripsResult::Failed;
     }
   }
-  app::FileLock lock;
-  switch (app::LockFile(logPath, lock, error)) {
-    case app::LockResult::Locked:
-      break;
-    case app::LockResult::Busy:
-      return AppendTripsResult::Busy;
-    case app::LockResult::Failed:
-      return AppendTripsResult::Failed;
+  tui::FileLock lock;
+  if (tui::FileStatus locked = tui::LockFile(logPath, lock); !locked) {
+    if (locked.error == tui::FILE_BUSY) return AppendTripsResult::Busy;
+    error = locked.Why();
+    return AppendTripsResult::Failed;
   }
   std::string bytes;
   if (!ReadWhole(lock.fd, bytes, error)) return AppendTripsResult::Failed;
@@ -136,15 +114,20 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
     // The bytes after the last whole trip are no trip; the new log would
     // lose them, so they are kept beside it first.
     app::TripFile file;
-    if (!file.Open(logPath) || !file.KeepExtraBytes(keptName, error))
+    tui::FileStatus s = file.Open(logPath);
+    if (s) s = file.KeepExtraBytes(keptName);
+    if (!s) {
+      error = s.Why();
       return AppendTripsResult::Failed;
+    }
     bytes.resize(whole);
   }
   bytes.reserve(whole + trips.size() * app::TRIP_RECORD_SIZE);
   for (const app::TripRecord& rec : trips)
     bytes.append(reinterpret_cast<const char*>(rec.data()), app::TRIP_RECORD_SIZE);
-  return app::ReplaceFile(logPath, bytes, error, &lock) ? AppendTripsResult::Ok
-                                                        : AppendTripsResult::Failed;
+  tui::FileStatus replaced = tui::ReplaceFile(logPath, bytes, &lock);
+  if (!replaced) error = replaced.Why();
+  return replaced ? AppendTripsResult::Ok : AppendTripsResult::Failed;
 }
 
 void ImportTripsFromCsv(const app::AppState& state) {
@@ -155,9 +138,8 @@ void ImportTripsFromCsv(const app::AppState& state) {
   std::string bytes, error;
   // A spreadsheet's export of decades of trips is tens of megabytes at most.
   constexpr std::size_t MAX_CSV_BYTES = 256u << 20;
-  if (!tui::ReadOrdinaryFile(path, MAX_CSV_BYTES, bytes, error)) {
-    app::Beep();
-    app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + error + ")");
+  if (tui::FileStatus s = tui::ReadWhole(path, MAX_CSV_BYTES, bytes); !s) {
+    app::Complain("Cannot read " + Quoted(ShortName(path)) + " (" + s.Why() + ")");
     return;
   }
   TripImport plan = DecodeTripsCsv(bytes);

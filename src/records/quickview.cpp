@@ -43,10 +43,7 @@ void ShowNumber(int col, long number) {
   tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
 }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
-}
+using app::Complain;
 
 // Opens the trip form for the view; 0 when it cannot be shown (its message
 // has been given).

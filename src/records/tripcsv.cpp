@@ -99,13 +99,6 @@ void AppendCell(std::string& row, std::string_view cell) {
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string TrimBlanks(std::string_view s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return std::string(s.substr(a, b - a + 1));
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -234,7 +227,7 @@ std::string JoinCommentLines(std::string_view s) {
 }
 
 std::string NumberPart(std::string_view cell) {
-  std::string t = TrimBlanks(cell);
+  std::string t = tui::Trim(cell, tui::Blanks::SpacesTabs);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   return t;
 }
@@ -263,7 +256,7 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
   switch (info.Type) {
     case FieldType::Text: {
       std::string value = f == TripField::Comments ? JoinCommentLines(cell) : std::string(cell);
-      if (f == TripField::TripDate) value = DateCell(TrimBlanks(value));
+      if (f == TripField::TripDate) value = DateCell(tui::Trim(value, tui::Blanks::SpacesTabs));
       if (value.empty()) return true;  // as a new trip has it
       std::string text, why;
       if (!ToRecordText(value, text, why)) {
@@ -449,7 +442,7 @@ TripImport DecodeTripsCsv(std::string_view text) {
   std::vector<bool> seen(app::TRIP_FIELDS.size(), false);
   bool anyField = false;
   for (std::size_t c = 0; c < header.Cells.size(); ++c) {
-    std::string name = TrimBlanks(header.Cells[c]);
+    std::string name = tui::Trim(header.Cells[c], tui::Blanks::SpacesTabs);
     if (name.empty()) {
       out.Notes.push_back("Column " + std::to_string(c + 1) + " has no name and is ignored");
       continue;

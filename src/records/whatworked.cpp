@@ -52,15 +52,6 @@ unsigned char LowerCp437(unsigned char c) {
   }
 }
 
-bool IsBlankByte(unsigned char c) { return c == ' ' || c == 0 || c == 0xFF || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && IsBlankByte(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && IsBlankByte(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
-
 struct Group {
   std::string display;
   std::int64_t trips = 0, fish = 0;
@@ -70,7 +61,9 @@ using Groups = std::unordered_map<std::string, Group>;
 void Add(Groups& groups, std::string_view value, std::int64_t fish) {
   std::string key = GroupKey(value);
   auto [it, fresh] = groups.try_emplace(key);
-  if (fresh) it->second.display = key.empty() ? NO_VALUE : std::string(Trimmed(value));
+  if (fresh)
+    it->second.display =
+        key.empty() ? NO_VALUE : std::string(tui::TrimView(value, tui::Blanks::FieldFill));
   it->second.trips += 1;
   it->second.fish += fish;
 }
@@ -118,7 +111,7 @@ std::string RightAligned(const std::string& s, std::size_t width) {
 }  // namespace
 
 std::string GroupKey(std::string_view text) {
-  std::string key(Trimmed(text));
+  std::string key(tui::TrimView(text, tui::Blanks::FieldFill));
   for (char& c : key) c = char(LowerCp437(static_cast<unsigned char>(c)));
   return key;
 }

@@ -30,9 +30,9 @@ std::string LibraryPath(int topic, const HelpContext& context) {
 
 // Reads the whole file; false when it cannot be opened.
 bool ReadLibrary(const std::string& path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-  std::string data, why;
+  std::string data;
   tooLarge = false;
-  if (!ReadOrdinaryFile(path, std::size_t(MAX_LIBRARY_BYTES), data, why)) {
+  if (!ReadWhole(path, std::size_t(MAX_LIBRARY_BYTES), data)) {
     // A file that is there but too large is told apart from a missing one.
     tooLarge = FileExists(path) == 0;
     return tooLarge;

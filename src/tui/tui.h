@@ -166,6 +166,7 @@ bool Modal();
 }  // namespace tui
 
 #include "tui_dialog.h"
+#include "tui_file.h"
 #include "tui_form.h"
 #include "tui_help.h"
 #include "tui_menu.h"
