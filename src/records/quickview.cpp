@@ -85,9 +85,11 @@ long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::
       app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
       break;
     case tui::scan::PGUP:
+    case tui::scan::WHEEL_UP:  // one trip per notch
       --n;
       break;
     case tui::scan::PGDN:
+    case tui::scan::WHEEL_DOWN:
       ++n;
       break;
     case tui::scan::HOME:

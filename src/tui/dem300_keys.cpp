@@ -357,6 +357,9 @@ int FieldEditorKey(const KeyInfo& key) {
   const FormAction action = ActionOf(ext, ch, scanCode);
   if (o.kind == OBJ_LISTBOX && !ext && !altHeld)
     if (int r = ListTypeAhead(o, ch)) return r;
+  // The wheel over a list moves its highlight a line per notch.
+  if (o.kind == OBJ_LISTBOX && ext && (scanCode == scan::WHEEL_UP || scanCode == scan::WHEEL_DOWN))
+    return VerticalKey(window, o, scanCode == scan::WHEEL_UP ? -1 : 1);
 
   if (o.kind == OBJ_FIELD && !altHeld) {
     if (int r = FieldKey(o, action)) return r;

@@ -421,7 +421,9 @@ int ClassifyExtendedKey(std::uint8_t scanCode) {
                                             {scan::INS, EV_INS},
                                             {scan::DEL, EV_DEL},
                                             {scan::CTRL_HOME, EV_CTRL_HOME},
-                                            {scan::CTRL_END, EV_CTRL_END}};
+                                            {scan::CTRL_END, EV_CTRL_END},
+                                            {scan::WHEEL_UP, EV_WHEEL_UP},
+                                            {scan::WHEEL_DOWN, EV_WHEEL_DOWN}};
   for (const KeyEvent& k : KEY_EVENTS)
     if (k.scan == scanCode) return k.event;
   return EV_KEY;
