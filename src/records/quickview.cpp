@@ -159,6 +159,10 @@ void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
   RunQuickView(state, showChart, nullptr, 0);
 }
 
+void QuickFileViewAt(const app::AppState& state, app::ShowChart showChart, long record) {
+  RunQuickView(state, showChart, nullptr, std::size_t(std::max(record, 1L) - 1));
+}
+
 void QuickFileView(const app::AppState& state, app::ShowChart showChart,
                    const std::vector<std::uint32_t>& places, std::size_t start) {
   if (places.empty()) return;
