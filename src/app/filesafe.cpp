@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -75,6 +76,52 @@ bool FileWriter::Flush() {
   }
   used = 0;
   return true;
+}
+
+bool CopyBytes(int from, long long offset, long long length, int to, std::string& error) {
+  off_t at = off_t(offset);
+  long long left = length;
+  // In the kernel first; a file system or kernel without it gets the loop.
+  while (left > 0) {
+    ssize_t n = copy_file_range(from, &at, to, nullptr, std::size_t(left), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    left -= n;
+  }
+  std::vector<char> block;
+  while (left > 0) {
+    if (block.empty()) block.resize(std::size_t(4) << 20);
+    std::size_t want = std::size_t(std::min<long long>(left, (long long)block.size()));
+    ssize_t n = pread(from, block.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? std::strerror(errno) : "the file ended before its copy";
+      return false;
+    }
+    if (!WriteAll(to, std::string_view(block.data(), std::size_t(n)))) {
+      error = std::strerror(errno);
+      return false;
+    }
+    at += n;
+    left -= n;
+  }
+  return true;
+}
+
+int OpenScratchFile(const std::string& directory, std::string& error) {
+  int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // A file system without unnamed files: a named one, unlinked at once.
+  std::string name = (directory.empty() ? std::string(".") : directory) + "/.creelbox-XXXXXX";
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  fd = mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  unlink(buf.data());
+  return fd;
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error,

@@ -38,6 +38,16 @@ bool ReplaceFileWith(const std::string& path, const FileContentWriter& write, st
 // with errno set when the disk refuses.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Copies `length` bytes of `from` starting at `offset` to the position of
+// `to` (in the kernel where it can); false with `error` when a read or write
+// fails or `from` ends first.
+bool CopyBytes(int from, long long offset, long long length, int to, std::string& error);
+
+// A new file without a name in `directory` (gone when closed, so a kill
+// leaves nothing behind), for data staged before it goes into a replace;
+// -1 with `error` when none can be made there.
+int OpenScratchFile(const std::string& directory, std::string& error);
+
 // Bytes written to a file in blocks of a few megabytes: Put adds to the
 // block, a full block goes to the file. After a failed write every later
 // Put and Flush is false and `error` says why.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/datafile.h"
@@ -14,15 +15,12 @@
 #include "app/filesafe.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
+#include "records/progress.h"
 #include "records/tripcsv.h"
 #include "tui/tui.h"
 
 namespace records {
 namespace {
-
-// A CSV file of more than this is not a trip list (50,000 trips with full
-// comments come to about 40 MB).
-constexpr off_t MOST_CSV_BYTES = 256L * 1024 * 1024;
 
 std::string ShortName(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -33,36 +31,6 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-bool ReadWhole(int fd, std::string& bytes, std::string& error) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    error = "not a file";
-    return false;
-  }
-  if (st.st_size > MOST_CSV_BYTES) {
-    error = "too large for a list of trips";
-    return false;
-  }
-  bytes.assign(std::size_t(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  bytes.resize(got);
-  return true;
 }
 
 // The picker until the user chooses an existing file or leaves it.
@@ -78,12 +46,25 @@ bool ChooseImportFile(std::string& path) {
   }
 }
 
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+constexpr std::size_t CSV_BLOCK = 1 << 20;
+
+long long FileBytes(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
+}
+
 std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& csvName,
                                    const std::string& logName) {
   std::vector<ListLine> lines;
   lines.push_back(TextLine("From " + csvName + " into " + logName, LIST_HEAD_ATTR));
   lines.push_back(TextLine());
-  lines.push_back(ValueLine("Trips to add  :", 17, std::to_string(plan.Trips.size())));
+  lines.push_back(ValueLine("Trips to add  :", 17, std::to_string(plan.TripCount)));
   lines.push_back(ValueLine("Rows refused  :", 17, std::to_string(plan.Refused.size())));
   if (!plan.Notes.empty()) {
     lines.push_back(TextLine());
@@ -109,8 +90,8 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
 
 }  // namespace
 
-AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
-                              std::string& error, std::string& keptName) {
+AppendTripsResult AppendTripsWith(const std::string& logPath, const app::FileContentWriter& trips,
+                                  std::string& error, std::string& keptName) {
   keptName.clear();
   {
     // A log chosen as a new name does not exist yet: the import makes it.
@@ -129,22 +110,103 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
     case app::LockResult::Failed:
       return AppendTripsResult::Failed;
   }
-  std::string bytes;
-  if (!ReadWhole(lock.fd, bytes, error)) return AppendTripsResult::Failed;
-  std::size_t whole = bytes.size() / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
-  if (whole != bytes.size()) {
+  struct stat st;
+  if (fstat(lock.fd, &st) != 0) {
+    error = std::strerror(errno);
+    return AppendTripsResult::Failed;
+  }
+  const long long whole = st.st_size / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
+  if (whole != st.st_size) {
     // The bytes after the last whole trip are no trip; the new log would
     // lose them, so they are kept beside it first.
     app::TripFile file;
     if (!file.Open(logPath) || !file.KeepExtraBytes(keptName, error))
       return AppendTripsResult::Failed;
-    bytes.resize(whole);
   }
-  bytes.reserve(whole + trips.size() * app::TRIP_RECORD_SIZE);
-  for (const app::TripRecord& rec : trips)
-    bytes.append(reinterpret_cast<const char*>(rec.data()), app::TRIP_RECORD_SIZE);
-  return app::ReplaceFile(logPath, bytes, error, &lock) ? AppendTripsResult::Ok
-                                                        : AppendTripsResult::Failed;
+  // The log's trips and then the new ones, streamed into the new file.
+  auto write = [&](int out, std::string& why) {
+    return app::CopyBytes(lock.fd, 0, whole, out, why) && trips(out, why);
+  };
+  return app::ReplaceFileWith(logPath, write, error, &lock) ? AppendTripsResult::Ok
+                                                            : AppendTripsResult::Failed;
+}
+
+AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
+                              std::string& error, std::string& keptName) {
+  auto write = [&trips](int out, std::string& why) {
+    for (const app::TripRecord& rec : trips)
+      if (!app::WriteAll(out, std::string_view(reinterpret_cast<const char*>(rec.data()),
+                                               app::TRIP_RECORD_SIZE))) {
+        why = std::strerror(errno);
+        return false;
+      }
+    return true;
+  };
+  return AppendTripsWith(logPath, write, error, keptName);
+}
+
+ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPath,
+                            const std::function<void(long long done, long long total)>& progress) {
+  ImportScan scan;
+  std::string why;
+  int csv = tui::OpenOrdinaryFile(csvPath, O_RDONLY, &why);
+  if (csv < 0) {
+    scan.ReadError = why;
+    return scan;
+  }
+  struct stat st {};
+  fstat(csv, &st);
+  scan.Scratch = app::OpenScratchFile(DirectoryOf(logPath), why);
+  if (scan.Scratch < 0) {
+    close(csv);
+    scan.WriteError = why;
+    return scan;
+  }
+  app::FileWriter staged(scan.Scratch);
+  TripCsvDecoder decoder([&staged](const app::TripRecord& trip, long) {
+    return staged.Put(
+        std::string_view(reinterpret_cast<const char*>(trip.data()), app::TRIP_RECORD_SIZE));
+  });
+  std::string block(CSV_BLOCK, '\0');
+  long long done = 0;
+  for (;;) {
+    ssize_t n = read(csv, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) scan.ReadError = std::strerror(errno);
+    if (n <= 0 || !decoder.Feed(std::string_view(block.data(), std::size_t(n)))) break;
+    done += n;
+    if (progress) progress(done, st.st_size);
+  }
+  close(csv);
+  scan.Plan = decoder.Finish();
+  if (staged.error.empty()) staged.Flush();
+  scan.WriteError = staged.error;
+  return scan;
+}
+
+AppendTripsResult AppendScannedTrips(const std::string& logPath, const ImportScan& scan,
+                                     std::string& error, std::string& keptName) {
+  auto write = [&scan](int out, std::string& why) {
+    return app::CopyBytes(scan.Scratch, 0, (long long)scan.Plan.TripCount * app::TRIP_RECORD_SIZE,
+                          out, why);
+  };
+  return AppendTripsWith(logPath, write, error, keptName);
+}
+
+ImportScan& ImportScan::operator=(ImportScan&& other) noexcept {
+  if (this != &other) {
+    if (Scratch >= 0) close(Scratch);
+    Plan = std::move(other.Plan);
+    Scratch = other.Scratch;
+    other.Scratch = -1;
+    ReadError = std::move(other.ReadError);
+    WriteError = std::move(other.WriteError);
+  }
+  return *this;
+}
+
+ImportScan::~ImportScan() {
+  if (Scratch >= 0) close(Scratch);
 }
 
 void ImportTripsFromCsv(const app::AppState& state) {
@@ -152,30 +214,49 @@ void ImportTripsFromCsv(const app::AppState& state) {
   if (!check.ok) return;
   std::string path;
   if (!ChooseImportFile(path)) return;
-  std::string bytes, error;
-  // A spreadsheet's export of decades of trips is tens of megabytes at most.
-  constexpr std::size_t MAX_CSV_BYTES = 256u << 20;
-  if (!tui::ReadOrdinaryFile(path, MAX_CSV_BYTES, bytes, error)) {
+  std::string error;
+  ImportScan scan;
+  Progress progress;
+  try {
+    progress = OpenProgress(FileBytes(path));
+    scan = ScanCsvForImport(path, state.CurrentFile, [&progress](long long done, long long) {
+      ShowProgress(progress, done);
+    });
+    CloseProgress(progress);
+  } catch (const std::bad_alloc&) {
+    CloseProgress(progress);
     app::Beep();
-    app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + error + ")");
+    app::ShowMessage("Not enough memory to read " + Quoted(ShortName(path)) +
+                     ". Nothing was added.");
     return;
   }
-  TripImport plan = DecodeTripsCsv(bytes);
-  bytes.clear();
+  if (!scan.ReadError.empty()) {
+    app::Beep();
+    app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + scan.ReadError +
+                     "). Nothing was added.");
+    return;
+  }
+  if (!scan.WriteError.empty()) {
+    app::Beep();
+    app::ShowMessage("Cannot stage the trips beside " + Quoted(check.shortName) + " (" +
+                     scan.WriteError + "). Nothing was added.");
+    return;
+  }
+  const TripImport& plan = scan.Plan;
   if (!plan.Error.empty()) {
     app::Beep();
     app::ShowMessage(ShortName(path) + ": " + plan.Error + ". Nothing was added.");
     return;
   }
   std::vector<ListLine> lines = SummaryLines(plan, ShortName(path), check.shortName);
-  if (plan.Trips.empty()) {
+  if (plan.TripCount == 0) {
     app::Beep();
     ShowListWindow("Import trips from CSV", lines, "No trip to add", {{"Close", 'C', 'N'}},
                    CSV_IMPORT_HELP_TOPIC);
     return;
   }
   std::vector<ListButton> buttons = {
-      {"Yes, add " + Plural(plan.Trips.size(), "trip", "trips"), 'Y', 'Y'},
+      {"Yes, add " + Plural(std::size_t(plan.TripCount), "trip", "trips"), 'Y', 'Y'},
       {"No", 'N', 'N'},
       {"Help", 'H', 'H', true}};
   auto help = [](int) { app::ShowHelpTopic(CSV_IMPORT_HELP_TOPIC); };
@@ -184,7 +265,7 @@ void ImportTripsFromCsv(const app::AppState& state) {
     return;
 
   std::string kept;
-  switch (AppendTrips(state.CurrentFile, plan.Trips, error, kept)) {
+  switch (AppendScannedTrips(state.CurrentFile, scan, error, kept)) {
     case AppendTripsResult::Ok:
       break;
     case AppendTripsResult::Busy:
@@ -198,7 +279,7 @@ void ImportTripsFromCsv(const app::AppState& state) {
       return;
   }
   std::string message =
-      Plural(plan.Trips.size(), "trip", "trips") + " added to " + Quoted(check.shortName);
+      Plural(std::size_t(plan.TripCount), "trip", "trips") + " added to " + Quoted(check.shortName);
   if (!kept.empty())
     message += ". Bytes after its last whole trip are kept in " + Quoted(ShortName(kept));
   app::ShowMessage(message);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -45,11 +46,16 @@ std::string Shown(std::string_view cell, std::size_t most = 20) {
   return text;
 }
 
-
 // ---- the import's conversions ----
 
 // UTF-8 to code page 437; on failure `why` says what cannot be stored.
 bool ToRecordText(std::string_view s, std::string& out, std::string& why) {
+  std::uint8_t other = 0;  // printable ASCII, the usual text: itself in code page 437
+  for (char c : s) other |= std::uint8_t(std::uint8_t(c) - 0x20) >= 0x5F;
+  if (!other) {
+    out.assign(s);
+    return true;
+  }
   out.clear();
   out.reserve(s.size());
   std::size_t i = 0;
@@ -136,6 +142,10 @@ std::string NumberPart(std::string_view cell) {
 // are read as the date they name, in the log's mm-dd-yyyy form. Anything else
 // is kept as typed for the date check to judge.
 std::string DateCell(const std::string& text) {
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() == 10 && text[2] == '-' && text[5] == '-' && digit(0) && digit(1) && digit(3) &&
+      digit(4) && digit(6) && digit(7) && digit(8) && digit(9))
+    return text;  // the log's own form, as the export writes it
   int a = 0, b = 0, c = 0;
   char s1 = 0, s2 = 0, extra = 0;
   if (std::sscanf(text.c_str(), "%4d%c%2d%c%4d%c", &a, &s1, &b, &s2, &c, &extra) != 5) return text;
@@ -152,7 +162,7 @@ std::string DateCell(const std::string& text) {
 // Puts one cell into its field; false with the reason when it cannot.
 bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::string& reason) {
   const app::TripFieldInfo& info = app::FieldInfo(f);
-  const std::string name = info.Name;
+  const std::string_view name = info.Name;
   switch (info.Type) {
     case FieldType::Text: {
       // The ' that the export put before a text a spreadsheet would take
@@ -163,11 +173,12 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       if (value.empty()) return true;  // as a new trip has it
       std::string text, why;
       if (!ToRecordText(value, text, why)) {
-        reason = name + " " + why;
+        reason = std::string(name) + " " + why;
         return false;
       }
       if (int(text.size()) > info.Width) {
-        reason = name + " is longer than " + std::to_string(info.Width) + " characters";
+        reason =
+            std::string(name) + " is longer than " + std::to_string(info.Width) + " characters";
         return false;
       }
       rec.SetText(f, text);
@@ -179,11 +190,11 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       long v = 0;
       auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
       if (ec != std::errc() || end != t.data() + t.size()) {
-        reason = name + " \"" + Shown(cell) + "\" is not a whole number";
+        reason = std::string(name) + " \"" + Shown(cell) + "\" is not a whole number";
         return false;
       }
       if (v < -32768 || v > 32767) {
-        reason = name + " " + t + " is beyond -32768 to 32767";
+        reason = std::string(name) + " " + t + " is beyond -32768 to 32767";
         return false;
       }
       rec.SetInt(f, std::int16_t(v));
@@ -201,7 +212,7 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       if (single) v = double(fv);
       bool letters = t.find_first_of("iInN") != std::string::npos;  // inf, nan
       if (r.ec != std::errc() || r.ptr != t.data() + t.size() || letters) {
-        reason = name + " \"" + Shown(cell) + "\" is not a number";
+        reason = std::string(name) + " \"" + Shown(cell) + "\" is not a number";
         return false;
       }
       if (single)
@@ -269,16 +280,24 @@ void OnRowEnd(int, void* data) {
 // cell holds); libcsv would strip them.
 int NoSpaces(unsigned char) { return 0; }
 
+// No field of a trip comes near this: a longer cell (a file that is no CSV,
+// a quote never closed) stops the reading instead of filling the memory.
+constexpr std::size_t MOST_CELL_BYTES = 1 << 20;
+void* CellBuffer(void* p, std::size_t size) {
+  return size > MOST_CELL_BYTES + 1024 ? nullptr : std::realloc(p, size);
+}
+
 bool StartStream(CsvStream& r) {
   if (csv_init(&r.parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return false;
   csv_set_space_func(&r.parser, NoSpaces);
+  csv_set_realloc_func(&r.parser, CellBuffer);
   r.ready = true;
   return true;
 }
 
 void QuoteError(CsvStream& r) {
   r.error = csv_error(&r.parser) == CSV_ENOMEM
-                ? "Out of memory"
+                ? "A cell of this line runs past 1 MB, more than any trip field holds"
                 : "The quotes of this line do not pair up (a cell's closing quote is missing, "
                   "or text follows it)";
   r.errorLine = r.line;
@@ -410,6 +429,7 @@ struct TripCsvDecoder::State {
   bool started = false;  // the first bytes were looked at
   bool header = false;   // the header row was read
   bool failed = false;   // nothing more is read
+  std::string head;      // the first bytes, before they were looked at
   std::vector<int> fieldOf;
   app::TripRecord rec;
   std::string reason;
@@ -456,13 +476,28 @@ TripCsvDecoder::~TripCsvDecoder() { StopStream(state_->stream); }
 bool TripCsvDecoder::Feed(std::string_view bytes) {
   State& s = *state_;
   if (s.failed || bytes.empty()) return !s.failed;
-  if (!s.started && !s.Start(bytes)) return !(s.failed = true);
+  if (!s.started) {
+    // The first three bytes tell a byte order mark or UTF-16: held until
+    // they are all there.
+    s.head.append(bytes);
+    if (s.head.size() < 3) return true;
+    std::string head = std::move(s.head);
+    std::string_view first = head;
+    if (!s.Start(first)) return !(s.failed = true);
+    if (!FeedStream(s.stream, first)) s.failed = true;
+    return !s.failed;
+  }
   if (!FeedStream(s.stream, bytes)) s.failed = true;
   return !s.failed;
 }
 
 TripImport TripCsvDecoder::Finish() {
   State& s = *state_;
+  if (!s.started && !s.failed && !s.head.empty()) {
+    std::string head = std::move(s.head);
+    std::string_view first = head;
+    if (!s.Start(first) || !FeedStream(s.stream, first)) s.failed = true;
+  }
   bool whole = !s.failed ? (s.started ? FinishStream(s.stream) : true) : s.stream.error.empty();
   StopStream(s.stream);
   TripImport out = std::move(s.out);

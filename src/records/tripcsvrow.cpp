@@ -43,6 +43,11 @@ bool SameBits(T a, T b) {
 // as the same value when those decimals would change it.
 template <typename T>
 void AppendNumber(std::string& row, T value, int decimals) {
+  if (SameBits(value, T(0))) {  // most numbers of most trips: nothing given
+    row += '0';
+    if (decimals > 0) row.append(1, '.').append(std::size_t(decimals), '0');
+    return;
+  }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   if (ec == std::errc()) {
@@ -59,6 +64,9 @@ void AppendNumber(std::string& row, T value, int decimals) {
   else
     row += '0';
 }
+
+// The longest text field of a record (the comments).
+constexpr std::size_t TRIP_TEXT_MOST = 456;
 
 // Each code-page-437 byte as UTF-8 (at most 3 bytes), worked out once.
 struct Utf8Byte {
@@ -88,20 +96,47 @@ const std::array<Utf8Byte, 256>& Utf8Table() {
 // A record's text as UTF-8 at the end of `out`: zero bytes read as blanks,
 // trailing blanks go.
 void AppendText(std::string& out, const std::uint8_t* p, std::size_t width) {
+  // Eight blanks (or zero bytes) at a time off the end first: most of a
+  // field is its padding.
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
+  while (width >= 8) {
+    std::uint64_t last;
+    std::memcpy(&last, p + width - 8, 8);
+    if (last != BLANKS && last != 0) break;
+    width -= 8;
+  }
   while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
+  std::uint8_t other = 0;  // printable ASCII, the usual text: itself in UTF-8
+  for (std::size_t i = 0; i < width; ++i) other |= std::uint8_t(p[i] - 0x20) >= 0x5F;
+  if (!other) {
+    out.append(reinterpret_cast<const char*>(p), width);
+    return;
+  }
   const auto& table = Utf8Table();
+  char buf[3 * TRIP_TEXT_MOST];
+  std::size_t n = 0;
   for (std::size_t i = 0; i < width; ++i) {
     const Utf8Byte& u = table[p[i]];
-    if (u.length == 1)
-      out += u.bytes[0];
-    else
-      out.append(u.bytes, u.length);
+    std::memcpy(buf + n, u.bytes, 3);
+    n += u.length;
+    if (n > sizeof buf - 3) out.append(buf, n), n = 0;
   }
+  out.append(buf, n);
+}
+
+// What makes a cell need quotes: a comma, a quote or a line break in it.
+bool NeedsQuotes(std::string_view cell) {
+  for (char c : cell)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return !cell.empty() && (cell.front() == ' ' || cell.back() == ' ');
 }
 
 bool StartsLikeAFormula(std::string_view cell) {
-  std::size_t i = cell.find_first_not_of('\'');
-  return i != std::string_view::npos && std::strchr("=+-@\t\r", cell[i]) && cell[i] != '\0';
+  std::size_t i = 0;
+  while (i < cell.size() && cell[i] == '\'') ++i;
+  if (i == cell.size()) return false;
+  char c = cell[i];
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
 // Turns the cell from `start` to the row's end into what the CSV holds:
@@ -110,18 +145,38 @@ bool StartsLikeAFormula(std::string_view cell) {
 void FinishCell(std::string& row, std::size_t start) {
   std::string_view cell(row.data() + start, row.size() - start);
   bool defuse = StartsLikeAFormula(cell);
-  bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
-               (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
+  bool quote = NeedsQuotes(cell);
   if (!defuse && !quote) return;
-  std::string text(cell);
-  row.resize(start);
-  if (quote) row += '"';
-  if (defuse) row += '\'';
-  for (char c : text) {
-    if (c == '"') row += '"';
-    row += c;
+  // Widened in place, from the end: each quote doubled, the quotes around
+  // and the ' in front added.
+  std::size_t quotes = std::size_t(std::count(cell.begin(), cell.end(), '"'));
+  std::size_t from = row.size(), lead = (quote ? 1 : 0) + (defuse ? 1 : 0);
+  row.resize(from + quotes + lead + (quote ? 1 : 0));
+  std::size_t to = row.size();
+  if (quote) row[--to] = '"';
+  while (from > start) {
+    char c = row[--from];
+    row[--to] = c;
+    if (c == '"') row[--to] = '"';
   }
-  if (quote) row += '"';
+  if (defuse) row[--to] = '\'';
+  if (quote) row[--to] = '"';
+}
+
+// The comments as the comments box shows their lines, in place at the end of
+// `row` from `start`: the blank at which each line of `width` ends becomes a
+// line break (a word longer than a line is not broken).
+void BreakCommentLines(std::string& row, std::size_t start, std::size_t width) {
+  std::size_t pos = start;
+  while (row.size() - pos > width) {
+    std::size_t b = row.rfind(' ', pos + width);
+    if (b == std::string::npos || b <= pos) {
+      b = row.find(' ', pos + 1);  // a word longer than the line stays whole
+      if (b == std::string::npos) break;
+    }
+    row[b] = '\n';
+    pos = b + 1;
+  }
 }
 
 void AppendTextField(std::string& row, const app::TripRecord& rec, TripField f) {
@@ -129,9 +184,8 @@ void AppendTextField(std::string& row, const app::TripRecord& rec, TripField f) 
   const std::uint8_t* p = rec.data() + info.Offset;
   const std::size_t start = row.size();
   if (f == TripField::Comments) {
-    std::string text;
-    AppendText(text, p, std::size_t(info.Width));
-    row += CommentLines(text);
+    AppendText(row, p, std::size_t(info.Width));
+    BreakCommentLines(row, start, COMMENT_LINE_WIDTH);
   } else {
     AppendText(row, p, std::size_t(info.Width));
     // Blanks typed over a field and a field never typed into read the same,
@@ -153,21 +207,8 @@ std::string CommentLines(std::string_view comments, int width) {
   std::string text(comments);
   std::replace(text.begin(), text.end(), '\0', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::string out;
-  const std::size_t w = std::size_t(std::max(width, 1));
-  std::size_t pos = 0;
-  while (text.size() - pos > w) {
-    std::size_t b = text.rfind(' ', pos + w);
-    if (b == std::string::npos || b <= pos) {
-      b = text.find(' ', pos + 1);  // a word longer than the line stays whole
-      if (b == std::string::npos) break;
-    }
-    out.append(text, pos, b - pos);
-    out += '\n';
-    pos = b + 1;
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
+  BreakCommentLines(text, 0, std::size_t(std::max(width, 1)));
+  return text;
 }
 
 std::string TripCsvHeader() {
