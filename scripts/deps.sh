@@ -26,6 +26,9 @@ case "${1:-run}" in
     # A real print queue for the printout check: CUPS with the cups-pdf driver's
     # PPD, and the tools that count the pages it printed.
     need_packages cups cups-client printer-driver-cups-pdf ghostscript poppler-utils
+    # The look in a real terminal: xterm under a virtual X server, keys sent
+    # through it, and pictures of its window.
+    need_packages xvfb xterm xdotool imagemagick x11-utils
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
     # An independent reader of the calendar files (creelbox-solunar --ics).

@@ -32,6 +32,13 @@ struct SortOptions {
   std::int16_t Order = 0;
 };
 
+// The main loop's request after a command (AppState::ScreenRequest).
+enum class MainScreen {
+  Keep = 0,     // keep the main screen
+  Rebuild = 1,  // a command covered it: build it again
+  Quit = -1,    // the user asked to quit
+};
+
 struct AppState {
   std::string CurrentFile;      // full path, up to 64 characters; empty = none chosen
   std::string CurrentLocation;  // up to 54 characters; empty = none chosen
@@ -57,8 +64,8 @@ struct AppState {
   // Wrong modify passwords since the last right one, for every password
   // dialog of the run; never saved.
   int PasswordFailures = 0;
-  // 0 keep the main screen, 1 rebuild it, -1 the user asked to quit.
-  int ScreenRequest = 0;
+  // What the main loop does with its screen after a command.
+  MainScreen ScreenRequest = MainScreen::Keep;
 };
 
 }  // namespace app

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "tui/tui.h"
 #include "tui/tui_bytes.h"
 
@@ -35,51 +34,22 @@ Block BuildBlock(const std::string& password, const std::string& currentFile,
   return b;
 }
 
-bool WriteAll(int fd, const std::uint8_t* p, std::size_t n, off_t offset) {
-  while (n > 0) {
-    ssize_t w = pwrite(fd, p, n, offset);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= std::size_t(w);
-    offset += w;
-  }
-  return true;
-}
-
-std::size_t ReadUpTo(int fd, std::uint8_t* p, std::size_t n, off_t offset) {
-  std::size_t got = 0;
-  while (got < n) {
-    ssize_t r = pread(fd, p + got, n - got, offset + off_t(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += std::size_t(r);
-  }
-  return got;
-}
-
 // Opens the file for byte access, creating it, and writes the empty
-// configuration into a file of length 0. -1 when that fails.
-int OpenConfiguration() {
+// configuration into a file of length 0.
+tui::FileStatus OpenConfiguration(int& fd) {
   // The password field is only scrambled, as the file's layout fixes it, so a
   // new settings file is readable by its owner alone.
-  int fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDWR | O_CREAT, nullptr, 0600);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0) {
-    close(fd);
-    return -1;
-  }
-  if (st.st_size == 0) {
+  tui::FileStatus s = tui::OpenFile(CONFIG_FILE, O_RDWR | O_CREAT, fd, 0600);
+  std::int64_t size = 0;
+  if (s) s = tui::FileSize(fd, size);
+  if (s && size == 0) {
     std::array<std::uint8_t, CONFIG_NEW_SIZE> empty{};
     Block b = BuildBlock("", "", "");
     std::copy(b.begin(), b.end(), empty.begin());
-    if (!WriteAll(fd, empty.data(), empty.size(), 0)) {
-      close(fd);
-      return -1;
-    }
+    s = tui::WriteAt(fd, 0, empty.data(), empty.size());
   }
-  return fd;
+  if (!s) tui::CloseFile(fd);
+  return s;
 }
 
 }  // namespace
@@ -146,15 +116,15 @@ bool ReadConfiguration(AppState& state) {
   state.CurrentLocation.clear();
   state.ConfigReserved.fill(0);
 
-  int fd = OpenConfiguration();
+  int fd = -1;
   // Settings that cannot be written (a read-only file) still hold: the
   // password above all must not vanish because the file is write-protected.
-  bool writable = fd >= 0;
-  if (!writable) fd = tui::OpenOrdinaryFile(CONFIG_FILE, O_RDONLY);
-  if (fd < 0) return false;
+  bool writable = bool(OpenConfiguration(fd));
+  if (!writable && !tui::OpenFile(CONFIG_FILE, O_RDONLY, fd)) return false;
   std::array<std::uint8_t, CONFIG_FULL_SIZE> bytes{};
-  std::size_t got = ReadUpTo(fd, bytes.data(), bytes.size(), 0);
-  close(fd);
+  std::size_t got = 0;
+  tui::ReadAt(fd, 0, bytes.data(), bytes.size(), got);  // a failed read keeps what came
+  tui::CloseFile(fd);
   ParseConfiguration(bytes.data(), got, state);
   // Kept relative to the start directory when it fitted; only a log that is
   // still there becomes the current file again.
@@ -162,26 +132,24 @@ bool ReadConfiguration(AppState& state) {
   return writable;
 }
 
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state,
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state,
                         std::string& error) {
   // The settings are replaced as a whole (written beside, flushed, renamed),
   // so a failure at any point leaves the old file as it was. A password-only
   // save keeps every other byte of the file.
   std::string bytes;
+  tui::FileStatus s;
   if (tui::FileExists(CONFIG_FILE) == 0) {
-    if (access(CONFIG_FILE, W_OK) != 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (!tui::ReadOrdinaryFile(CONFIG_FILE, 4096, bytes, error)) return false;
+    if (access(CONFIG_FILE, W_OK) != 0) s = tui::FileErrno();
   } else {
-    int fd = OpenConfiguration();  // a new file is made owner-only first
-    if (fd < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    close(fd);
-    if (!tui::ReadOrdinaryFile(CONFIG_FILE, 4096, bytes, error)) return false;
+    int fd = -1;
+    s = OpenConfiguration(fd);  // a new file is made owner-only first
+    tui::CloseFile(fd);
+  }
+  if (s) s = tui::ReadWhole(CONFIG_FILE, 4096, bytes);
+  if (!s) {
+    error = s.Why();
+    return false;
   }
   Block b = BuildBlock(state.ModifyPassword, currentFile, state.CurrentLocation);
   if (mode == SAVE_PASSWORD) {
@@ -196,15 +164,17 @@ bool WriteConfiguration(int mode, const std::string& currentFile, const AppState
     if (bytes.size() < all.size()) bytes.resize(all.size());
     std::copy(all.begin(), all.end(), bytes.begin());
   }
-  return ReplaceFile(CONFIG_FILE, bytes, error);
+  s = tui::ReplaceFile(CONFIG_FILE, bytes);
+  if (!s) error = s.Why();
+  return bool(s);
 }
 
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state) {
   std::string error;
   return WriteConfiguration(mode, currentFile, state, error);
 }
 
-bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state) {
+bool SaveConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, 5, 30, 0x4F, 2, 2, 0, tui::WF_CLOSE);
   tui::PrintCentred(2, 0xCF, "Saving Configuration.....");

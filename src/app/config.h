@@ -31,8 +31,13 @@ constexpr int CONFIG_FILE_WIDTH = 64;
 constexpr int CONFIG_LOCATION_WIDTH = 54;
 constexpr int CONFIG_RESERVED_WORDS = 25;
 
-constexpr int SAVE_FULL = 1;      // password, current file, location, reserved words
-constexpr int SAVE_PASSWORD = 2;  // the password field only
+// What a save writes.
+enum class SaveMode {
+  Full = 1,      // password, current file, location, reserved words
+  Password = 2,  // the password field only
+};
+constexpr SaveMode SAVE_FULL = SaveMode::Full;
+constexpr SaveMode SAVE_PASSWORD = SaveMode::Password;
 
 // Reads the settings into ModifyPassword, CurrentFile, CurrentLocation and
 // ConfigReserved, creating the file with the empty configuration when it is
@@ -56,17 +61,17 @@ std::string LoadedCurrentFile(const std::string& stored);
 // Writes the settings without any window: mode SAVE_FULL writes the password,
 // currentFile, state.CurrentLocation and the reserved words; SAVE_PASSWORD
 // only bytes 0-9. False when the file cannot be written.
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state);
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state);
 // The same, with the reason of a failure ("Permission denied"). The file is
 // replaced as a whole: a failed save leaves the old settings as they were.
-bool WriteConfiguration(int mode, const std::string& currentFile, const AppState& state,
+bool WriteConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state,
                         std::string& error);
 
 // WriteConfiguration under the "Saving Configuration....." window, which stays
 // up for a second or until a key is pressed. A failed write is reported to the
 // user in a message box, and so is a current file whose path is too long to
 // come back whole. Returns whether the settings were written.
-bool SaveConfiguration(int mode, const std::string& currentFile, const AppState& state);
+bool SaveConfiguration(SaveMode mode, const std::string& currentFile, const AppState& state);
 
 // The master password of the modify lock, 10 characters blank padded: the
 // setting CREELBOX_MASTER_PASSWORD, else the product's documented default.

@@ -13,6 +13,11 @@ void Beep() { tui::Beep(); }
 
 int ShowMessage(std::string_view text) { return tui::MessageBox(0, 0, 0x70, 0x7F, text); }
 
+void Complain(std::string_view text) {
+  Beep();
+  ShowMessage(text);
+}
+
 int WindowTitle(int rows, int /*columns*/, int flags, int column, tui::Attr attr,
                 std::string_view text) {
   if (column == 0) {

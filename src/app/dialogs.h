@@ -18,6 +18,12 @@ void Beep();
 // A message with a single "OK" button, black on light grey, centred.
 // Returns the button pressed: 1, or 0 for Esc.
 int ShowMessage(std::string_view text);
+// An error of the user's file or input: the beep, then the message.
+void Complain(std::string_view text);
+
+// What the user is told when another copy holds a file's lock.
+constexpr std::string_view FILE_IN_USE_MESSAGE =
+    "Another Creelbox is using this file. Nothing was changed.";
 
 // Writes text on the top border (flags bit 0 clear) or the bottom border
 // (bit 0 set) of a window `rows` high centred on the 25-row screen; with

@@ -16,10 +16,11 @@
 #include <new>
 #include <vector>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 #include "tui/tui_bytes.h"
+#include "tui/tui_file.h"
 
 namespace app {
 
@@ -127,17 +128,10 @@ void AddImage(SortJob& job, const std::uint8_t* rec, std::uint32_t place) {
 }
 
 bool ReadAt(int fd, std::uint8_t* to, std::size_t want, off_t at, std::string& error) {
-  std::size_t got = 0;
-  while (got < want) {
-    ssize_t r = pread(fd, to + got, want - got, at + off_t(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      error = r < 0 ? std::strerror(errno) : "the log was cut short while it was read";
-      return false;
-    }
-    got += std::size_t(r);
-  }
-  return true;
+  tui::FileStatus s = tui::ReadExactly(fd, at, to, want);
+  if (s) return true;
+  error = s.error == tui::FILE_SHORT ? "the log was cut short while it was read" : s.Why();
+  return false;
 }
 
 // The images of every record of the new log, from block reads of the log.
@@ -225,18 +219,16 @@ bool WriteSortedRecords(int log, const SortJob& job, std::size_t tail, int out,
                        block.data() + i * TRIP_RECORD_SIZE, error))
         return false;
     }
-    if (!WriteAll(out, std::string_view(reinterpret_cast<const char*>(block.data()),
-                                        count * TRIP_RECORD_SIZE))) {
-      error = std::strerror(errno);
+    if (tui::FileStatus s = tui::WriteNext(out, block.data(), count * TRIP_RECORD_SIZE); !s) {
+      error = s.Why();
       return false;
     }
   }
   if (tail == 0) return true;
   if (!ReadAt(log, block.data(), tail, off_t(job.records) * TRIP_RECORD_SIZE, error)) return false;
-  if (WriteAll(out, std::string_view(reinterpret_cast<const char*>(block.data()), tail)))
-    return true;
-  error = std::strerror(errno);
-  return false;
+  tui::FileStatus s = tui::WriteNext(out, block.data(), tail);
+  if (!s) error = s.Why();
+  return bool(s);
 }
 
 bool WriteSorted(int log, const SortJob& job, std::size_t tail, int out, std::string& error) {
@@ -267,24 +259,23 @@ bool PlanSort(int fd, SortJob& job, std::string& error) {
 }  // namespace
 
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
-                           int order, long removeRecord, std::string& error, FileLock* held) {
-  FileLock own;
+                           int order, long removeRecord, std::string& error, tui::FileLock* held) {
+  tui::FileLock own;
   if (!held) {
-    LockResult lock = LockFile(path, own, error);
-    if (lock == LockResult::Busy) {
-      error = std::string(FILE_IN_USE_MESSAGE);
-      return SortOutcome::Busy;
+    tui::FileStatus lock = tui::LockFile(path, own);
+    if (!lock) {
+      error = lock.error == tui::FILE_BUSY ? std::string(FILE_IN_USE_MESSAGE) : lock.Why();
+      return lock.error == tui::FILE_BUSY ? SortOutcome::Busy : SortOutcome::Failed;
     }
-    if (lock == LockResult::Failed) return SortOutcome::Failed;
     held = &own;
   }
-  struct stat st {};
-  if (fstat(held->fd, &st) != 0) {
-    error = std::strerror(errno);
+  std::int64_t size = 0;
+  if (tui::FileStatus s = tui::FileSize(held->fd, size); !s) {
+    error = s.Why();
     return SortOutcome::Failed;
   }
-  const long n = long(st.st_size / TRIP_RECORD_SIZE);
-  const std::size_t tail = std::size_t(st.st_size % TRIP_RECORD_SIZE);
+  const long n = long(size / TRIP_RECORD_SIZE);
+  const std::size_t tail = std::size_t(size % TRIP_RECORD_SIZE);
   if (n > long(std::numeric_limits<std::uint32_t>::max())) {
     error = "the log holds too many trips to sort";
     return SortOutcome::Failed;
@@ -304,10 +295,15 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
   job.records = n;
   job.removed = removeRecord - 1;
   if (!PlanSort(held->fd, job, error)) return SortOutcome::Failed;
-  auto write = [&](int out, std::string& why) {
-    return WriteSorted(held->fd, job, tail, out, why);
-  };
-  return ReplaceFileWith(path, write, error, held) ? SortOutcome::Sorted : SortOutcome::Failed;
+  std::string why;  // the sort's own reason ("not enough memory"), when it gives one
+  tui::FileStatus replaced = tui::ReplaceFileWith(
+      path,
+      [&](int out) {
+        return WriteSorted(held->fd, job, tail, out, why) ? tui::FileOk() : tui::FileFailed(EIO);
+      },
+      held);
+  if (!replaced) error = why.empty() ? replaced.Why() : why;
+  return replaced ? SortOutcome::Sorted : SortOutcome::Failed;
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // What the user is told about a read-only file that Creelbox reads by a
 // fixed name (the documents, the location list) and could not open. The
-// files themselves are opened with tui::OpenOrdinaryFile, which refuses a
+// files themselves are opened with tui::OpenFile, which refuses a
 // pipe, a directory or a device without waiting on it.
 #pragma once
 

@@ -10,7 +10,6 @@
 #include "app/appstate.h"
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "tui/tui.h"
 #include "tui/tui_bytes.h"
@@ -102,7 +101,7 @@ namespace {
 // Rewrites the current log sorted on table key `key` in the order last chosen,
 // without record `removeRecord` when it is not 0, behind the "Sorting File -
 // Please Wait" window; a failure is reported, opening with `failure`.
-SortOutcome RewriteCurrentLog(AppState& state, int key, long removeRecord, FileLock* held,
+SortOutcome RewriteCurrentLog(AppState& state, int key, long removeRecord, tui::FileLock* held,
                               const char* failure) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, 5, 30, 0x4F, 2, 0, 0, tui::WF_CLOSE);
@@ -118,11 +117,9 @@ SortOutcome RewriteCurrentLog(AppState& state, int key, long removeRecord, FileL
   tui::CloseWindow(window);
 
   if (outcome == SortOutcome::Busy) {
-    Beep();
-    ShowMessage(FILE_IN_USE_MESSAGE);
+    Complain(FILE_IN_USE_MESSAGE);
   } else if (outcome == SortOutcome::Failed) {
-    Beep();
-    ShowMessage(std::string(failure) + " (" + error + "). Nothing was changed.");
+    Complain(std::string(failure) + " (" + error + "). Nothing was changed.");
   }
   return outcome;
 }
@@ -154,7 +151,7 @@ SortOutcome SortTripFile(AppState& state) {
   return outcome;
 }
 
-SortOutcome DeleteTrip(AppState& state, long record, FileLock* held) {
+SortOutcome DeleteTrip(AppState& state, long record, tui::FileLock* held) {
   DataFileCheck check = CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return SortOutcome::Cancelled;
   return RewriteCurrentLog(state, 1, record, held, "Record not deleted");

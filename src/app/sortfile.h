@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tui/tui_file.h"
+
 namespace app {
 
 struct AppState;
@@ -44,8 +46,6 @@ constexpr int SORT_ORDER_DESCENDING = 2;
 // Busy: another copy of Creelbox holds the log's lock; nothing was changed.
 enum class SortOutcome { Sorted, Cancelled, Busy, Failed };
 
-struct FileLock;
-
 // Rewrites the trip log at `path` sorted on `key` (offset, length, kind of the
 // table), descending when `order` is 2; trips with equal keys keep their order
 // either way. With `removeRecord` n > 0 record n leaves the log: the last
@@ -63,7 +63,7 @@ struct FileLock;
 // the log.
 SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength, int kind,
                            int order, long removeRecord, std::string& error,
-                           FileLock* held = nullptr);
+                           tui::FileLock* held = nullptr);
 
 // The sort command: the sort panel (screen 52, form 6) asks for the key and
 // the order and the current log is sorted. The "Sorting File - Please Wait"
@@ -76,6 +76,6 @@ SortOutcome SortTripFile(AppState& state);
 // RewriteTripLog removes it, and the rest are sorted on key 1 in the order
 // last chosen on the panel, with the same window and failure report as the
 // sort. A caller that holds the log's lock passes it as `held`.
-SortOutcome DeleteTrip(AppState& state, long record, FileLock* held = nullptr);
+SortOutcome DeleteTrip(AppState& state, long record, tui::FileLock* held = nullptr);
 
 }  // namespace app

@@ -94,8 +94,8 @@ bool ReadTablesFile(const std::string& path, AppState& state, std::string& error
   // and is refused before it is read into memory.
   constexpr std::size_t MAX_TABLES_BYTES = 65535;
   std::string text;
-  if (!tui::ReadOrdinaryFile(path, MAX_TABLES_BYTES, text, error)) {
-    error = "it cannot be read (" + error + ")";
+  if (tui::FileStatus s = tui::ReadWhole(path, MAX_TABLES_BYTES, text); !s) {
+    error = "it cannot be read (" + s.Why() + ")";
     return false;
   }
   return ParseTables(text, state, error);

@@ -1,13 +1,11 @@
 #include "app/triprecord.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 
 #include "tui/tui.h"
 #include "tui/tui_bytes.h"
@@ -74,138 +72,90 @@ long TripRecordCount(const std::string& path) {
   return long(st.st_size / TRIP_RECORD_SIZE);
 }
 
-bool TripFile::Open(const std::string& path, bool create) {
+tui::FileStatus TripFile::Open(const std::string& path, bool create) {
   Close();
-  fd_ = tui::OpenOrdinaryFile(path, O_RDWR | (create ? O_CREAT : 0));
   path_ = path;
-  return fd_ >= 0;
+  return tui::OpenFile(path, O_RDWR | (create ? O_CREAT : 0), fd_);
 }
 
-bool TripFile::OpenReadOnly(const std::string& path) {
+tui::FileStatus TripFile::OpenReadOnly(const std::string& path) {
   Close();
-  fd_ = tui::OpenOrdinaryFile(path, O_RDONLY);
   path_ = path;
-  return fd_ >= 0;
+  return tui::OpenFile(path, O_RDONLY, fd_);
 }
 
-void TripFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
+void TripFile::Close() { tui::CloseFile(fd_); }
 
 long TripFile::Count() {
-  struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
-  return long(st.st_size / TRIP_RECORD_SIZE);
+  std::int64_t size = 0;
+  if (fd_ < 0 || !tui::FileSize(fd_, size)) return 0;
+  return long(size / TRIP_RECORD_SIZE);
 }
 
-bool TripFile::Read(long n, TripRecord& rec) {
-  if (fd_ < 0 || n < 1 || n > Count()) return false;
-  off_t at = off_t(n - 1) * TRIP_RECORD_SIZE;
-  std::size_t got = 0;
-  while (got < rec.Bytes.size()) {
-    ssize_t r = pread(fd_, rec.Bytes.data() + got, rec.Bytes.size() - got, at + off_t(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += std::size_t(r);
-  }
-  return true;
+tui::FileStatus TripFile::Read(long n, TripRecord& rec) {
+  if (fd_ < 0 || n < 1 || n > Count()) return tui::FileFailed(EINVAL);
+  return tui::ReadExactly(fd_, std::int64_t(n - 1) * TRIP_RECORD_SIZE, rec.Bytes.data(),
+                          rec.Bytes.size());
 }
 
-bool TripFile::Write(long n, const TripRecord& rec) {
+tui::FileStatus TripFile::Write(long n, const TripRecord& rec) {
   // Writing beyond the end would leave a hole of zero records in the log.
   long count = Count();
-  if (fd_ < 0 || n < 1 || n > count + 1) return false;
-  off_t at = off_t(n - 1) * TRIP_RECORD_SIZE;
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < rec.Bytes.size()) {
-    ssize_t w = pwrite(fd_, rec.Bytes.data() + done, rec.Bytes.size() - done, at + off_t(done));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    done += std::size_t(w);
-  }
-  if (n <= count) return ok;
+  if (fd_ < 0 || n < 1 || n > count + 1) return tui::FileFailed(EINVAL);
+  std::int64_t at = std::int64_t(n - 1) * TRIP_RECORD_SIZE;
+  if (n <= count) return tui::WriteAt(fd_, at, rec.Bytes.data(), rec.Bytes.size());
   // An append must reach the disk whole or not at all: half a record at the
   // end would be taken for a trip by nobody and trip up a later append.
-  if (ok) ok = fdatasync(fd_) == 0;
-  if (!ok) {
-    int error = errno;
-    if (ftruncate(fd_, at) == 0) fdatasync(fd_);
-    errno = error;
-  }
-  return ok;
+  return tui::AppendAt(fd_, at, rec.Bytes.data(), rec.Bytes.size());
 }
 
-bool TripFile::Flush() { return fd_ >= 0 && fsync(fd_) == 0; }
+tui::FileStatus TripFile::Flush() {
+  if (fd_ < 0) return tui::FileFailed(EBADF);
+  return tui::SyncFile(fd_);
+}
 
-TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number) {
+TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number,
+                                        tui::FileStatus& status) {
   // Appenders hold the lock for one write; a sort or an edit in another copy
   // holds it for as long as it works. Wait a few seconds for the first kind
   // (a write and its sync can take a while on a busy disk).
-  constexpr int LOCK_TRIES = 300;
-  constexpr int LOCK_PAUSE_US = 10000;
+  constexpr int LOCK_WAIT_MS = 3000;
+  status = tui::FileFailed(EBADF);
   if (fd_ < 0) return AppendResult::Failed;
-  for (int tries = 0;; ++tries) {
-    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) return AppendResult::Failed;
-      if (tries >= LOCK_TRIES) return AppendResult::Busy;
-      usleep(LOCK_PAUSE_US);
-      continue;
-    }
+  for (;;) {
+    status = tui::LockOpenFile(fd_, LOCK_WAIT_MS);
+    if (!status) return status.error == tui::FILE_BUSY ? AppendResult::Busy : AppendResult::Failed;
     // A sort or a delete replaces the log with a new file: the trip belongs
     // in that one, not in the old file that no name leads to any more.
-    struct stat mine, named;
-    if (fstat(fd_, &mine) == 0 && stat(path_.c_str(), &named) == 0 &&
-        (mine.st_ino != named.st_ino || mine.st_dev != named.st_dev)) {
-      int fd = tui::OpenOrdinaryFile(path_, O_RDWR);
-      if (fd < 0) return AppendResult::Failed;
-      close(fd_);  // also lets go of the old file's lock
-      fd_ = fd;
-      continue;
-    }
-    break;
+    tui::FileStatus same = tui::SameFile(fd_, path_);
+    if (same || same.error != tui::FILE_KEEPS_MOVING) break;
+    int fd = -1;
+    status = tui::OpenFile(path_, O_RDWR, fd);
+    if (!status) return AppendResult::Failed;
+    close(fd_);  // also lets go of the old file's lock
+    fd_ = fd;
   }
   number = Count() + 1;
-  bool ok = Write(number, rec);
-  int error = errno;
-  flock(fd_, LOCK_UN);
-  errno = error;
-  return ok ? AppendResult::Ok : AppendResult::Failed;
+  status = Write(number, rec);
+  tui::UnlockOpenFile(fd_);
+  return status ? AppendResult::Ok : AppendResult::Failed;
 }
 
 long TripFile::ExtraBytes() {
-  struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) return 0;
-  return long(st.st_size % TRIP_RECORD_SIZE);
+  std::int64_t size = 0;
+  if (fd_ < 0 || !tui::FileSize(fd_, size)) return 0;
+  return long(size % TRIP_RECORD_SIZE);
 }
 
-bool TripFile::KeepExtraBytes(std::string& keptName, std::string& error) {
-  long extra = ExtraBytes();
-  if (extra == 0) return true;
-  std::string bytes(std::size_t(extra), '\0');
-  off_t at = off_t(Count()) * TRIP_RECORD_SIZE;
-  if (pread(fd_, bytes.data(), bytes.size(), at) != ssize_t(bytes.size())) {
-    error = std::strerror(errno ? errno : EIO);
-    return false;
-  }
-  for (int n = 1; n < 1000; ++n) {
-    keptName = path_ + ".extra" + (n == 1 ? std::string() : std::to_string(n));
-    int out = open(keptName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0 && errno == EEXIST) continue;
-    if (out < 0) break;
-    bool ok = write(out, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(out) == 0;
-    ok = close(out) == 0 && ok;
-    if (ok) return true;
-    unlink(keptName.c_str());
-    break;
-  }
-  error = std::strerror(errno ? errno : EIO);
+tui::FileStatus TripFile::KeepExtraBytes(std::string& keptName) {
   keptName.clear();
-  return false;
+  long extra = ExtraBytes();
+  if (extra == 0) return tui::FileOk();
+  std::string bytes(std::size_t(extra), '\0');
+  tui::FileStatus s =
+      tui::ReadExactly(fd_, std::int64_t(Count()) * TRIP_RECORD_SIZE, bytes.data(), bytes.size());
+  if (!s) return s;
+  return tui::KeepBeside(path_, bytes, keptName);
 }
 
 }  // namespace app

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/tui_file.h"
+
 namespace app {
 
 constexpr int TRIP_RECORD_SIZE = 770;
@@ -154,39 +156,44 @@ class TripFile {
   TripFile& operator=(const TripFile&) = delete;
 
   // Opens an existing file for reading and writing; with `create` a missing
-  // file is created empty. False when it cannot be opened.
-  bool Open(const std::string& path, bool create = false);
+  // file is created empty. The status says why it cannot be opened.
+  tui::FileStatus Open(const std::string& path, bool create = false);
   // Opens for reading only.
-  bool OpenReadOnly(const std::string& path);
+  tui::FileStatus OpenReadOnly(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
   long Count();  // complete records now in the file
   // Record n, counted from 1. Read fails past the last complete record;
   // Write at Count() + 1 appends. Both report failure of the device. An
-  // append is on the disk when Write returns true; when it fails part-way
-  // (a full disk) the file is cut back to the records it held before.
-  bool Read(long n, TripRecord& rec);
-  bool Write(long n, const TripRecord& rec);
-  // Pushes written records to the disk; false when that fails.
-  bool Flush();
+  // append is on the disk when Write succeeds; when it fails part-way (a
+  // full disk) the file is cut back to the records it held before.
+  tui::FileStatus Read(long n, TripRecord& rec);
+  tui::FileStatus Write(long n, const TripRecord& rec);
+  // Pushes written records to the disk.
+  tui::FileStatus Flush();
 
   // Adds rec after the last complete record, atomically with respect to
   // other copies of Creelbox on the same log: under the log's advisory lock,
   // at the end as it is then, to the file the name gives now (a sort in
   // another copy may have replaced it), on the disk when Ok comes back.
-  // `number` is the record number it took. Busy: another copy holds the log
-  // (sorting or editing it) and nothing was written.
+  // `number` is the record number it took; `status` says why it failed.
+  // Busy: another copy holds the log (sorting or editing it) and nothing was
+  // written.
   enum class AppendResult { Ok, Busy, Failed };
-  AppendResult Append(const TripRecord& rec, long& number);
+  AppendResult Append(const TripRecord& rec, long& number, tui::FileStatus& status);
+  AppendResult Append(const TripRecord& rec, long& number) {
+    tui::FileStatus status;
+    return Append(rec, number, status);
+  }
 
   // Bytes after the last complete record: a log cut short, or written by
   // another program. An append writes over them.
   long ExtraBytes();
   // Copies those bytes into a file beside the log, "NAME.DBF.extra" (or
   // ".extra2" and on when that is taken), flushed, so that nothing is lost
-  // when the next trip is written over them. False with `error` on failure.
-  bool KeepExtraBytes(std::string& keptName, std::string& error);
+  // when the next trip is written over them.
+  tui::FileStatus KeepExtraBytes(std::string& keptName);
 
  private:
   int fd_ = -1;

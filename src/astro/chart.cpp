@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/dates.h"
 #include "app/dialogs.h"
+#include "astro/chartplan.h"
 #include "astro/dateentry.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
@@ -198,6 +200,16 @@ void EnterDate(Chart& c) {
   c.today = Date2Julian(m, d, y);
 }
 
+// T: the day's periods as clock times; C: a month of them to a calendar file.
+void PlanningKey(const Chart& c) {
+  const std::string key = tui::LastKey();
+  if (key.size() != 1) return;
+  const char letter = char(std::toupper(static_cast<unsigned char>(key[0])));
+  if (letter == 'T') ShowDayPeriods(c.state, c.location, c.today);
+  if (letter == 'C') WriteCalendarFile(c.state, c.location, c.today);
+  if (letter == 'T' || letter == 'C') WriteTitle();
+}
+
 }  // namespace
 
 void SolarLunarChart(const app::AppState& state, const std::string& dateText,
@@ -293,6 +305,9 @@ void SolarLunarChart(const app::AppState& state, const std::string& dateText,
       case tui::EV_CTRL_END:
         StepSlot(c, -1);
         Compute(c);
+        break;
+      case tui::EV_KEY:
+        PlanningKey(c);
         break;
       default:
         break;

@@ -28,10 +28,10 @@ constexpr int BUTTON_GROUP = 1;
 constexpr int CHOSE_OK = -1, CHOSE_CANCEL = -2, CHOSE_HELP = -3, WAITING = 2;
 constexpr const char* HEADING = " City             State        Latitude       Longitude";
 
-std::string Trimmed(std::string s) {
-  if (s.size() > LOCATION_TEXT_WIDTH) s.resize(LOCATION_TEXT_WIDTH);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
+// A location as it is kept: its 56 characters at most, blanks and zero bytes off the end.
+std::string Trimmed(std::string_view s) {
+  return tui::TrimRight(s.substr(0, std::min(s.size(), std::size_t(LOCATION_TEXT_WIDTH))),
+                        tui::Blanks::SpacesNuls);
 }
 
 std::string ShortName(const std::string& path) {
@@ -72,10 +72,9 @@ int LoadingBarHalfCells(std::size_t placesRead, std::size_t fileLength) {
 
 bool LoadLocationList(const std::string& path, std::vector<std::string>& places) {
   places.clear();
-  std::string bytes, error;
-  if (!tui::ReadOrdinaryFile(path, MAX_LOCATION_BYTES, bytes, error)) {
-    app::Beep();
-    app::ShowMessage(app::ResourceOpenMessage(ShortName(path), path, error));
+  std::string bytes;
+  if (tui::FileStatus s = tui::ReadWhole(path, MAX_LOCATION_BYTES, bytes); !s) {
+    app::Complain(app::ResourceOpenMessage(ShortName(path), path, s.Why()));
     return false;
   }
   const int window = tui::NewWindowHandle();

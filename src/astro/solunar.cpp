@@ -10,6 +10,7 @@
 #include "astro/feeding.h"
 #include "astro/feedingcalendar.h"
 #include "astro/sunmoon.h"
+#include "tui/tui_bytes.h"
 
 namespace astro {
 
@@ -101,15 +102,9 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& o) {
   return {};
 }
 
-std::string Trim(const std::string& s) {
-  std::size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return {};
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 // A chart time without its zone suffix: "5:15", or empty when there is no event.
 std::string EventText(const std::string& shown, const std::string& zone) {
-  std::string t = Trim(shown.substr(0, shown.size() - zone.size() - 2));
+  std::string t = tui::Trim(shown.substr(0, shown.size() - zone.size() - 2));
   return t == "** **" ? std::string() : t;
 }
 
@@ -144,13 +139,13 @@ void PrintDay(const Options& o, const std::string& date, const SunMoonResult& r,
   if (r.Zone.rfind("UT", 0) != 0) out << " (" << UtcOffset(r.UtcOffsetHours) << ")";
   out << "\n";
   out << "  Sun   rise " << shown(EventText(r.SunRiseText, r.Zone)) << "  set "
-      << shown(EventText(r.SunSetText, r.Zone)) << "  length " << Trim(r.SunLengthText)
+      << shown(EventText(r.SunSetText, r.Zone)) << "  length " << tui::Trim(r.SunLengthText)
       << "  transit " << Fixed(r.SunTransit, 2) << " h\n";
   out << "  Moon  rise " << shown(EventText(r.MoonRiseText, r.Zone)) << "  set "
-      << shown(EventText(r.MoonSetText, r.Zone)) << "  length " << Trim(r.MoonLengthText)
+      << shown(EventText(r.MoonSetText, r.Zone)) << "  length " << tui::Trim(r.MoonLengthText)
       << "  transit " << Fixed(r.MoonTransit, 2) << " h\n";
-  out << "  Phase " << Trim(r.PhaseText) << "  mean age " << Trim(r.AgeText) << " days  moon index "
-      << r.MoonIndex << "\n";
+  out << "  Phase " << tui::Trim(r.PhaseText) << "  mean age " << tui::Trim(r.AgeText)
+      << " days  moon index " << r.MoonIndex << "\n";
   out << "  Primary feeding    sun " << FeedingSpan(f.SunPrimary) << "  moon "
       << FeedingSpan(f.MoonPrimary) << "\n";
   out << "  Secondary feeding  sun " << FeedingSpan(f.SunSecondary) << "  moon "
@@ -165,10 +160,10 @@ void PrintDayJson(const Options& o, const std::string& date, const SunMoonResult
       << ", \"daylight\": " << (r.Daylight ? "true" : "false") << ",\n";
   out << "   \"sunrise\": " << Quoted(EventText(r.SunRiseText, r.Zone))
       << ", \"sunset\": " << Quoted(EventText(r.SunSetText, r.Zone)) << ", \"day_length\": \""
-      << Trim(r.SunLengthText) << "\",\n";
+      << tui::Trim(r.SunLengthText) << "\",\n";
   out << "   \"moonrise\": " << Quoted(EventText(r.MoonRiseText, r.Zone))
       << ", \"moonset\": " << Quoted(EventText(r.MoonSetText, r.Zone)) << ", \"moon_length\": \""
-      << Trim(r.MoonLengthText) << "\",\n";
+      << tui::Trim(r.MoonLengthText) << "\",\n";
   out << "   \"phase\": " << Number(r.Phase) << ", \"mean_age\": " << Number(r.Age)
       << ", \"sun_transit\": " << Fixed(r.SunTransit, 4)
       << ", \"moon_transit\": " << Fixed(r.MoonTransit, 4) << ", \"moon_index\": " << r.MoonIndex

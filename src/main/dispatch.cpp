@@ -25,6 +25,7 @@
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
+#include "records/tripdays.h"
 #include "records/viewer.h"
 #include "records/whatworked.h"
 #include "tui/tui.h"
@@ -44,7 +45,7 @@ constexpr int HELP_INDEX_TOPIC = 40;
 int PopupDocumentSlot(int choice) { return choice % 100 + 20; }
 
 void ShowDocument(AppState& state, int slot) {
-  state.ScreenRequest = 1;  // the full-screen guide covers the main screen
+  state.ScreenRequest = MainScreen::Rebuild;  // the full-screen guide covers the main screen
   records::DocumentViewer(state, slot);
 }
 
@@ -62,6 +63,18 @@ void RunChart(AppState& state) {
   for (std::size_t i = 0; i < recent.size(); ++i) recent[i] = i < spots.size() ? spots[i] : "";
 }
 
+// The month calendar with the current log's fished days marked; Enter on
+// one shows its first trip in the quick view.
+void RunCalendar(AppState& state) {
+  std::string date = state.TodayDate;  // the calendar may change its copy
+  astro::CalendarTrips trips;
+  if (!state.CurrentFile.empty()) trips.Days = &records::LogTripDays(state.CurrentFile);
+  trips.OpenTrip = [&state](long record) {
+    records::QuickFileViewAt(state, astro::SolarLunarChart, record);
+  };
+  astro::CalendarScreen(date, state.HelpContext, trips);
+}
+
 // The Phone menu's items run the directory's screen of that item number.
 void RunPhoneDirectory(AppState& state, int item) {
   phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
@@ -77,7 +90,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::EditTrips, [](S& s) { records::EditModifyForm(s, astro::SolarLunarChart); }},
       {Command::OpenLog, [](S& s) { OpenDataFile(s.CurrentFile); }},
       {Command::NewLog, [](S& s) { SelectNewDataFile(s.CurrentFile, s.HelpContext); }},
-      {Command::SaveSettings, [](S& s) { SaveConfiguration(1, s.CurrentFile, s); }},
+      {Command::SaveSettings, [](S& s) { SaveConfiguration(SaveMode::Full, s.CurrentFile, s); }},
       {Command::EditPassword, [](S& s) { records::SetModifyPassword(s); }},
       {Command::AboutTripLogs, [](S& s) { ShowDocument(s, 2); }},
       {Command::ExportCsv, [](S& s) { records::ExportTripsToCsv(s); }},
@@ -101,11 +114,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::PrintSummaries, [](S&) { print::PrintSummaries(); }},  // CurrentFile stays
       {Command::PrintBlankSheet, [](S&) { print::PrintBlankSheet(); }},
       {Command::EjectPage, [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_FORM_FEED); }},
-      {Command::MonthCalendar,
-       [](S& s) {
-         std::string date = s.TodayDate;  // the calendar may change its copy
-         astro::CalendarScreen(date, s.HelpContext);
-       }},
+      {Command::MonthCalendar, RunCalendar},
       {Command::SolarLunarChart, RunChart},
       {Command::ChooseFishingSpot, [](S& s) { astro::ChooseLocation(s); }},
       {Command::ListContacts, [](S& s) { RunPhoneDirectory(s, 1); }},
@@ -118,7 +127,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::MoreGuides,
        [](S& s) {
          RunDocumentsMenu(s);
-         s.ScreenRequest = 1;
+         s.ScreenRequest = MainScreen::Rebuild;
        }},
       {Command::HelpIndex,
        [](S& s) {
@@ -128,11 +137,11 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::GuideKnots, [](S& s) { ShowDocument(s, 8); }},
       {Command::GuideTournaments, [](S& s) { ShowDocument(s, 10); }},
       {Command::GuideCatchAndRelease, [](S& s) { ShowDocument(s, 11); }},
-      {Command::Quit, [](S& s) { s.ScreenRequest = -1; }},
+      {Command::Quit, [](S& s) { s.ScreenRequest = MainScreen::Quit; }},
       {Command::Shell,
        [](S& s) {
          ShellToDos();
-         s.ScreenRequest = 1;
+         s.ScreenRequest = MainScreen::Rebuild;
        }},
   };
   return handlers;
@@ -149,16 +158,19 @@ bool RunCommand(AppState& state, Command command) {
 
 void RunChoice(AppState& state, int choice) { RunCommand(state, Command(choice)); }
 
-void DispatchChoice(AppState& state) {
+void DispatchCommand(AppState& state, Command command) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   // The fields and lists of a command's screen set the help topic for F1
   // there; back on the main screen F1 explains the menu item again.
   const int topic = tui::CurrentHelpTopic();
-  RunChoice(state, choice);
+  RunCommand(state, command);
   tui::SetCurrentHelpTopic(topic);
   tui::EnableMenuBar();
+}
+
+void DispatchChoice(AppState& state) {
+  DispatchCommand(state, Command(tui::GetEvent(tui::Q_CHOICE)));
 }
 
 void RunDocumentsMenu(AppState& state) {

@@ -133,7 +133,7 @@ void BuildMainScreen(AppState&) {
   tui::PrintScreen(25, 3, VALUE, "F1=Help");
   int buttons = 0;
   if (tui::MouseInit(buttons)) tui::ShowMouse();
-  tui::SetToolkitOptions(1, 1, 1);
+  tui::SetToolkitOptions(tui::ToolkitOptions{});
   tui::EnableMenuBar();
 }
 
@@ -148,19 +148,20 @@ void DrawStatusLines(const AppState& state) {
 
 void RunMainLoop(AppState& state) {
   for (;;) {
-    state.ScreenRequest = 0;
+    state.ScreenRequest = MainScreen::Keep;
     BuildMainScreen(state);
-    while (state.ScreenRequest == 0) {
+    while (state.ScreenRequest == MainScreen::Keep) {
       DrawStatusLines(state);
-      switch (tui::GetEvent(0)) {
+      const tui::Event event = tui::NextEvent();
+      switch (event.code) {
         case tui::EV_MENU:
-          DispatchChoice(state);
+          DispatchCommand(state, Command(event.command));
           break;
         case tui::EV_ESC:
           if (tui::StackDepth() > 0)
             CloseAllWindows();
           else
-            state.ScreenRequest = -1;
+            state.ScreenRequest = MainScreen::Quit;
           break;
         case tui::EV_F1:
           ShowHelpTopic(tui::CurrentHelpTopic());  // the highlighted menu item's topic
@@ -170,7 +171,7 @@ void RunMainLoop(AppState& state) {
       }
     }
     tui::DisableMenuBar();
-    if (state.ScreenRequest > 0) continue;
+    if (state.ScreenRequest == MainScreen::Rebuild) continue;
     if (ConfirmQuit()) return;
   }
 }

@@ -1,6 +1,5 @@
 // Phone > Add contacts: blank contact forms, one after another, each saved
 // at the end of the directory with a beep.
-#include <cerrno>
 
 #include "app/dialogs.h"
 #include "phonebook/contactform.h"
@@ -33,12 +32,11 @@ void AddContacts(const std::string& phoneFile, const PhoneResources& resources) 
     while (!next) {
       switch (GetFormAction(form.entry)) {
         case ACTION_SAVE:
-          errno = 0;
-          if (WriteEntry(file, EntryCount(file) + 1, form.entry)) {
+          if (tui::FileStatus written = WriteEntry(file, EntryCount(file) + 1, form.entry)) {
             app::Beep();
             next = true;
           } else {
-            Complain(CannotWrite("Entry not saved", phoneFile, errno));
+            Complain(CannotWrite("Entry not saved", phoneFile, written));
             FocusFirstField();
           }
           break;

@@ -2,7 +2,6 @@
 // contact form, saved back in place, or deleted after a question (the
 // directory is then sorted again).
 #include <algorithm>
-#include <cerrno>
 
 #include "app/dialogs.h"
 #include "phonebook/contactform.h"
@@ -55,12 +54,11 @@ void ModifyContacts(const std::string& phoneFile, const PhoneResources& resource
     while (!reread) {
       switch (GetFormAction(form.entry)) {
         case ACTION_SAVE:
-          errno = 0;
-          if (WriteEntry(file, rec, form.entry)) {
+          if (tui::FileStatus written = WriteEntry(file, rec, form.entry)) {
             rec += lastEvent == tui::EV_PGUP ? -1 : 1;
             reread = true;
           } else {
-            Complain(CannotWrite("Entry not saved", phoneFile, errno));
+            Complain(CannotWrite("Entry not saved", phoneFile, written));
           }
           FocusFirstField();
           break;

@@ -1,7 +1,5 @@
 #include "phonebook/notices.h"
 
-#include <cstring>
-
 #include "app/dialogs.h"
 #include "phonebook/phonebook.h"
 
@@ -10,11 +8,6 @@ namespace phonebook {
 std::string ShortName(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
 }
 
 bool Opened(OpenResult result, const std::string& path, const std::string& error) {
@@ -37,11 +30,11 @@ bool Opened(OpenResult result, const std::string& path, const std::string& error
 bool KeepStrayBytes(const DirectoryFile& file, const std::string& path) {
   const long extra = ExtraBytes(file);
   if (extra == 0) return true;
-  std::string kept, error;
+  std::string kept;
   const std::string about = "The Phone Book \"" + ShortName(path) + "\" ends with " +
                             std::to_string(extra) + " bytes that are not a whole entry";
-  if (!KeepExtraBytes(file, path, kept, error)) {
-    Complain(about + ", and they cannot be kept (" + error + "). Nothing was changed.");
+  if (tui::FileStatus s = KeepExtraBytes(file, path, kept); !s) {
+    Complain(about + ", and they cannot be kept (" + s.Why() + "). Nothing was changed.");
     return false;
   }
   Complain(about + ". They are kept in \"" + ShortName(kept) +
@@ -49,9 +42,10 @@ bool KeepStrayBytes(const DirectoryFile& file, const std::string& path) {
   return true;
 }
 
-std::string CannotWrite(const std::string& what, const std::string& path, int error) {
+std::string CannotWrite(const std::string& what, const std::string& path,
+                        const tui::FileStatus& status) {
   return what + ": cannot write \"" + ShortName(path) + "\"" +
-         (error ? std::string(" (") + std::strerror(error) + ")" : std::string());
+         (status ? std::string() : " (" + status.Why() + ")");
 }
 
 }  // namespace phonebook

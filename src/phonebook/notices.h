@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/dialogs.h"
 #include "phonebook/phonefile.h"
 
 namespace phonebook {
@@ -10,8 +11,7 @@ namespace phonebook {
 // The name of the file as the user knows it: the part after the last "/".
 std::string ShortName(const std::string& path);
 
-// An error message with the beep.
-void Complain(const std::string& message);
+using app::Complain;
 
 // Tells the user why the file could not be opened: no records (a missing
 // file), another Creelbox holding it, or the system's reason. Returns
@@ -24,6 +24,7 @@ bool Opened(OpenResult result, const std::string& path, const std::string& error
 bool KeepStrayBytes(const DirectoryFile& file, const std::string& path);
 
 // "Entry not saved: cannot write "DBFV3.OVL" (No space left on device)".
-std::string CannotWrite(const std::string& what, const std::string& path, int error);
+std::string CannotWrite(const std::string& what, const std::string& path,
+                        const tui::FileStatus& status);
 
 }  // namespace phonebook

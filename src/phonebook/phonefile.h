@@ -7,7 +7,7 @@
 // that a pipe or a device can never hang the program. Every read is checked
 // against the bytes actually read.
 //
-// Commands that change the directory take the advisory lock of app::LockFile
+// Commands that change the directory take the advisory lock of tui::LockFile
 // first and work through the locked descriptor; another copy of Creelbox
 // holding it makes the command refuse with app::FILE_IN_USE_MESSAGE.
 #pragma once
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/filesafe.h"
 #include "phonebook/phonerecord.h"
+#include "tui/tui_file.h"
 
 namespace phonebook {
 
@@ -30,7 +30,7 @@ enum class OpenResult {
 
 struct DirectoryFile {
   int fd = -1;         // reading only; when changing, lock.fd is used
-  app::FileLock lock;  // held while a command changes the directory
+  tui::FileLock lock;  // held while a command changes the directory
   int Descriptor() const { return lock.fd >= 0 ? lock.fd : fd; }
   DirectoryFile() = default;
   DirectoryFile(const DirectoryFile&) = delete;
@@ -52,15 +52,15 @@ long EntryCount(const DirectoryFile& file);
 bool ReadEntry(const DirectoryFile& file, long n, PhoneBytes& rec);
 // Writes entry n (1 .. count + 1) and pushes it to the disk. An append that
 // fails part-way is cut back, so a failure never leaves half an entry.
-bool WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& rec);
+tui::FileStatus WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& rec);
 // Bytes after the last whole entry (a file cut short, or written by another
 // program): the next append would cover them and a sort would drop them.
 long ExtraBytes(const DirectoryFile& file);
 // Copies them into a new file beside the directory, "DBFV3.OVL.extra" (or
-// ".extra2" and on when that is taken), flushed. True when there are none
-// or they were kept (`keptPath` then names the copy).
-bool KeepExtraBytes(const DirectoryFile& file, const std::string& path, std::string& keptPath,
-                    std::string& error);
+// ".extra2" and on when that is taken), flushed. Ok when there are none or
+// they were kept (`keptPath` then names the copy).
+tui::FileStatus KeepExtraBytes(const DirectoryFile& file, const std::string& path,
+                               std::string& keptPath);
 
 // The first `count` entries as one block of count * 183 bytes; false when
 // fewer bytes could be read.

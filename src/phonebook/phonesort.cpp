@@ -37,7 +37,9 @@ bool WriteSorted(DirectoryFile& file, const std::string& path, std::vector<std::
                    SORT_KIND_TEXT);
   std::string_view bytes(reinterpret_cast<const char*>(entries.data()),
                          std::size_t(n) * PHONE_RECORD_SIZE);
-  return app::ReplaceFile(path, bytes, error, &file.lock);
+  tui::FileStatus replaced = tui::ReplaceFile(path, bytes, &file.lock);
+  if (!replaced) error = replaced.Why();
+  return bool(replaced);
 }
 
 std::string Unchanged(const std::string& what, const std::string& path, const std::string& error) {

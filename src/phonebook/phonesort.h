@@ -1,6 +1,6 @@
 // Sorting the directory by name (Phone > Sort by name, and after every
 // deletion). The whole file is sorted in memory and written back with
-// app::ReplaceFile: a new file beside it, flushed and renamed over it, so a
+// tui::ReplaceFile: a new file beside it, flushed and renamed over it, so a
 // failure leaves the directory exactly as it was.
 #pragma once
 

@@ -23,12 +23,6 @@ std::string Blanks(int n) { return std::string(std::size_t(std::max(n, 0)), ' ')
 // A number printed on its own: its number text and one blank.
 std::string Item(int value) { return tui::NumberText(value) + " "; }
 
-std::string Trim(const std::string& s) {
-  std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // Returns false when the printout stops at its cancel check.
 bool PageHead(Printout& p, const std::string& shortName, const std::string& date) {
   PrintLine(p);
@@ -80,7 +74,7 @@ bool RecordBlock(Printout& p, const app::TripRecord& r, long i, long n) {
          TripField::PenaltyWeightLbs, TripField::PenaltyWeightOz, TripField::PenaltyPoints);
   PrintLine(p, DashRule());
   // Comments that need more than six lines lose the rest.
-  std::string text = Trim(r.Comments());
+  std::string text = tui::Trim(r.Comments());
   for (int line = 0; line < COMMENT_LINES; ++line) {
     std::string rest;
     records::WrapLine(text, rest, COMMENT_WIDTH);

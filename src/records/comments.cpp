@@ -4,15 +4,10 @@
 
 #include <algorithm>
 
+#include "tui/tui_bytes.h"
+
 namespace records {
 namespace {
-
-std::string Trim(const std::string& s) {
-  auto first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  auto last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
 
 std::string ReduceBlanks(const std::string& s) {
   std::string out;
@@ -62,7 +57,7 @@ int PlaceMarker(std::vector<std::string>& lines, int row, int col, int width, in
     return before;
   }
   for (int i = row + 1; i <= count; ++i) work += ' ' + lines[std::size_t(i - 1)];
-  FillLines(lines, ReduceBlanks(Trim(work)), row, width, count);
+  FillLines(lines, ReduceBlanks(tui::Trim(work)), row, width, count);
   return before;
 }
 
@@ -121,14 +116,14 @@ TextBox OpenTextBox(const std::string& text, int width, int count) {
   box.width = width;
   box.count = count;
   box.lines.assign(std::size_t(count), std::string(std::size_t(width), ' '));
-  FillLines(box.lines, Trim(text), 1, width, count);
+  FillLines(box.lines, tui::Trim(text), 1, width, count);
   return box;
 }
 
 std::string TextBoxText(const TextBox& box) {
   std::string text;
-  for (const auto& line : box.lines) text += ' ' + Trim(line);
-  return Trim(ReduceBlanks(text));
+  for (const auto& line : box.lines) text += ' ' + tui::Trim(line);
+  return tui::Trim(ReduceBlanks(text));
 }
 
 namespace {

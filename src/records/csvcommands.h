@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "records/tripcsv.h"
+#include "tui/tui.h"
 
 namespace records {
 
@@ -25,11 +25,12 @@ void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_
 void ImportTripsFromCsv(const app::AppState& state);
 
 // The CSV of a log (or of its trips at `places`) written to `fd` as a stream
-// through one buffered writer, `progress` told the log's bytes done; false
-// with `error` when the log cannot be read to its end or the file written.
-bool WriteTripLogCsv(const std::string& logPath, int fd, long& trips,
-                     const std::vector<std::uint32_t>* places, std::string& error,
-                     const std::function<void(long long done, long long total)>& progress = {});
+// through one buffered writer, `progress` told the log's bytes done. Fails
+// with the write's reason, or with `logRead` false when the log cannot be
+// read to its end.
+tui::FileStatus WriteTripLogCsv(
+    const std::string& logPath, int fd, long& trips, const std::vector<std::uint32_t>* places,
+    bool& logRead, const std::function<void(long long done, long long total)>& progress = {});
 
 // The whole CSV text of a log; false when it cannot be read to its end.
 bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips,
@@ -44,7 +45,8 @@ enum class AppendTripsResult { Ok, Busy, Failed };
 AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
                               std::string& error, std::string& keptName);
 // The same with the new trips written by `trips` after the log's own.
-AppendTripsResult AppendTripsWith(const std::string& logPath, const app::FileContentWriter& trips,
+AppendTripsResult AppendTripsWith(const std::string& logPath,
+                                  const std::function<tui::FileStatus(int fd)>& trips,
                                   std::string& error, std::string& keptName);
 
 // What an import found in a CSV before it asks: the plan (the count of good

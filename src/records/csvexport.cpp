@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <new>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "records/csvcommands.h"
 #include "records/progress.h"
 #include "records/tripblocks.h"
@@ -84,15 +84,13 @@ bool ChooseExportFile(std::string& path, const app::AppState& state) {
     path = WithCsvExtension(mask);
     std::string refused = RefusedTarget(path, state);
     if (!refused.empty()) {
-      app::Beep();
-      app::ShowMessage(refused);
+      app::Complain(refused);
       continue;
     }
     Target kind = TargetKind(path);
     if (kind == Target::Missing) return true;
     if (kind == Target::Other) {
-      app::Beep();
-      app::ShowMessage(Quoted(ShortName(path)) + " is not a file that can be written");
+      app::Complain(Quoted(ShortName(path)) + " is not a file that can be written");
       continue;
     }
     int answer = tui::MessageBox(0, 0, 0x13, 0x1E,
@@ -102,23 +100,23 @@ bool ChooseExportFile(std::string& path, const app::AppState& state) {
   }
 }
 
-constexpr const char* LOG_NOT_READ = "the log could not be read to its end";
-
 }  // namespace
 
-bool WriteTripLogCsv(const std::string& logPath, int fd, long& trips,
-                     const std::vector<std::uint32_t>* places, std::string& error,
-                     const std::function<void(long long done, long long total)>& progress) {
+tui::FileStatus WriteTripLogCsv(
+    const std::string& logPath, int fd, long& trips, const std::vector<std::uint32_t>* places,
+    bool& logRead, const std::function<void(long long done, long long total)>& progress) {
   trips = 0;
-  struct stat st {};
-  long long total = stat(logPath.c_str(), &st) == 0 ? (long long)st.st_size : 0;
-  if (places) total = (long long)places->size() * app::TRIP_RECORD_SIZE;
-  app::FileWriter out(fd);
+  std::int64_t total = 0;
+  if (places)
+    total = std::int64_t(places->size()) * app::TRIP_RECORD_SIZE;
+  else
+    total = app::TripRecordCount(logPath) * std::int64_t(app::TRIP_RECORD_SIZE);
+  tui::FileWriter out(fd);
   out.Put(TripCsvHeader());
   std::string row;
   app::TripRecord rec;
-  bool read = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
-    for (std::size_t i = 0; i < count && out.error.empty(); ++i) {
+  logRead = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
+    for (std::size_t i = 0; i < count && out.status; ++i) {
       std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
       row.clear();
       AppendTripCsvRow(row, rec);
@@ -127,13 +125,9 @@ bool WriteTripLogCsv(const std::string& logPath, int fd, long& trips,
     }
     if (progress) progress((long long)trips * app::TRIP_RECORD_SIZE, total);
   });
-  if (!read) {
-    error = LOG_NOT_READ;
-    return false;
-  }
-  if (out.Flush()) return true;
-  error = out.error;
-  return false;
+  if (!logRead) return tui::FileFailed(EIO);
+  out.Flush();
+  return out.status;
 }
 
 bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips,
@@ -158,31 +152,30 @@ void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_
   std::string path;
   if (!ChooseExportFile(path, state)) return;
   long trips = 0;
-  std::string error;
+  bool logRead = true, enough = true;
   Progress progress = OpenProgress(places ? (long long)places->size() * app::TRIP_RECORD_SIZE
                                           : app::TripRecordCount(state.CurrentFile) *
                                                 (long long)app::TRIP_RECORD_SIZE);
-  auto write = [&](int fd, std::string& why) {
+  auto fill = [&](int fd) {
     try {
-      return WriteTripLogCsv(state.CurrentFile, fd, trips, places, why,
+      return WriteTripLogCsv(state.CurrentFile, fd, trips, places, logRead,
                              [&](long long done, long long) { ShowProgress(progress, done); });
     } catch (const std::bad_alloc&) {
-      why = "not enough memory";
-      return false;
+      enough = false;
+      return tui::FileFailed(ENOMEM);
     }
   };
-  bool written = app::ReplaceFileWith(path, write, error);
+  tui::FileStatus written = tui::ReplaceFileWith(path, fill);
   CloseProgress(progress);
-  if (error == LOG_NOT_READ) {
-    app::Beep();
-    app::ShowMessage("Data File " + Quoted(check.shortName) +
-                     " could not be read to its end: nothing was written");
+  if (!logRead) {
+    app::Complain("Data File " + Quoted(check.shortName) +
+                  " could not be read to its end: nothing was written");
     return;
   }
   if (!written) {
-    app::Beep();
-    app::ShowMessage("Cannot write " + Quoted(ShortName(path)) + " (" + error +
-                     "): nothing was written");
+    app::Complain("Cannot write " + Quoted(ShortName(path)) + " (" +
+                  (enough ? written.Why() : std::string("not enough memory")) +
+                  "): nothing was written");
     return;
   }
   app::ShowMessage(std::to_string(trips) + (trips == 1 ? " trip" : " trips") + " written to " +

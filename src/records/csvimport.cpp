@@ -12,7 +12,6 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
 #include "records/progress.h"
@@ -41,8 +40,7 @@ bool ChooseImportFile(std::string& path) {
     path = mask;
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
-    app::Beep();
-    app::ShowMessage("Filename " + Quoted(ShortName(path)) + " does not exist!");
+    app::Complain("Filename " + Quoted(ShortName(path)) + " does not exist!");
   }
 }
 
@@ -90,79 +88,77 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
 
 }  // namespace
 
-AppendTripsResult AppendTripsWith(const std::string& logPath, const app::FileContentWriter& trips,
+AppendTripsResult AppendTripsWith(const std::string& logPath,
+                                  const std::function<tui::FileStatus(int fd)>& trips,
                                   std::string& error, std::string& keptName) {
   keptName.clear();
   {
     // A log chosen as a new name does not exist yet: the import makes it.
     app::TripFile create;
-    if (!create.Open(logPath, true)) {
-      error = std::strerror(errno ? errno : EIO);
+    if (tui::FileStatus s = create.Open(logPath, true); !s) {
+      error = s.Why();
       return AppendTripsResult::Failed;
     }
   }
-  app::FileLock lock;
-  switch (app::LockFile(logPath, lock, error)) {
-    case app::LockResult::Locked:
-      break;
-    case app::LockResult::Busy:
-      return AppendTripsResult::Busy;
-    case app::LockResult::Failed:
-      return AppendTripsResult::Failed;
-  }
-  struct stat st;
-  if (fstat(lock.fd, &st) != 0) {
-    error = std::strerror(errno);
+  tui::FileLock lock;
+  if (tui::FileStatus locked = tui::LockFile(logPath, lock); !locked) {
+    if (locked.error == tui::FILE_BUSY) return AppendTripsResult::Busy;
+    error = locked.Why();
     return AppendTripsResult::Failed;
   }
-  const long long whole = st.st_size / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
-  if (whole != st.st_size) {
+  std::int64_t size = 0;
+  if (tui::FileStatus s = tui::FileSize(lock.fd, size); !s) {
+    error = s.Why();
+    return AppendTripsResult::Failed;
+  }
+  const std::int64_t whole = size / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
+  if (whole != size) {
     // The bytes after the last whole trip are no trip; the new log would
     // lose them, so they are kept beside it first.
     app::TripFile file;
-    if (!file.Open(logPath) || !file.KeepExtraBytes(keptName, error))
+    tui::FileStatus s = file.Open(logPath);
+    if (s) s = file.KeepExtraBytes(keptName);
+    if (!s) {
+      error = s.Why();
       return AppendTripsResult::Failed;
+    }
   }
   // The log's trips and then the new ones, streamed into the new file.
-  auto write = [&](int out, std::string& why) {
-    return app::CopyBytes(lock.fd, 0, whole, out, why) && trips(out, why);
+  auto fill = [&](int out) {
+    tui::FileStatus s = tui::CopyRange(lock.fd, 0, whole, out);
+    return s ? trips(out) : s;
   };
-  return app::ReplaceFileWith(logPath, write, error, &lock) ? AppendTripsResult::Ok
-                                                            : AppendTripsResult::Failed;
+  tui::FileStatus replaced = tui::ReplaceFileWith(logPath, fill, &lock);
+  if (!replaced) error = replaced.Why();
+  return replaced ? AppendTripsResult::Ok : AppendTripsResult::Failed;
 }
 
 AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
                               std::string& error, std::string& keptName) {
-  auto write = [&trips](int out, std::string& why) {
+  auto fill = [&trips](int out) {
     for (const app::TripRecord& rec : trips)
-      if (!app::WriteAll(out, std::string_view(reinterpret_cast<const char*>(rec.data()),
-                                               app::TRIP_RECORD_SIZE))) {
-        why = std::strerror(errno);
-        return false;
-      }
-    return true;
+      if (tui::FileStatus s = tui::WriteNext(out, rec.data(), app::TRIP_RECORD_SIZE); !s) return s;
+    return tui::FileOk();
   };
-  return AppendTripsWith(logPath, write, error, keptName);
+  return AppendTripsWith(logPath, fill, error, keptName);
 }
 
 ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPath,
                             const std::function<void(long long done, long long total)>& progress) {
   ImportScan scan;
-  std::string why;
-  int csv = tui::OpenOrdinaryFile(csvPath, O_RDONLY, &why);
-  if (csv < 0) {
-    scan.ReadError = why;
+  int csv = -1;
+  if (tui::FileStatus s = tui::OpenFile(csvPath, O_RDONLY, csv); !s) {
+    scan.ReadError = s.Why();
     return scan;
   }
-  struct stat st {};
-  fstat(csv, &st);
-  scan.Scratch = app::OpenScratchFile(DirectoryOf(logPath), why);
-  if (scan.Scratch < 0) {
-    close(csv);
-    scan.WriteError = why;
+  std::int64_t size = 0;
+  tui::FileSize(csv, size);
+  if (tui::FileStatus s = tui::OpenScratchFile(DirectoryOf(logPath), scan.Scratch); !s) {
+    tui::CloseFile(csv);
+    scan.WriteError = s.Why();
     return scan;
   }
-  app::FileWriter staged(scan.Scratch);
+  tui::FileWriter staged(scan.Scratch);
   TripCsvDecoder decoder([&staged](const app::TripRecord& trip, long) {
     return staged.Put(
         std::string_view(reinterpret_cast<const char*>(trip.data()), app::TRIP_RECORD_SIZE));
@@ -170,32 +166,34 @@ ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPa
   std::string block(CSV_BLOCK, '\0');
   long long done = 0;
   for (;;) {
-    ssize_t n = read(csv, block.data(), block.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) scan.ReadError = std::strerror(errno);
-    if (n <= 0 || !decoder.Feed(std::string_view(block.data(), std::size_t(n)))) break;
-    done += n;
-    if (progress) progress(done, st.st_size);
+    std::size_t got = 0;
+    if (tui::FileStatus s = tui::ReadNext(csv, block.data(), block.size(), got); !s) {
+      scan.ReadError = s.Why();
+      break;
+    }
+    if (got == 0 || !decoder.Feed(std::string_view(block.data(), got))) break;
+    done += (long long)got;
+    if (progress) progress(done, size);
   }
-  close(csv);
+  tui::CloseFile(csv);
   scan.Plan = decoder.Finish();
-  if (staged.error.empty()) staged.Flush();
-  scan.WriteError = staged.error;
+  if (staged.status) staged.Flush();
+  if (!staged.status) scan.WriteError = staged.status.Why();
   return scan;
 }
 
 AppendTripsResult AppendScannedTrips(const std::string& logPath, const ImportScan& scan,
                                      std::string& error, std::string& keptName) {
-  auto write = [&scan](int out, std::string& why) {
-    return app::CopyBytes(scan.Scratch, 0, (long long)scan.Plan.TripCount * app::TRIP_RECORD_SIZE,
-                          out, why);
+  auto fill = [&scan](int out) {
+    return tui::CopyRange(scan.Scratch, 0,
+                          std::int64_t(scan.Plan.TripCount) * app::TRIP_RECORD_SIZE, out);
   };
-  return AppendTripsWith(logPath, write, error, keptName);
+  return AppendTripsWith(logPath, fill, error, keptName);
 }
 
 ImportScan& ImportScan::operator=(ImportScan&& other) noexcept {
   if (this != &other) {
-    if (Scratch >= 0) close(Scratch);
+    tui::CloseFile(Scratch);
     Plan = std::move(other.Plan);
     Scratch = other.Scratch;
     other.Scratch = -1;
@@ -205,9 +203,7 @@ ImportScan& ImportScan::operator=(ImportScan&& other) noexcept {
   return *this;
 }
 
-ImportScan::~ImportScan() {
-  if (Scratch >= 0) close(Scratch);
-}
+ImportScan::~ImportScan() { tui::CloseFile(Scratch); }
 
 void ImportTripsFromCsv(const app::AppState& state) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, false);
@@ -225,27 +221,22 @@ void ImportTripsFromCsv(const app::AppState& state) {
     CloseProgress(progress);
   } catch (const std::bad_alloc&) {
     CloseProgress(progress);
-    app::Beep();
-    app::ShowMessage("Not enough memory to read " + Quoted(ShortName(path)) +
-                     ". Nothing was added.");
+    app::Complain("Not enough memory to read " + Quoted(ShortName(path)) + ". Nothing was added.");
     return;
   }
   if (!scan.ReadError.empty()) {
-    app::Beep();
-    app::ShowMessage("Cannot read " + Quoted(ShortName(path)) + " (" + scan.ReadError +
-                     "). Nothing was added.");
+    app::Complain("Cannot read " + Quoted(ShortName(path)) + " (" + scan.ReadError +
+                  "). Nothing was added.");
     return;
   }
   if (!scan.WriteError.empty()) {
-    app::Beep();
-    app::ShowMessage("Cannot stage the trips beside " + Quoted(check.shortName) + " (" +
-                     scan.WriteError + "). Nothing was added.");
+    app::Complain("Cannot stage the trips beside " + Quoted(check.shortName) + " (" +
+                  scan.WriteError + "). Nothing was added.");
     return;
   }
   const TripImport& plan = scan.Plan;
   if (!plan.Error.empty()) {
-    app::Beep();
-    app::ShowMessage(ShortName(path) + ": " + plan.Error + ". Nothing was added.");
+    app::Complain(ShortName(path) + ": " + plan.Error + ". Nothing was added.");
     return;
   }
   std::vector<ListLine> lines = SummaryLines(plan, ShortName(path), check.shortName);
@@ -269,13 +260,11 @@ void ImportTripsFromCsv(const app::AppState& state) {
     case AppendTripsResult::Ok:
       break;
     case AppendTripsResult::Busy:
-      app::Beep();
-      app::ShowMessage(std::string(app::FILE_IN_USE_MESSAGE));
+      app::Complain(std::string(app::FILE_IN_USE_MESSAGE));
       return;
     case AppendTripsResult::Failed:
-      app::Beep();
-      app::ShowMessage("Cannot write " + Quoted(check.shortName) + " (" + error +
-                       "): no trip was added");
+      app::Complain("Cannot write " + Quoted(check.shortName) + " (" + error +
+                    "): no trip was added");
       return;
   }
   std::string message =

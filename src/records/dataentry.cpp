@@ -1,12 +1,9 @@
 #include "records/dataentry.h"
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
 #include "records/validate.h"
@@ -51,9 +48,11 @@ void ShowRecordNumber(const std::string& shortName, long number) {
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
+using app::Complain;
+
+// " (No space left on device)", or nothing when there is no reason to give.
+std::string Reason(const tui::FileStatus& status) {
+  return status ? std::string() : " (" + status.Why() + ")";
 }
 
 // Adds the trip at the end of the log as it is now (another Creelbox on the
@@ -63,16 +62,14 @@ void Complain(const std::string& message) {
 // one is taken away.
 bool SaveTrip(app::TripFile& file, const std::string& shortName, long& number,
               const app::TripRecord& rec) {
-  errno = 0;
-  auto result = file.Append(rec, number);
+  tui::FileStatus status;
+  auto result = file.Append(rec, number, status);
   if (result == app::TripFile::AppendResult::Ok) return true;
   if (result == app::TripFile::AppendResult::Busy) {
-    Complain(std::string(app::FILE_IN_USE_MESSAGE));
+    Complain(app::FILE_IN_USE_MESSAGE);
     return false;
   }
-  int error = errno;
-  Complain("Trip not saved: cannot write " + Quoted(shortName) +
-           (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+  Complain("Trip not saved: cannot write " + Quoted(shortName) + Reason(status));
   return false;
 }
 
@@ -82,10 +79,10 @@ bool SaveTrip(app::TripFile& file, const std::string& shortName, long& number,
 bool KeepExtraBytes(app::TripFile& file, const std::string& shortName) {
   long extra = file.ExtraBytes();
   if (extra == 0) return true;
-  std::string kept, error;
-  if (!file.KeepExtraBytes(kept, error)) {
+  std::string kept;
+  if (tui::FileStatus s = file.KeepExtraBytes(kept); !s) {
     Complain("Data File " + Quoted(shortName) + " ends with " + std::to_string(extra) +
-             " bytes that are not a whole trip, and they cannot be kept (" + error +
+             " bytes that are not a whole trip, and they cannot be kept (" + s.Why() +
              "): no trip is saved");
     return false;
   }
@@ -125,11 +122,8 @@ void DataEntryForm(const app::AppState& state) {
   // The log is created here when it does not exist yet, and stays open while
   // the form is.
   app::TripFile file;
-  errno = 0;
-  if (!file.Open(state.CurrentFile, true)) {
-    int error = errno;
-    Complain("Data File " + Quoted(shortName) + " cannot be opened or created" +
-             (error ? std::string(" (") + std::strerror(error) + ")" : std::string()));
+  if (tui::FileStatus s = file.Open(state.CurrentFile, true); !s) {
+    Complain("Data File " + Quoted(shortName) + " cannot be opened or created" + Reason(s));
     tui::CloseWindow(form);
     return;
   }

@@ -6,12 +6,10 @@
 #include "records/editform.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
-#include "app/filesafe.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
@@ -61,13 +59,11 @@ void ShowNumber(int col, long number) {
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
-}
+using app::Complain;
 
-std::string Reason(int error) {
-  return error ? std::string(" (") + std::strerror(error) + ")" : std::string();
+// " (No space left on device)", or nothing when there is no reason to give.
+std::string Reason(const tui::FileStatus& status) {
+  return status ? std::string() : " (" + status.Why() + ")";
 }
 
 // The form while it is open: the log (locked), the record on the screen and
@@ -76,7 +72,7 @@ struct EditSession {
   app::AppState& state;
   app::ShowChart showChart;
   std::string shortName;
-  app::FileLock lock{};
+  tui::FileLock lock{};
   app::TripFile file{};
   app::TripRecord rec{};
   int form = 0;
@@ -88,16 +84,13 @@ enum class Step { Stay, Show, Close };
 
 bool Open(EditSession& s) {
   const std::string& path = s.state.CurrentFile;
-  std::string error;
-  switch (app::LockFile(path, s.lock, error)) {
-    case app::LockResult::Locked:
-      break;
-    case app::LockResult::Busy:
-      Complain(std::string(app::FILE_IN_USE_MESSAGE));
-      return false;
-    case app::LockResult::Failed:
-      Complain("Data File " + Quoted(s.shortName) + " cannot be opened (" + error + ")");
-      return false;
+  tui::FileStatus locked = tui::LockFile(path, s.lock);
+  if (!locked) {
+    if (locked.error == tui::FILE_BUSY)
+      Complain(app::FILE_IN_USE_MESSAGE);
+    else
+      Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(locked));
+    return false;
   }
   s.form = tui::ShowHelp(TRIP_FORM_SCREEN, s.state.HelpContext);
   if (s.form == 0 || tui::ToolkitError() != 0) {
@@ -116,9 +109,8 @@ bool Open(EditSession& s) {
     return false;
   }
   tui::BindFormBuffer(s.form, s.rec.Bytes);
-  errno = 0;
-  if (!s.file.Open(path)) {
-    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(errno));
+  if (tui::FileStatus opened = s.file.Open(path); !opened) {
+    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(opened));
     return false;
   }
   s.count = s.file.Count();
@@ -149,11 +141,14 @@ bool ShowRecord(EditSession& s) {
 // to the disk. Only that record's bytes are written; on a failure the user is
 // told and the record stays on the screen to be tried again or left.
 bool WriteBack(EditSession& s) {
-  errno = 0;
-  bool ok = s.current <= s.file.Count() && s.file.Write(s.current, s.rec) && s.file.Flush();
-  if (ok) return true;
+  tui::FileStatus status = tui::FileFailed(0);
+  if (s.current <= s.file.Count()) {
+    status = s.file.Write(s.current, s.rec);
+    if (status) status = s.file.Flush();
+  }
+  if (status) return true;
   Complain("Record " + std::to_string(s.current) + " not saved: cannot write " +
-           Quoted(s.shortName) + Reason(errno));
+           Quoted(s.shortName) + Reason(status));
   return false;
 }
 
@@ -187,9 +182,8 @@ Step Delete(EditSession& s) {
   s.file.Close();
   app::SortOutcome outcome = app::DeleteTrip(s.state, s.current, &s.lock);
   tui::SelectWindow(s.form);
-  errno = 0;
-  if (!s.file.Open(s.state.CurrentFile)) {
-    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(errno));
+  if (tui::FileStatus opened = s.file.Open(s.state.CurrentFile); !opened) {
+    Complain("Data File " + Quoted(s.shortName) + " cannot be opened" + Reason(opened));
     return Step::Close;
   }
   // A failed delete has said that nothing was changed: the record stays.

@@ -43,10 +43,7 @@ void ShowNumber(int col, long number) {
   tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
 }
 
-void Complain(const std::string& message) {
-  app::Beep();
-  app::ShowMessage(message);
-}
+using app::Complain;
 
 // Opens the trip form for the view; 0 when it cannot be shown (its message
 // has been given).
@@ -88,9 +85,11 @@ long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::
       app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
       break;
     case tui::scan::PGUP:
+    case tui::scan::WHEEL_UP:  // one trip per notch
       --n;
       break;
     case tui::scan::PGDN:
+    case tui::scan::WHEEL_DOWN:
       ++n;
       break;
     case tui::scan::HOME:
@@ -158,6 +157,10 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
 
 void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
   RunQuickView(state, showChart, nullptr, 0);
+}
+
+void QuickFileViewAt(const app::AppState& state, app::ShowChart showChart, long record) {
+  RunQuickView(state, showChart, nullptr, std::size_t(std::max(record, 1L) - 1));
 }
 
 void QuickFileView(const app::AppState& state, app::ShowChart showChart,

@@ -111,32 +111,19 @@ void Finish(SummaryTotals& t, const Pass& p) {
   NormaliseTotal(t.NetWeightLbs, t.NetWeightOz);
 }
 
-// Reads up to `want` bytes; fewer only at the end of the file or on an error.
-bool ReadFully(int fd, std::uint8_t* buf, std::size_t want, std::size_t& got) {
-  got = 0;
-  while (got < want) {
-    ssize_t n = read(fd, buf + got, want - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += std::size_t(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 SummaryTotals ComputeSummary(const std::string& fileName) {
   SummaryTotals t;
   Pass p;
-  int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0) {
-    if (fd >= 0) close(fd);
+  int fd = -1;
+  std::int64_t size = 0;
+  if (!tui::OpenFile(fileName, O_RDONLY, fd) || !tui::FileSize(fd, size)) {
+    tui::CloseFile(fd);
     t.ReadError = true;
     return t;
   }
-  t.TripCount = std::int64_t(st.st_size / app::TRIP_RECORD_SIZE);
+  t.TripCount = size / app::TRIP_RECORD_SIZE;
   posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
   // A small log needs no more room than it has trips.
@@ -146,7 +133,7 @@ SummaryTotals ComputeSummary(const std::string& fileName) {
   while (left > 0) {
     std::size_t records = std::size_t(std::min<std::int64_t>(left, BLOCK_RECORDS));
     std::size_t want = records * app::TRIP_RECORD_SIZE, got = 0;
-    bool ok = ReadFully(fd, block.data(), want, got);
+    bool ok = bool(tui::ReadNext(fd, block.data(), want, got));
     std::size_t whole = got / app::TRIP_RECORD_SIZE;
     for (std::size_t i = 0; i < whole; ++i)
       AddRecord(block.data() + i * app::TRIP_RECORD_SIZE, t, p);
@@ -156,7 +143,7 @@ SummaryTotals ComputeSummary(const std::string& fileName) {
       break;
     }
   }
-  close(fd);
+  tui::CloseFile(fd);
   Finish(t, p);
   return t;
 }

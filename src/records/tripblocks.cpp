@@ -1,15 +1,13 @@
 #include "records/tripblocks.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "app/triprecord.h"
+#include "tui/tui_file.h"
 
 namespace records {
 
@@ -21,26 +19,14 @@ constexpr std::uint32_t NEAR_RECORDS = 8;
 constexpr std::size_t RECORD = app::TRIP_RECORD_SIZE;
 
 int OpenLog(const std::string& path, std::size_t& records) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (fd >= 0) close(fd);
+  int fd = -1;
+  std::int64_t size = 0;
+  if (!tui::OpenFile(path, O_RDONLY, fd) || !tui::FileSize(fd, size)) {
+    tui::CloseFile(fd);
     return -1;
   }
-  records = std::size_t(st.st_size / app::TRIP_RECORD_SIZE);
+  records = std::size_t(size / app::TRIP_RECORD_SIZE);
   return fd;
-}
-
-// Reads `want` bytes at `offset`; false on an error or an early end.
-bool ReadAt(int fd, std::uint8_t* buf, std::size_t want, off_t offset) {
-  std::size_t got = 0;
-  while (got < want) {
-    ssize_t n = pread(fd, buf + got, want - got, offset + off_t(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += std::size_t(n);
-  }
-  return true;
 }
 
 // Reads the records at places[from..] that lie within one block's reach
@@ -56,7 +42,7 @@ std::size_t ReadNearPlaces(int fd, std::size_t inFile, const std::vector<std::ui
     ++to;
   const std::size_t records = std::size_t(places[to - 1] - first) + 1;
   span.resize(records * RECORD);
-  if (!ReadAt(fd, span.data(), span.size(), off_t(first) * off_t(RECORD))) {
+  if (!tui::ReadExactly(fd, std::int64_t(first) * std::int64_t(RECORD), span.data(), span.size())) {
     ok = false;
     return to;
   }
@@ -96,20 +82,13 @@ bool ReadTripBlocks(const std::string& path, const TripBlockFn& each) {
   bool ok = true;
   while (left > 0 && ok) {
     std::size_t want = std::min(left, BLOCK_RECORDS) * RECORD, got = 0;
-    while (got < want) {
-      ssize_t n = read(fd, block.data() + got, want - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ok = false;  // an error, or the file shrank meanwhile
-        break;
-      }
-      got += std::size_t(n);
-    }
+    // An error, or the file shrank meanwhile.
+    ok = tui::ReadNext(fd, block.data(), want, got) && got == want;
     std::size_t whole = got / RECORD;
     if (whole > 0) each(block.data(), whole);
     left -= whole;
   }
-  close(fd);
+  tui::CloseFile(fd);
   return ok;
 }
 
@@ -120,7 +99,7 @@ bool ReadTripBlocks(const std::string& path, const std::vector<std::uint32_t>* p
   int fd = OpenLog(path, inFile);
   if (fd < 0) return false;
   bool ok = ReadPlaces(fd, inFile, *places, each);
-  close(fd);
+  tui::CloseFile(fd);
   return ok;
 }
 

@@ -26,13 +26,6 @@ using app::TripField;
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
-std::string TrimBlanks(std::string_view s) {
-  std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string_view::npos) return {};
-  std::size_t b = s.find_last_not_of(" \t");
-  return std::string(s.substr(a, b - a + 1));
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -133,7 +126,7 @@ std::string JoinCommentLines(std::string_view s) {
 }
 
 std::string NumberPart(std::string_view cell) {
-  std::string t = TrimBlanks(cell);
+  std::string t = tui::Trim(cell, tui::Blanks::SpacesTabs);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   return t;
 }
@@ -169,7 +162,7 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       // for a formula is not part of the trip.
       if (FormulaPrefixed(cell)) cell.remove_prefix(1);
       std::string value = f == TripField::Comments ? JoinCommentLines(cell) : std::string(cell);
-      if (f == TripField::TripDate) value = DateCell(TrimBlanks(value));
+      if (f == TripField::TripDate) value = DateCell(tui::Trim(value, tui::Blanks::SpacesTabs));
       if (value.empty()) return true;  // as a new trip has it
       std::string text, why;
       if (!ToRecordText(value, text, why)) {
@@ -362,7 +355,7 @@ bool ReadHeader(const CsvRow& header, std::size_t cells, std::vector<int>& field
   std::vector<bool> seen(app::TRIP_FIELDS.size(), false);
   bool anyField = false;
   for (std::size_t c = 0; c < cells; ++c) {
-    std::string name = TrimBlanks(header.Cells[c]);
+    std::string name = tui::Trim(header.Cells[c], tui::Blanks::SpacesTabs);
     if (name.empty()) {
       out.Notes.push_back("Column " + std::to_string(c + 1) + " has no name and is ignored");
       continue;

@@ -23,7 +23,8 @@ constexpr tui::Attr TEXT_ATTR = 0x13;    // cyan on blue
 constexpr tui::Attr STATUS_ATTR = 0x1E;  // yellow on blue, on the top border
 constexpr tui::Attr BAR_ATTR = 0x1E;
 constexpr int STATUS_COLUMN = 15;
-constexpr int PAGE = 22;  // PgUp and PgDn keep one line of the old page
+constexpr int PAGE = 22;        // PgUp and PgDn keep one line of the old page
+constexpr int WHEEL_LINES = 3;  // lines a notch of the mouse wheel scrolls
 // The progress window and where its bar grows: over the frame's 32 cells.
 constexpr int PROGRESS_ROWS = 8, PROGRESS_COLS = 60;
 constexpr int PROGRESS_FRAME_ROW = 4, BAR_ROW = 5, BAR_COL = 14;
@@ -94,6 +95,10 @@ bool ViewerKey(ViewerPosition& view, int key, int lineCount) {
     top = std::max(top - 1, 1);
   } else if (key == -scan::DOWN) {
     if (top + PAGE < lineCount) ++top;  // until the last line is on the bottom row
+  } else if (key == -scan::WHEEL_UP) {
+    top = std::max(top - WHEEL_LINES, 1);
+  } else if (key == -scan::WHEEL_DOWN) {
+    top = std::max(std::min(top + WHEEL_LINES, lineCount - PAGE), top);
   } else if (key == -scan::PGUP) {
     top = std::max(top - PAGE, 1);
   } else if (key == -scan::PGDN) {
@@ -130,15 +135,14 @@ bool IndexDocument(int fd, LineIndex& index, std::string& error) {
   int shown = -1;
   static std::uint8_t buf[65536];
   while (!index.Cut) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = std::strerror(errno);
+    std::size_t n = 0;
+    if (tui::FileStatus s = tui::ReadNext(fd, buf, sizeof buf, n); !s) {
+      error = s.Why();
       ok = false;
       break;
     }
     if (n == 0) break;
-    IndexBytes(index, buf, std::size_t(n));
+    IndexBytes(index, buf, n);
     const int bar = int(std::min<std::int64_t>(index.Position / step, BAR_HALF_CELLS));
     if (bar != shown) tui::PrintAt(BAR_ROW, BAR_COL, BAR_ATTR, app::ProgressBarText(bar));
     shown = bar;
@@ -160,18 +164,19 @@ std::string ReadRow(int fd, const LineIndex& index, int n, int leftColumn) {
   const std::int64_t skip = leftColumn - 1;
   if (skip >= line.Length) return {};
   std::string text(std::size_t(std::min<std::int64_t>(line.Length - skip, DOCUMENT_COLUMNS)), ' ');
-  ssize_t got = pread(fd, text.data(), text.size(), off_t(line.Start + skip));
-  text.resize(got > 0 ? std::size_t(got) : 0);
+  std::size_t got = 0;
+  tui::ReadAt(fd, line.Start + skip, text.data(), text.size(), got);
+  text.resize(got);
   return text;
 }
 
 // The document stays open while it is shown; closed on every way out.
-struct OpenFile {
+struct DocumentFile {
   int fd = -1;
-  explicit OpenFile(int f) : fd(f) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
+  DocumentFile() = default;
+  DocumentFile(const DocumentFile&) = delete;
+  DocumentFile& operator=(const DocumentFile&) = delete;
+  ~DocumentFile() {
     if (fd >= 0) close(fd);
   }
 };
@@ -189,10 +194,9 @@ void DrawDocument(int fd, const LineIndex& index, const ViewerPosition& view) {
 
 void ViewDocumentFile(const std::string& path, std::string_view name) {
   std::string error;
-  OpenFile file{tui::OpenOrdinaryFile(path, O_RDONLY, &error)};
-  if (file.fd < 0) {
-    app::Beep();
-    app::ShowMessage(app::ResourceOpenMessage(name, path, error));
+  DocumentFile file;
+  if (tui::FileStatus s = tui::OpenFile(path, O_RDONLY, file.fd); !s) {
+    app::Complain(app::ResourceOpenMessage(name, path, s.Why()));
     return;
   }
   tui::HideMouse();

@@ -53,15 +53,6 @@ unsigned char LowerCp437(unsigned char c) {
   }
 }
 
-bool IsBlankByte(unsigned char c) { return c == ' ' || c == 0 || c == 0xFF || c == '\t'; }
-
-std::string_view Trimmed(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && IsBlankByte(static_cast<unsigned char>(s[a]))) ++a;
-  while (b > a && IsBlankByte(static_cast<unsigned char>(s[b - 1]))) --b;
-  return s.substr(a, b - a);
-}
-
 // The groups of one table, keyed by the value's bytes folded in place (no
 // string made per trip): an open-addressing table of fixed-size keys, which
 // fit every grouped field (22 bytes at most).
@@ -116,7 +107,7 @@ void Grow(Groups& groups) {
 
 // The group of a value: its blanks around taken off, its letters folded.
 Group& GroupOf(Groups& groups, std::string_view value) {
-  std::string_view trimmed = Trimmed(value);
+  std::string_view trimmed = tui::TrimView(value, tui::Blanks::FieldFill);
   char key[KEY_MOST];
   std::size_t length = std::min(trimmed.size(), KEY_MOST);
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the folded bytes
@@ -192,7 +183,7 @@ std::string RightAligned(const std::string& s, std::size_t width) {
 }  // namespace
 
 std::string GroupKey(std::string_view text) {
-  std::string key(Trimmed(text));
+  std::string key(tui::TrimView(text, tui::Blanks::FieldFill));
   for (char& c : key) c = char(LowerCp437(static_cast<unsigned char>(c)));
   return key;
 }

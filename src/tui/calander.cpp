@@ -1,5 +1,5 @@
 // The month calendar window: a title with the month and year, the weekday
-// header and up to six week rows, the chosen day blinking.
+// header and up to six week rows, the chosen day blinking in a colour of its own.
 #include <algorithm>
 #include <string>
 
@@ -21,6 +21,13 @@ int ClampMonth(int month) { return std::clamp(month, 1, 12); }
 // Position (0-based) of day d's two digits in the grid of a month whose first
 // falls on `weekday`.
 int DayOffset(int weekday, int day) { return 5 * weekday + 5 * day - 4; }
+
+// The chosen day blinks, and has a colour of its own too (yellow, or bright
+// white on a yellow calendar), for terminals where blink is off or ignored.
+Attr DayAttr(Attr attr) {
+  const int fg = (attr & 0x0F) == 0x0E ? 0x0F : 0x0E;
+  return Attr((attr & 0x70) | fg | 0x80);
+}
 
 }  // namespace
 
@@ -83,7 +90,7 @@ void PopupCalendar(int row, int col, int month, int day, int year, Attr attr, in
 
   if (day >= 1 && day <= DaysInMonth(month, year)) {
     const int at = DayOffset(FirstWeekday(month, year), day);
-    PrintAt(4 + at / 35, 2 + at % 35, Attr(attr + 128), grid.substr(at, 2));
+    PrintAt(4 + at / 35, 2 + at % 35, DayAttr(attr), grid.substr(at, 2));
   }
 }
 

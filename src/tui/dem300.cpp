@@ -23,11 +23,6 @@ bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
-std::string Trimmed(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
 // A number in its field: the toolkit's picture formatter with the field's
 // mask ("#####.##"). A number too wide for the field, or one a damaged record
 // holds that is not a number at all, shows as asterisks rather than a wrong
@@ -399,7 +394,7 @@ void DrawObject(const FormObject& o) {
   const FormWindow& fw = WindowState(o.window);
   const bool focused = fw.currentObject == o.number;
   const Attr a = NormalAttr(o), fa = FocusAttr(o);
-  const std::string label = Trimmed(o.label);
+  const std::string label = TrimRight(o.label, Blanks::SpacesNuls);
   auto hotIndex = [&](const std::string& text, int from) -> int {
     if (o.hot == ' ' || o.hot == '\0') return -1;
     for (int i = from; i < int(text.size()); ++i)
@@ -701,6 +696,9 @@ int CurrentFormObject() {
 namespace detail {
 
 bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
+
+void SetLastFormObject(int object) { State().lastEventObject = object; }
+int LastFormObject() { return State().lastEventObject; }
 
 void FormWindowClosed(int handle) {
   FormState& s = State();

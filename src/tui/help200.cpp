@@ -30,9 +30,9 @@ std::string LibraryPath(int topic, const HelpContext& context) {
 
 // Reads the whole file; false when it cannot be opened.
 bool ReadLibrary(const std::string& path, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-  std::string data, why;
+  std::string data;
   tooLarge = false;
-  if (!ReadOrdinaryFile(path, std::size_t(MAX_LIBRARY_BYTES), data, why)) {
+  if (!ReadWhole(path, std::size_t(MAX_LIBRARY_BYTES), data)) {
     // A file that is there but too large is told apart from a missing one.
     tooLarge = FileExists(path) == 0;
     return tooLarge;
@@ -95,7 +95,9 @@ int LoadHelpFrom(const std::vector<std::uint8_t>& file, int topic, const HelpCon
   if (context.Mode == 1) flags = t.flags;
   if (context.Mode == 2) flags = t.flags | (t.helpWindow ? WF_HELP : 0);
   DefineWindow(handle, t.virtualRows, t.virtualCols, t.attr, t.border, t.shadow, t.effect, flags);
-  if (t.titlePos != 0) SetWindowTitle(t.titlePos, t.title);
+  // A blank either side keeps the title off the frame's lines, as every other
+  // window's title is (the no-break blank: a title's trailing blanks are cut).
+  if (t.titlePos != 0) SetWindowTitle(t.titlePos, "\xFF" + t.title + "\xFF");
   FillVirtualScreen(t, std::min(t.virtualRows, GetWindowInfo(handle).virtualRows));
   SetToolkitError(0);
   return handle;

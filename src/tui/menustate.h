@@ -25,6 +25,13 @@ MenuTables& Menus();
 void ResetMenuState();
 // LoadMenus on a file already read.
 int LoadMenusFrom(res::ByteView file, int resourceNo, int menuNo);
+// The event of a menu choice: 14 with the choice code, menu x 100 + item.
+inline Response MenuChoice(int choice) {
+  Event e;
+  e.code = EV_MENU;
+  e.command = choice;
+  return EventOf(std::move(e));
+}
 const menufile::Item& MenuItemAt(int menu, int item);  // a blank item when out of range
 int ItemCount(int menu);
 int ItemWidth(int menu);  // clamped so that the menu window fits the screen
@@ -76,11 +83,14 @@ void InWindow(int handle, F paint) {
   if (previous != handle && previous != 0 && WindowOpen(previous)) SelectWindow(previous);
 }
 
+// A pop-up's items in a column or along a row.
+enum class PopupKind { Vertical = 1, Horizontal = 2 };
+
 // Pop-up engine internals used by popevent.
 struct PopupState {
   int window = 0, serial = 0;
   int menu = 0;
-  int kind = 0;  // 1 vertical, 2 horizontal
+  PopupKind kind = PopupKind::Vertical;
   int item = 0;
   bool autoChoose = false;
   int top = 0, left = 0;     // screen position of the window
@@ -88,17 +98,21 @@ struct PopupState {
 };
 PopupState& Popup();
 void PopupHighlight(int item);
-int PopupChoose();                  // event 14 for the current item, -2 if it cannot be chosen
+Response PopupChoose();             // event 14 for the current item, handled if it cannot be chosen
 bool PopupSelectable(int item);     // an item of the open pop-up that can be chosen
 int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
-int PopupKeyEngine(const KeyInfo& key);
+Response PopupKeyEngine(const KeyInfo& key);
 void PopupForgotten();  // its window is gone: forget it and clear its zones
+
+// The menu bar: idle, a title highlighted without its pull-down, or a
+// pull-down open.
+enum class BarMode { Idle = 1, Title = 2, Open = 3 };
 
 // Menu-bar internals used by pulevent.
 struct BarState {
   bool enabled = false;
   bool create = false;  // every item selectable
-  int mode = 1;         // 1 idle, 2 title highlighted, 3 pull-down open
+  BarMode mode = BarMode::Idle;
   int menu = 1, item = 0;
   int window = 0, serial = 0;
   int titleCol[MENU_BAR_MAX + 1] = {};  // screen column of each title
@@ -110,11 +124,11 @@ struct BarState {
 BarState& Bar();
 bool BarSelectable(int menu, int item);
 void BarMouseMove(int menu, int item);  // the "mmove" target: menu 0 = none
-int BarChoose();
+Response BarChoose();
 void BarReset();
 int BarTitleAt(int col);  // title under a column of row 1, 0 when none
-int BarKey(const KeyInfo& key);
-int BarCommand(std::string_view command, int& choice);
+Response BarKey(const KeyInfo& key);
+int RunBarCommand(MenuBarCommand command, int& choice);
 
 // What a key means to a menu engine (the bar's pull-downs, the pop-ups).
 enum class MenuKey { Left, Right, Up, Down, Help, OtherExtended, Choose, Back, Character };

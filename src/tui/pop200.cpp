@@ -14,7 +14,6 @@ namespace {
 
 PopupState popup;
 
-constexpr int VERTICAL = 1, HORIZONTAL = 2;
 constexpr int LIST_ZONE = 33;
 constexpr int FIRST_ITEM_ZONE = 21, LAST_ITEM_ZONE = 32;
 
@@ -36,7 +35,7 @@ void PaintItem(int item, bool highlighted) {
   if (!popup.window || item < 1 || item > ItemCount(popup.menu)) return;
   ItemPaint paint = PopupPaint();
   InWindow(popup.window, [&] {
-    if (popup.kind == VERTICAL) {
+    if (popup.kind == PopupKind::Vertical) {
       PaintMenuItem(popup.menu, item, item + 1, paint, highlighted);
     } else {
       const menufile::Item& it = MenuItemAt(popup.menu, item);
@@ -47,7 +46,7 @@ void PaintItem(int item, bool highlighted) {
   });
 }
 
-void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, int kind) {
+void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, PopupKind kind) {
   ClosePopupMenu();
   int count = ItemCount(menuNo);
   if (menuNo < 1 || menuNo > MENU_SLOTS || count == 0) return;
@@ -56,7 +55,7 @@ void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, int kin
   popup.kind = kind;
   popup.autoChoose = autoChoose != 0;
   int rows, cols;
-  if (kind == VERTICAL) {
+  if (kind == PopupKind::Vertical) {
     rows = count + 2;
     cols = ItemWidth(menuNo) + 4;
   } else {
@@ -81,11 +80,11 @@ void Open(int menuNo, int row, int col, int autoChoose, int windowFlags, int kin
   popup.left = info.left;
   InWindow(popup.window, [&] {
     PaintMenuFrame(rows, cols, paint);
-    if (kind == VERTICAL) {
+    if (kind == PopupKind::Vertical) {
       for (int i = 1; i <= count; ++i) PaintMenuItem(menuNo, i, i + 1, paint, false);
     }
   });
-  if (kind == VERTICAL) {
+  if (kind == PopupKind::Vertical) {
     SetZone(Zones::Menu, LIST_ZONE, info.top + 1, info.left + 1, info.top + count,
             info.left + cols - 2);
   } else {
@@ -119,15 +118,14 @@ void PopupHighlight(int item) {
   SetCurrentHelpTopic(MenuItemAt(popup.menu, item).HelpTopic);
 }
 
-int PopupChoose() {
-  if (!popup.window || !PopupSelectable(popup.item)) return -2;
-  SetLastChoice(popup.menu * 100 + popup.item);
-  return EV_MENU;
+Response PopupChoose() {
+  if (!popup.window || !PopupSelectable(popup.item)) return Handled();
+  return MenuChoice(popup.menu * 100 + popup.item);
 }
 
 int PopupItemAt(int row, int col) {
   if (!popup.window) return 0;
-  if (popup.kind == VERTICAL) {
+  if (popup.kind == PopupKind::Vertical) {
     int item = row - popup.top;
     int width = ItemWidth(popup.menu) + 2;
     if (item >= 1 && item <= ItemCount(popup.menu) && col > popup.left && col <= popup.left + width)
@@ -143,23 +141,23 @@ int PopupItemAt(int row, int col) {
   return 0;
 }
 
-int PopupKeyEngine(const KeyInfo& key) {
-  if (!popup.window || key.key.empty()) return 0;
+Response PopupKeyEngine(const KeyInfo& key) {
+  if (!popup.window || key.key.empty()) return NotHandled();
   switch (MenuKeyOf(key)) {
     case MenuKey::Left:
     case MenuKey::Up:
       PopupHighlight(NextSelectable(popup.item, -1));
-      return -2;
+      return Handled();
     case MenuKey::Right:
     case MenuKey::Down:
       PopupHighlight(NextSelectable(popup.item, 1));
-      return -2;
+      return Handled();
     case MenuKey::Help:
-      return EV_F1;
+      return EventOf(EV_F1);
     case MenuKey::OtherExtended:
-      return -2;
+      return Handled();
     case MenuKey::Back:
-      return EV_ESC;
+      return EventOf(EV_ESC);
     case MenuKey::Choose:
       return PopupChoose();
     case MenuKey::Character:
@@ -169,9 +167,9 @@ int PopupKeyEngine(const KeyInfo& key) {
   for (int i = 1; i <= ItemCount(popup.menu); ++i) {
     if (!PopupSelectable(i) || HotLetterOf(popup.menu, i) != up) continue;
     PopupHighlight(i);
-    return popup.autoChoose ? PopupChoose() : -2;
+    return popup.autoChoose ? PopupChoose() : Handled();
   }
-  return -2;
+  return Handled();
 }
 
 void PopupForgotten() {
@@ -182,11 +180,11 @@ void PopupForgotten() {
 }  // namespace detail
 
 void OpenPopupMenu(int menuNo, int row, int col, int, int autoChoose, int windowFlags) {
-  detail::Open(menuNo, row, col, autoChoose, windowFlags, detail::VERTICAL);
+  detail::Open(menuNo, row, col, autoChoose, windowFlags, detail::PopupKind::Vertical);
 }
 
 void OpenPopupBar(int menuNo, int row, int col, int autoChoose, int windowFlags) {
-  detail::Open(menuNo, row, col, autoChoose, windowFlags, detail::HORIZONTAL);
+  detail::Open(menuNo, row, col, autoChoose, windowFlags, detail::PopupKind::Horizontal);
 }
 
 void ClosePopupMenu() {
@@ -195,11 +193,11 @@ void ClosePopupMenu() {
   detail::CloseMenuWindow(handle, serial);
 }
 
-int PopupEngine(std::string_view command, int& item) {
+int PopupEngine(MenuBarCommand command, int& item) {
   if (!detail::popup.window) return 0;
-  if (command == "reset" || command == "create") {
+  if (command == MenuBarCommand::Reset || command == MenuBarCommand::Create) {
     detail::PopupHighlight(detail::FirstSelectable());
-  } else if (command == "move" && detail::PopupSelectable(item)) {
+  } else if (command == MenuBarCommand::Move && detail::PopupSelectable(item)) {
     detail::PopupHighlight(item);
   }
   return 0;

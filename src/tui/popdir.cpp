@@ -55,12 +55,8 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string Trim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  std::size_t b = 0;
-  while (b < s.size() && s[b] == ' ') ++b;
-  return s.substr(b);
-}
+// A typed or listed name: blanks and zero bytes off its end, blanks off its start.
+std::string TrimName(std::string_view s) { return TrimLeft(TrimRightView(s, Blanks::SpacesNuls)); }
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
@@ -340,14 +336,15 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   int pressedOn = -1;
   bool pressOnCurrent = false;
   auto ok = [&]() {
-    std::string typed = Trim(p.Text(0));
+    std::string typed = TrimName(p.Text(0));
     std::string real;
     bool listed = false;  // a file of the list, whatever characters its name holds
     if (typed.empty()) {
       // Enter on the list itself takes the highlighted entry.
       listed = CurrentFormObject() != 1 && p.Count() > 0;
       if (listed) real = p.entries[p.current].name;
-    } else if (p.Count() > 0 && typed == Trim(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
+    } else if (p.Count() > 0 &&
+               typed == TrimName(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
       // The highlighted entry as the field shows it (a long name cut to the
       // field): its real name.
       real = p.entries[p.current].name;

@@ -40,14 +40,14 @@ void DrawBar() {
   for (int z = 0; z <= 19; ++z)
     if (z != PULLDOWN_ZONE || bar.window == 0) ClearZone(Zones::Menu, z);
   SetZone(Zones::Menu, 0, 1, 1, 1, screen::COLS);
-  bool showHot = bar.hotShown || bar.mode >= 2;
+  bool showHot = bar.hotShown || bar.mode != BarMode::Idle;
   int col = 3;
   for (int k = 1; k <= MENU_BAR_MAX; ++k) bar.titleCol[k] = 0;
   for (int k = 1; k <= TitleCount() && col <= screen::COLS; ++k) {
     const menufile::Item& title = MenuItemAt(k, 0);
     std::string text = title.Text.substr(0, std::size_t(screen::COLS - col + 1));
     bar.titleCol[k] = col;
-    bool lit = bar.mode >= 2 && k == bar.menu;
+    bool lit = bar.mode != BarMode::Idle && k == bar.menu;
     if (lit) {
       std::string zone = " " + text + (col + int(text.size()) <= screen::COLS ? " " : "");
       PrintScreen(1, col - 1, Attr(c.TitleHighlightAttr), zone);
@@ -92,7 +92,7 @@ void MoveItem(int item) {
 void OpenPulldown(int menu, int item) {
   ClosePulldown();
   bar.menu = menu;
-  bar.mode = 3;
+  bar.mode = BarMode::Open;
   bar.item = item;
   DrawBar();
   int count = ItemCount(menu);
@@ -122,13 +122,13 @@ void HighlightTitle(int menu) {
   ClosePulldown();
   bar.menu = menu;
   bar.item = 0;
-  bar.mode = 2;
+  bar.mode = BarMode::Title;
   DrawBar();
   SetCurrentHelpTopic(MenuItemAt(menu, 0).HelpTopic);
 }
 
 // Alt+letter, or a letter in keyboard mode: the title with that hot letter.
-int TitleLetter(char letter) {
+Response TitleLetter(char letter) {
   char up = char(std::toupper(static_cast<unsigned char>(letter)));
   for (int k = 1; k <= TitleCount(); ++k) {
     if (bar.titleCol[k] == 0 || HotLetterOf(k, 0) != up) continue;
@@ -139,24 +139,24 @@ int TitleLetter(char letter) {
       return BarChoose();
     }
     OpenPulldown(k, FirstSelectable(k));
-    return -2;
+    return Handled();
   }
-  return -1;
+  return NotHandled();  // no title has it
 }
 
-int ItemLetter(char letter) {
+Response ItemLetter(char letter) {
   char up = char(std::toupper(static_cast<unsigned char>(letter)));
   for (int i = 1; i <= ItemCount(bar.menu); ++i) {
     if (!BarSelectable(bar.menu, i) || HotLetterOf(bar.menu, i) != up) continue;
     MoveItem(i);
     if (bar.chooseOnHot) return BarChoose();
-    return -2;
+    return Handled();
   }
-  return -2;
+  return Handled();
 }
 
 void GoToTitle(int menu) {
-  if (bar.mode == 3)
+  if (bar.mode == BarMode::Open)
     OpenPulldown(menu, FirstSelectable(menu));
   else
     HighlightTitle(menu);
@@ -183,121 +183,121 @@ int BarTitleAt(int col) {
 
 void BarReset() {
   ClosePulldown();
-  bar.mode = 1;
+  bar.mode = BarMode::Idle;
   bar.item = 0;
   bar.hotShown = false;
   bar.create = false;
   DrawBar();
 }
 
-int BarChoose() {
-  SetLastChoice(bar.menu * 100 + bar.item);
+Response BarChoose() {
+  const int choice = bar.menu * 100 + bar.item;
   if (!bar.stayOpen) BarReset();
-  return EV_MENU;
+  return MenuChoice(choice);
 }
 
 void BarMouseMove(int menu, int item) {
   if (menu < 1 || menu > TitleCount()) return;
   if (item == 0) {
-    if (bar.mode != 3 || menu != bar.menu) OpenPulldown(menu, FirstSelectable(menu));
+    if (bar.mode != BarMode::Open || menu != bar.menu) OpenPulldown(menu, FirstSelectable(menu));
   } else if (menu == bar.menu && bar.window && BarSelectable(menu, item)) {
     MoveItem(item);
   }
 }
 
-int BarKey(const KeyInfo& key) {
-  if (!bar.enabled || TitleCount() == 0) return 0;
+Response BarKey(const KeyInfo& key) {
+  if (!bar.enabled || TitleCount() == 0) return NotHandled();
   if ((key.shift & screen::SHIFT_ALT) && key.altLetter) {
     bar.altUsed = true;
     return TitleLetter(key.altLetter);
   }
-  if (bar.mode == 1 || key.key.empty()) return 0;
+  if (bar.mode == BarMode::Idle || key.key.empty()) return NotHandled();
   int count = TitleCount();
   switch (MenuKeyOf(key)) {
     case MenuKey::Left:
       GoToTitle(bar.menu <= 1 ? count : bar.menu - 1);
-      return -2;
+      return Handled();
     case MenuKey::Right:
       GoToTitle(bar.menu % count + 1);
-      return -2;
+      return Handled();
     case MenuKey::Down:
-      if (bar.mode == 2)
+      if (bar.mode == BarMode::Title)
         OpenPulldown(bar.menu, FirstSelectable(bar.menu));
       else if (bar.window)
         MoveItem(NextSelectable(bar.menu, bar.item, 1));
-      return -2;
+      return Handled();
     case MenuKey::Up:
-      if (bar.mode == 3 && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
-      return -2;
+      if (bar.mode == BarMode::Open && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
+      return Handled();
     case MenuKey::Help:  // help on the highlighted item
-      return EV_F1;
+      return EventOf(EV_F1);
     case MenuKey::OtherExtended:
-      return -2;
+      return Handled();
     case MenuKey::Choose:
-      if (bar.mode == 3) {
+      if (bar.mode == BarMode::Open) {
         if (ItemCount(bar.menu) == 0) return BarChoose();
         if (bar.window && BarSelectable(bar.menu, bar.item)) return BarChoose();
-        return -2;
+        return Handled();
       }
       if (ItemCount(bar.menu) == 0) return BarChoose();
       OpenPulldown(bar.menu, FirstSelectable(bar.menu));
-      return -2;
+      return Handled();
     case MenuKey::Back:
-      if (bar.mode == 3)
+      if (bar.mode == BarMode::Open)
         HighlightTitle(bar.menu);
       else
         BarReset();
-      return -2;
+      return Handled();
     case MenuKey::Character: {
       char c = key.key[0];
-      if (!std::isalnum(static_cast<unsigned char>(c))) return -2;
-      if (bar.mode == 2) {
-        int result = TitleLetter(c);
-        return result == -1 ? -2 : result;
+      if (!std::isalnum(static_cast<unsigned char>(c))) return Handled();
+      if (bar.mode == BarMode::Title) {
+        Response r = TitleLetter(c);
+        return r.is == Response::Is::NotHandled ? Handled() : r;
       }
       return ItemLetter(c);
     }
   }
-  return -2;
+  return Handled();
 }
 
-int BarCommand(std::string_view command, int& choice) {
-  if (command == "reset") {
+int RunBarCommand(MenuBarCommand command, int& choice) {
+  if (command == MenuBarCommand::Reset) {
     BarReset();
     return 0;
   }
-  if (command == "create") {
+  if (command == MenuBarCommand::Create) {
     BarReset();
     bar.create = true;
     return 0;
   }
   if (!bar.enabled || TitleCount() == 0) return 0;
-  if (command == "ap") {
+  if (command == MenuBarCommand::AltPressed) {
     // A new hold of Alt: a choice made with the last one ended its pass
     // without an Alt-released.
     bar.altUsed = false;
-    if (bar.mode == 1 && !bar.hotShown) {
+    if (bar.mode == BarMode::Idle && !bar.hotShown) {
       bar.hotShown = true;
       DrawBar();
     }
     return 0;
   }
-  if (command == "ar") {
+  if (command == MenuBarCommand::AltReleased) {
     if (bar.altUsed) {
       // Alt was held for a letter, not tapped.
       bar.altUsed = false;
-      if (bar.mode == 1 && bar.hotShown) BarReset();
+      if (bar.mode == BarMode::Idle && bar.hotShown) BarReset();
       return 0;
     }
-    if (bar.mode == 1)
+    if (bar.mode == BarMode::Idle)
       HighlightTitle(1);
-    else if (bar.mode == 2)
+    else if (bar.mode == BarMode::Title)
       BarReset();
     else
       HighlightTitle(bar.menu);
     return 0;
   }
-  if (command == "move") {
+  if (command == MenuBarCommand::Move) {
     int menu = choice / 100, item = choice % 100;
     if (menu < 1 || menu > TitleCount()) return 0;
     OpenPulldown(menu, BarSelectable(menu, item) ? item : FirstSelectable(menu));
@@ -308,8 +308,8 @@ int BarCommand(std::string_view command, int& choice) {
 
 }  // namespace detail
 
-int MenuBarEngine(std::string_view command, int& choice) {
-  return detail::BarCommand(command, choice);
+int MenuBarEngine(MenuBarCommand command, int& choice) {
+  return detail::RunBarCommand(command, choice);
 }
 
 void EnableMenuBar() {

@@ -63,24 +63,16 @@ void PutText(Bytes& out, std::string_view text) { out.insert(out.end(), text.beg
 
 int ReadWholeFile(const std::string& path, Bytes& bytes) {
   bytes.clear();
-  int fd = OpenOrdinaryFile(path, O_RDONLY);
-  std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
-  if (!f) {
-    if (fd >= 0) close(fd);
-    return ERR_FILE_NOT_FOUND;
-  }
+  int fd = -1;
+  if (!OpenFile(path, O_RDONLY, fd)) return ERR_FILE_NOT_FOUND;
   // One byte over the largest file the format can address, so that a longer
   // file is still seen as one without reading all of it.
   bytes.resize(MAX_FILE_BYTES + 1);
-  std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  bytes.resize(n);
-  if (bad) {
-    bytes.clear();
-    return ERR_FILE_NOT_FOUND;
-  }
-  return 0;
+  std::size_t n = 0;
+  FileStatus s = ReadAt(fd, 0, bytes.data(), bytes.size(), n);
+  CloseFile(fd);
+  bytes.resize(s ? n : 0);
+  return s ? 0 : ERR_FILE_NOT_FOUND;
 }
 
 void ResourceImage::Set(int section, int resource, Bytes body) {

@@ -8,8 +8,11 @@
 //   termios raw (no echo, no signals from keys, no flow control: Ctrl-C,
 //   Ctrl-Z, Ctrl-Q and Ctrl-S arrive as keys), alternate screen, autowrap off
 //   (writing the last cell must not scroll), cursor hidden unless placed,
-//   mouse reporting 1000/1002/1003 with SGR coordinates (1006), and xterm's
+//   mouse reporting 1000/1002/1003 with SGR coordinates (1006), bracketed
+//   paste (2004, so that pasted line breaks are not Enter), and xterm's
 //   metaSendsEscape so that Alt-x arrives as ESC x.
+// Ctrl+L repaints the whole screen (after another program wrote over it), as
+// does the return from a suspension; the key itself goes no further.
 // The Linux console gets neither mouse modes nor the resize request: it has
 // no mouse without gpm and cannot resize itself.
 #include <fcntl.h>
@@ -38,6 +41,7 @@
 #include "screen_term_info.h"
 #include "screen_term_output.h"
 #include "screen_term_printer.h"
+#include "tui_keys.h"
 
 namespace tui::screen {
 namespace {
@@ -55,6 +59,7 @@ struct Backend {
   bool clearFirst = true;  // the terminal may hold anything: clear before drawing
   std::vector<keys::ExtraSequence> extra;
   std::string pending;  // input bytes not yet decoded
+  keys::DecodeState decodeState;
   long lastInputMs = 0;
   std::deque<Key> keys;
   bool mouseArrived = false;
@@ -212,11 +217,12 @@ void BuildModeStrings(const term::TermInfo& info) {
   s += "\x1b[?25l";  // cursor hidden until placed
   if (tb.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
   if (tb.xtermLike) s += "\x1b[?1036s\x1b[?1036h";  // save, then metaSendsEscape on
+  if (tb.xtermLike) s += "\x1b[?2004h";             // bracketed paste
 
   std::string& r = tb.restore;
   r.clear();
   if (tb.mouse) r += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-  if (tb.xtermLike) r += "\x1b[?1036r";
+  if (tb.xtermLike) r += "\x1b[?2004l\x1b[?1036r";
   r += "\x1b[0m";
   r += tb.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";  // the terminal's own cursor shape
   r += "\x1b[?7h\x1b[?25h";
@@ -243,6 +249,7 @@ void EnterTerminal() {
   tb.state.Invalidate();
   tb.clearFirst = true;
   tb.noticeShown = false;
+  tb.decodeState = {};  // a paste cut off by the shell or a stop is over
   ReadSize();
 }
 
@@ -301,7 +308,7 @@ void DecodePending() {
   if (tb.pending.empty()) return;
   bool complete = MonotonicMs() - tb.lastInputMs >= tb.escDelayMs;
   std::vector<keys::Input> inputs;
-  std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra);
+  std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra, &tb.decodeState);
   tb.pending.erase(0, used);
   // While the size notice hides the screen, keys and clicks are dropped:
   // nothing may happen that the user cannot see.
@@ -314,6 +321,10 @@ void DecodePending() {
       continue;
     }
     Key k = in.key;
+    if (k.ch == key::Ctrl('l') && !(k.shift & SHIFT_ALT)) {
+      tb.clearFirst = true;  // the next flush clears and sends every cell
+      continue;
+    }
     // The console sends the same bytes for Left and Ctrl-Left; its shift
     // state tells them apart.
     if (tb.consoleShift && k.ch == 0 && (ConsoleShift() & SHIFT_CTRL)) k = keys::WithCtrl(k);
@@ -381,10 +392,10 @@ void Init() {
   tb.extra = info.keys;
 
   const char* noColour = std::getenv("NO_COLOR");
-  bool mono = (noColour != nullptr && *noColour != 0) || (info.known && info.colours < 8);
-  tb.options.colour = mono              ? term::ColourMode::Mono
-                      : tb.linuxConsole ? term::ColourMode::BoldBright
-                                        : term::ColourMode::Ansi16;
+  tb.options.colour =
+      term::ChooseColourMode(noColour != nullptr && *noColour != 0, info.known ? info.colours : 8,
+                             tb.linuxConsole, std::getenv("COLORTERM"));
+  bool mono = tb.options.colour == term::ColourMode::Mono;
   tb.options.linuxCursorShape = tb.linuxConsole;
   tb.adapter = mono ? 5 : 4;
 
@@ -427,6 +438,8 @@ void Flush() {
   std::string out;
   if (tb.clearFirst) {
     out += "\x1b[0m\x1b[H\x1b[2J";
+    // Outside the screen the window would keep the terminal's own background.
+    if (!tb.tooSmall) out += term::PaintMargin(tb.cols, tb.rows, tb.options.colour);
     tb.state.Invalidate();
     tb.clearFirst = false;
   }

@@ -2,6 +2,7 @@
 #include "screen_term_output.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cp437.h"
 
@@ -42,11 +43,75 @@ std::string MonoParams(int attr) {
   return p;
 }
 
+// The 256-colour palette past its first 16: a 6 x 6 x 6 cube of these levels,
+// then 24 greys from 8 to 238.
+constexpr int CUBE[6] = {0, 95, 135, 175, 215, 255};
+
+Rgb PaletteColour(int index) {
+  if (index >= 232) {
+    int v = 8 + 10 * (index - 232);
+    return {v, v, v};
+  }
+  int i = index - 16;
+  return {CUBE[i / 36], CUBE[i / 6 % 6], CUBE[i % 6]};
+}
+
+int Distance(Rgb a, Rgb b) {
+  return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+}
+
+// fg (38) or bg (48) in the text screen's own colour.
+void AddScreenColour(std::string& p, int which, int colour, ColourMode mode) {
+  Rgb c = ScreenColour(colour);
+  if (!p.empty()) p += ';';
+  AppendNumber(p, which);
+  if (mode == ColourMode::Direct) {
+    p += ";2;";
+    AppendNumber(p, c.r);
+    p += ';';
+    AppendNumber(p, c.g);
+    p += ';';
+    AppendNumber(p, c.b);
+  } else {
+    p += ";5;";
+    AppendNumber(p, Nearest256(c));
+  }
+}
+
 void AppendCell(std::string& out, Cell c) {
   cp437::AppendUtf8(out, cp437::ToUnicode(screen::CellChar(c)));
 }
 
 }  // namespace
+
+ColourMode ChooseColourMode(bool noColour, int terminfoColours, bool linuxConsole,
+                            const char* colorterm) {
+  if (noColour || terminfoColours < 8) return ColourMode::Mono;
+  if (linuxConsole) return ColourMode::BoldBright;
+  if (colorterm &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+    return ColourMode::Direct;
+  return terminfoColours >= 256 ? ColourMode::Indexed256 : ColourMode::Ansi16;
+}
+
+Rgb ScreenColour(int n) {
+  // Each of red, green and blue is 2/3 of full for the dim colours, with a
+  // third added for the bright ones; brown is the exception, its green halved.
+  static constexpr Rgb COLOURS[16] = {
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+  };
+  return COLOURS[n & 15];
+}
+
+int Nearest256(Rgb c) {
+  int best = 16;
+  for (int i = 17; i < 256; ++i)
+    if (Distance(PaletteColour(i), c) < Distance(PaletteColour(best), c)) best = i;
+  return best;
+}
 
 std::string Sgr(int attr, int previous, ColourMode mode) {
   if (attr == previous) return {};
@@ -65,13 +130,17 @@ std::string Sgr(int attr, int previous, ColourMode mode) {
   int pfg = previous & 0x0F, pbg = (previous >> 4) & 0x07;
   bool pblink = previous & 0x80;
   if (full) add(0);
-  if (mode == ColourMode::BoldBright) {
+  if (mode == ColourMode::Indexed256 || mode == ColourMode::Direct) {
+    if (full || fg != pfg) AddScreenColour(p, 38, fg, mode);
+    if (full || bg != pbg) AddScreenColour(p, 48, bg, mode);
+  } else if (mode == ColourMode::BoldBright) {
     if (full ? (fg & 8) != 0 : (fg & 8) != (pfg & 8)) add((fg & 8) ? 1 : 22);
     if (full || (fg & 7) != (pfg & 7)) add(30 + ANSI[fg & 7]);
   } else if (full || fg != pfg) {
     add(fg < 8 ? 30 + ANSI[fg] : 90 + ANSI[fg - 8]);
   }
-  if (full || bg != pbg) add(40 + ANSI[bg]);
+  if (mode != ColourMode::Indexed256 && mode != ColourMode::Direct && (full || bg != pbg))
+    add(40 + ANSI[bg]);
   if (full ? blink : blink != pblink) add(blink ? 5 : 25);
   return "\x1b[" + p + "m";
 }
@@ -137,10 +206,13 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
   if (shown) {
     int block = frame.cursorBlock ? 1 : 0;
     if (state.cursorBlock != block) {
+      // An underline cursor is drawn in the terminal's cursor colour, which
+      // can all but vanish on a blue field: the terminal gets a block either
+      // way, steady for overwrite and blinking for insert and other objects.
       if (options.linuxCursorShape)
         out += block ? "\x1b[?6c" : "\x1b[?2c";
       else
-        out += block ? "\x1b[1 q" : "\x1b[3 q";
+        out += block ? "\x1b[2 q" : "\x1b[1 q";
       state.cursorBlock = block;
     }
     if (state.row != frame.cursorRow || state.col != frame.cursorCol) {
@@ -153,6 +225,24 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
     out += shown ? "\x1b[?25h" : "\x1b[?25l";
     state.cursorShown = shown;
   }
+}
+
+std::string PaintMargin(int cols, int rows, ColourMode mode) {
+  if (cols <= COLS && rows <= ROWS) return {};
+  std::string out = Sgr(0x07, -1, mode);
+  if (cols > COLS) {
+    const std::string blanks(std::size_t(cols - COLS), ' ');
+    for (int r = 1; r <= std::min(rows, ROWS); ++r) {
+      MoveTo(out, r, COLS + 1);
+      out += blanks;
+    }
+  }
+  const std::string line(std::size_t(cols), ' ');
+  for (int r = ROWS + 1; r <= rows; ++r) {
+    MoveTo(out, r, 1);
+    out += line;
+  }
+  return out;
 }
 
 std::vector<std::string> WrapWords(const std::string& text, int width) {

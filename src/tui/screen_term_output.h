@@ -16,7 +16,26 @@ enum class ColourMode {
   Ansi16,      // 8 colours and their bright forms (SGR 30-37, 90-97, 40-47)
   BoldBright,  // 8 colours; a bright foreground is bold (the Linux console)
   Mono,        // no colours: intensity, underline, reverse and blink only
+  // The text screen's own colours, where the terminal's 16-colour palette
+  // would be its own (xterm's grey and cyan are far from the text screen's):
+  Indexed256,  // the nearest of the 256-colour palette's fixed colours (SGR 38;5 / 48;5)
+  Direct,      // the exact colours (SGR 38;2 / 48;2)
 };
+
+// The colour mode for a terminal: NO_COLOR or fewer than 8 colours give
+// Mono, the Linux console BoldBright, COLORTERM=truecolor/24bit Direct,
+// 256 colours or more Indexed256, anything else Ansi16.
+ColourMode ChooseColourMode(bool noColour, int terminfoColours, bool linuxConsole,
+                            const char* colorterm);
+
+// The text screen's colour `n` (0-15) as red, green and blue, and the
+// 256-colour palette index nearest to it (never one of the first 16, which
+// are the terminal's own palette).
+struct Rgb {
+  int r, g, b;
+};
+Rgb ScreenColour(int n);
+int Nearest256(Rgb c);
 
 struct OutputOptions {
   ColourMode colour = ColourMode::Ansi16;
@@ -56,6 +75,10 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
 // The SGR sequence that changes the terminal's attribute from `previous`
 // (-1 = unknown) to `attr`; empty when they are the same.
 std::string Sgr(int attr, int previous, ColourMode mode);
+
+// Paints what lies outside the 80 x 25 screen in a larger terminal window
+// black: the columns right of the screen on its rows and every row below it.
+std::string PaintMargin(int cols, int rows, ColourMode mode);
 
 // What a terminal of `cols` x `rows` shows instead of the screen when it is
 // smaller than 80 x 25: the notice, cleared first and wrapped at word breaks

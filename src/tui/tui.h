@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tui_bytes.h"
+#include "tui_event.h"
 #include "tui_keys.h"
 
 namespace tui {
@@ -132,7 +133,15 @@ void RegisterHotKey(int id, std::string_view key);
 void SetClockDisplay(int window, int row, int col, Attr attr, int on);
 void SetDateDisplay(int window, int row, int col, Attr attr, int on);
 void SetEventTimeout(int ticks);
-void SetToolkitOptions(int popupZones, int objectTracking, int windowExtras);
+// Three switches, all on unless a test turns one off: CloseWindow clears the
+// pop-up menu's zones; CloseWindow deletes the window's form objects; each
+// window keeps its own print cursor.
+struct ToolkitOptions {
+  bool popupZones = true;
+  bool objectTracking = true;
+  bool windowExtras = true;
+};
+void SetToolkitOptions(const ToolkitOptions& options);
 int MouseInit(int& buttons);
 void MouseShutdown();
 void HideMouse();
@@ -158,6 +167,7 @@ bool Modal();
 }  // namespace tui
 
 #include "tui_dialog.h"
+#include "tui_file.h"
 #include "tui_form.h"
 #include "tui_help.h"
 #include "tui_menu.h"

@@ -61,9 +61,49 @@ inline void PutText(std::uint8_t* p, std::size_t width, std::string_view text) {
   std::memset(p + n, ' ', width - n);
 }
 
-inline std::string TrimRight(std::string_view s) {
-  std::size_t end = s.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+// Trimming. What counts as blank differs by where the text comes from, so
+// the caller says it:
+enum class Blanks : std::uint8_t {
+  Spaces,      // ' ' only: text the program wrote itself
+  SpacesNuls,  // ' ' and zero bytes: a fixed-width field nobody typed into
+  SpacesTabs,  // ' ' and tabs: text a user or a spreadsheet wrote
+  FieldFill,   // ' ', zero bytes, 0xFF and tabs: any filler of a stored field
+};
+constexpr bool IsBlank(char c, Blanks blanks) {
+  switch (blanks) {
+    case Blanks::Spaces:
+      return c == ' ';
+    case Blanks::SpacesNuls:
+      return c == ' ' || c == '\0';
+    case Blanks::SpacesTabs:
+      return c == ' ' || c == '\t';
+    case Blanks::FieldFill:
+      return c == ' ' || c == '\0' || c == '\t' || c == '\xFF';
+  }
+  return false;
+}
+// The text without blanks at its end, its start, or both.
+constexpr std::string_view TrimRightView(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  std::size_t end = s.size();
+  while (end > 0 && IsBlank(s[end - 1], blanks)) --end;
+  return s.substr(0, end);
+}
+constexpr std::string_view TrimLeftView(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  std::size_t start = 0;
+  while (start < s.size() && IsBlank(s[start], blanks)) ++start;
+  return s.substr(start);
+}
+constexpr std::string_view TrimView(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  return TrimLeftView(TrimRightView(s, blanks), blanks);
+}
+inline std::string TrimRight(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  return std::string(TrimRightView(s, blanks));
+}
+inline std::string TrimLeft(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  return std::string(TrimLeftView(s, blanks));
+}
+inline std::string Trim(std::string_view s, Blanks blanks = Blanks::Spaces) {
+  return std::string(TrimView(s, blanks));
 }
 
 inline std::uint16_t GetUint16LE(const std::uint8_t* p) {

@@ -93,18 +93,4 @@ int CopyFile(std::string_view source, std::string_view target);
 // (also for a directory, a pipe or a device: anything but an ordinary file).
 int FileExists(std::string_view name);
 
-// Every file the program opens by a fixed or configured name (settings,
-// tables, resources, help, documents, locations, the phone book, trip logs)
-// is opened through these: without blocking, so that a pipe or device of
-// that name is answered at once instead of hanging the program, and refused
-// unless it is an ordinary file. `flags` are open(2)'s (O_CLOEXEC is added);
-// -1 on failure with `why` saying it ("No such file or directory", "it is not
-// an ordinary file").
-int OpenOrdinaryFile(const std::string& path, int flags, std::string* why = nullptr,
-                     int mode = 0644);
-// Reads a whole ordinary file of at most `limit` bytes into `bytes`; false
-// with `why` when it cannot be opened or read, or is larger than that.
-bool ReadOrdinaryFile(const std::string& path, std::size_t limit, std::string& bytes,
-                      std::string& why);
-
 }  // namespace tui

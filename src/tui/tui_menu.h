@@ -33,11 +33,17 @@ void DisableMenuBar();
 // stayOpen: the pull-down stays open after a choice. Both start off.
 void SetMenuOptions(int chooseOnHotLetter, int stayOpen);
 
-// The menu-bar engine. Commands: "reset" (idle bar), "create" (like reset, and
-// every item becomes selectable until the next reset), "ap"/"ar" (Alt pressed
-// or released), "move" (go to the menu and item of `choice`). Returns an event
-// (14 chosen) or 0.
-int MenuBarEngine(std::string_view command, int& choice);
+// The menu-bar engine's commands.
+enum class MenuBarCommand {
+  Reset,        // the idle bar
+  Create,       // like Reset, and every item selectable until the next Reset
+  AltPressed,   // the title hot letters show
+  AltReleased,  // a lone Alt tap: the keyboard mode
+  Move,         // go to the menu and item of `choice`
+};
+
+// Runs one command on the menu bar. Returns an event (14 chosen) or 0.
+int MenuBarEngine(MenuBarCommand command, int& choice);
 
 // Pop-up menus, opened by a command in its own loop. A vertical list of
 // (count + 2) rows by (width + 4) columns, or a one-row bar of the items; row
@@ -45,9 +51,9 @@ int MenuBarEngine(std::string_view command, int& choice);
 void OpenPopupMenu(int menuNo, int row, int col, int ignored, int autoChoose, int windowFlags);
 void OpenPopupBar(int menuNo, int row, int col, int autoChoose, int windowFlags);
 void ClosePopupMenu();
-// The pop-up engine: "reset" (highlight item 1), "move" (highlight `item`).
-// Returns 0.
-int PopupEngine(std::string_view command, int& item);
+// The pop-up engine: Reset or Create highlights its first item, Move
+// highlights `item`; the Alt commands do nothing. Returns 0.
+int PopupEngine(MenuBarCommand command, int& item);
 
 // ---- what is loaded ----
 struct MenuEntry {

@@ -51,6 +51,32 @@ void Put(int row, int col, unsigned char ch, Attr attr) {
   PutScreenCell(row, col, screen::MakeCell(ch, attr));
 }
 
+// The frame's side where a rule inside the window runs into it: joined
+// (├ ┤ ╟ ╢ ╞ ╡ ╠ ╣), so the rule does not stop half a cell short of the frame.
+unsigned char JoinedSide(unsigned char side, unsigned char rule, bool left) {
+  const bool single = rule == 196;
+  if (side == 179) return single ? (left ? 195 : 180) : (left ? 198 : 181);
+  return single ? (left ? 199 : 182) : (left ? 204 : 185);
+}
+
+void JoinRules(const screen::Cell* target, int top, int left, int height, int width) {
+  for (int r = top + 1; r < top + height - 1; ++r) {
+    if (r < 1 || r > screen::ROWS) continue;
+    const struct {
+      int side, inner;
+      bool left;
+    } edges[] = {{left, left + 1, true}, {left + width - 1, left + width - 2, false}};
+    for (const auto& e : edges) {
+      if (e.side < 1 || e.side > screen::COLS || e.inner < 1 || e.inner > screen::COLS) continue;
+      const screen::Cell side = target[(r - 1) * screen::COLS + e.side - 1];
+      const unsigned char rule = screen::CellChar(target[(r - 1) * screen::COLS + e.inner - 1]);
+      const unsigned char sideChar = screen::CellChar(side);
+      if ((rule == 196 || rule == 205) && (sideChar == 179 || sideChar == 186))
+        Put(r, e.side, JoinedSide(sideChar, rule, e.left), screen::CellAttr(side));
+    }
+  }
+}
+
 }  // namespace
 
 void DrawReset(bool monochrome) {
@@ -109,6 +135,7 @@ void DrawWindowAt(const WindowRecord& w, int handle, int top, int left, int heig
       target[(row - 1) * screen::COLS + (col - 1)] = cell;
     }
   }
+  if (framed) JoinRules(target, top, left, height, width);
   if (!full || !framed) return;
 
   if ((w.flags & WF_HSCROLL) && width >= 4) {

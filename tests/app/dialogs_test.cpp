@@ -162,16 +162,16 @@ TEST_F(Dialogs, ChoicesOfTheCoreCommands) {
   app::AppState state;
   app::RunChoice(state, 802);
   EXPECT_EQ(virt::ShellRuns().size(), 1u);
-  EXPECT_EQ(state.ScreenRequest, 1);
-  state.ScreenRequest = 0;
+  EXPECT_EQ(state.ScreenRequest, app::MainScreen::Rebuild);
+  state.ScreenRequest = app::MainScreen::Keep;
   app::RunChoice(state, 801);
-  EXPECT_EQ(state.ScreenRequest, -1);
+  EXPECT_EQ(state.ScreenRequest, app::MainScreen::Quit);
   // Codes without a command do nothing.
   for (int code : {103, 106, 109, 203, 303, 305, 502, 702, 706, 709, 0, 99, 999}) {
     app::AppState before;
     app::AppState s = before;
     app::RunChoice(s, code);
-    EXPECT_EQ(s.ScreenRequest, 0) << code;
+    EXPECT_EQ(s.ScreenRequest, app::MainScreen::Keep) << code;
     EXPECT_EQ(s.CurrentFile, "") << code;
     EXPECT_EQ(tui::StackDepth(), 0) << code;
   }

@@ -45,7 +45,12 @@ const NamedFileCase CASES[] = {
        return f.OpenReadOnly(p) || f.Open(p, false);
      }},
     {"opening anything", "ANY.TXT",
-     [](const std::string& p) { return tui::OpenOrdinaryFile(p, O_RDONLY) >= 0; }},
+     [](const std::string& p) {
+       int fd = -1;
+       bool ok = bool(tui::OpenFile(p, O_RDONLY, fd));
+       tui::CloseFile(fd);
+       return ok;
+     }},
 };
 
 TEST(NamedFiles, APipeOrADirectoryOfThatNameIsRefusedAtOnce) {

@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
 #include "support/readonly.h"
 #include "tempdir.h"
 #include "tui/tui_bytes.h"
+#include "tui/tui_file.h"
 
 using app::TripField;
 using app::TripRecord;
@@ -341,8 +342,8 @@ TEST_F(RewriteTripLog, APartialRecordAtTheEndIsKept) {
 TEST_F(RewriteTripLog, ALockedLogIsBusyAndUnchanged) {
   Bytes log = Join({Trip("02-01-2024", 1), Trip("01-01-2024", 2)});
   WriteBytes(path, log);
-  app::FileLock other;
-  ASSERT_EQ(app::LockFile(path, other, error), app::LockResult::Locked);
+  tui::FileLock other;
+  ASSERT_TRUE(tui::LockFile(path, other));
   EXPECT_EQ(Sort(1, 1), app::SortOutcome::Busy);
   EXPECT_EQ(error, std::string(app::FILE_IN_USE_MESSAGE));
   EXPECT_EQ(ReadBytes(path), log);

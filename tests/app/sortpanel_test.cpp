@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/appstate.h"
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "app/sortfile.h"
 #include "app/tables.h"
 #include "app/triprecord.h"
@@ -14,6 +14,7 @@
 #include "support/screen_test.h"
 #include "tempdir.h"
 #include "tui/screen_virtual.h"
+#include "tui/tui_file.h"
 
 namespace virt = tui::virt;
 using app::TripField;
@@ -107,9 +108,9 @@ TEST_F(SortPanel, EscLeavesTheLogAsItWasAndAKeyOutOfRangeIsRefused) {
 }
 
 TEST_F(SortPanel, ABusyLogIsReportedAndNothingChanges) {
-  app::FileLock other;
+  tui::FileLock other;
   std::string error;
-  ASSERT_EQ(app::LockFile(state.CurrentFile, other, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(state.CurrentFile, other));
   virt::Text("15");
   virt::Key(virt::ENTER);
   EXPECT_THROW(app::SortTripFile(state), tui::screen::ScriptExhausted);

@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <set>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "tempdir.h"
+#include "tui/tui_file.h"
 
 using app::TripField;
 using app::TripRecord;
@@ -230,13 +231,13 @@ TEST(TripFile, AnAppendWaitsOutAnotherCopysSortAndGoesIntoTheNewLog) {
   ASSERT_TRUE(file.Open("LOG.DBF"));
   {
     // Another copy holds the log while it sorts: the append is refused.
-    app::FileLock sorting;
+    tui::FileLock sorting;
     std::string error;
-    ASSERT_EQ(app::LockFile("LOG.DBF", sorting, error), app::LockResult::Locked);
+    ASSERT_TRUE(tui::LockFile("LOG.DBF", sorting));
     long number = 0;
     EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Busy);
     // ...and replaces it with the sorted file, which holds two trips.
-    ASSERT_TRUE(app::ReplaceFile("LOG.DBF", std::string(2 * 770, 'S'), error, &sorting));
+    ASSERT_TRUE(tui::ReplaceFile("LOG.DBF", std::string(2 * 770, 'S'), &sorting));
   }
   long number = 0;
   EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Ok);
@@ -254,7 +255,7 @@ TEST(TripFile, ExtraBytesAreKeptBesideTheLogBeforeAnAppendCoversThem) {
   ASSERT_TRUE(file.Open("LOG.DBF"));
   EXPECT_EQ(file.ExtraBytes(), 5);
   std::string kept, error;
-  ASSERT_TRUE(file.KeepExtraBytes(kept, error)) << error;
+  ASSERT_TRUE(file.KeepExtraBytes(kept));
   EXPECT_EQ(kept, "LOG.DBF.extra2");
   auto keptBytes = ReadBytes(kept);
   EXPECT_EQ(std::string(keptBytes.begin(), keptBytes.end()), "tail!");

@@ -27,7 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/filesafe.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 #include "records/csvcommands.h"
@@ -164,12 +163,10 @@ void RunSize(const fs::path& dir, long trips) {
   }
   // The sorted log from here on: the CSV commands and What worked read it.
   Figure exp = Median(none, [&] {
-    std::string error;
     long n = 0;
-    auto write = [&](int fd, std::string& why) {
-      return records::WriteTripLogCsv(log, fd, n, nullptr, why);
-    };
-    return app::ReplaceFileWith(csv, write, error) && n == trips;
+    bool read = true;
+    auto fill = [&](int fd) { return records::WriteTripLogCsv(log, fd, n, nullptr, read); };
+    return tui::ReplaceFileWith(csv, fill) && n == trips;
   });
   Report("CSV export", exp, "cat", cat.ms, trips);
   std::printf("  (the CSV: %.0f MB)\n", double(fs::file_size(csv)) / 1e6);

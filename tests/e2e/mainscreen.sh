@@ -21,7 +21,9 @@ for r in 2 12 21 24; do
   [ "$(row $r)" = "$(printf '%80s' '')" ] || fail "row $r is not blank: '$(row $r)'"
 done
 # Rows 2-24 are cyan on blue, row 25 bright white on blue for the title.
-t capture-pane -p -e -t e2e | sed -n 2p | grep -q $'\e\\[[0-9;]*44' || fail "row 2 has no blue background"
+# Blue: the palette's own (44) or, in a 256-colour terminal, the text screen's (48;5;19).
+t capture-pane -p -e -t e2e | sed -n 2p | grep -qE $'\e\\[([0-9;]*;)?(44|48;5;19)[;m]' ||
+  fail "row 2 has no blue background"
 
 clock=$(row 25 | cut -c71-78)
 [[ $clock =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] || fail "no clock at row 25 column 71: '$clock'"

@@ -19,9 +19,11 @@ keys s Enter
 wait_for "Type EXIT to return to Creelbox" 5 || fail "the shell banner did not appear"
 [ "$(row 1)" = "Type EXIT to return to Creelbox" ] || fail "row 1 is '$(row 1)', not the banner"
 has "before-the-program" && fail "the terminal's earlier lines are still on the screen"
-# The banner's colour: bright white (97, or bold 1 with 37) on black (40).
+# The banner's colour: bright white (97, or bold 1 with 37) on black (40), or
+# the text screen's own bright white and black in a 256-colour terminal.
 line=$(t capture-pane -p -e -t e2e | sed -n 1p)
-[[ $line == *$'\e['*97*40*m*Type* || $line == *$'\e['*1*37*40*m*Type* || $line == *$'\e['*1*40*m*Type* ]] ||
+[[ $line == *$'\e['*97*40*m*Type* || $line == *$'\e['*1*37*40*m*Type* || $line == *$'\e['*1*40*m*Type* ||
+  $line == *$'\e[38;5;231m\e[48;5;16m'*Type* ]] ||
   fail "the banner is not bright white on black: $(printf '%q' "$line")"
 t send-keys -t e2e EXIT Enter
 wait_for "F1=Help" 5 || fail "the main screen was not rebuilt after EXIT"

@@ -86,6 +86,22 @@ TEST_F(ShippedMenus, EveryItemHasAHandlerAndEveryHandlerAnItem) {
   EXPECT_EQ(handled, items) << "a menu item without a handler";
 }
 
+// The poll's event value for Alt+F, Down, Down, Enter: the menu choice with
+// its command, which GetEvent's query tells as well.
+TEST_F(ShippedMenus, OpenATripLogArrivesAsAnEventWithItsCommand) {
+  EnableMenuBar();
+  virt::Alt('F');
+  virt::ExtKey(virt::DOWN);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ENTER);
+  Event e;
+  while (virt::Pending() > 0 && e.code != EV_MENU) e = NextEvent();
+  EXPECT_EQ(e.code, EV_MENU);
+  EXPECT_EQ(e.command, int(app::Command::OpenLog));
+  EXPECT_EQ(e.key, std::string(1, char(virt::ENTER)));
+  EXPECT_EQ(GetEvent(Q_CHOICE), int(app::Command::OpenLog));
+}
+
 TEST_F(ShippedMenus, HotLettersAreUniqueAndTopicsFollowTheCodes) {
   std::set<char> titles;
   for (int menu = 1; menu <= MenuBarCount(); ++menu) {
@@ -139,9 +155,9 @@ TEST_F(Dispatch, ScreenRequestsOfTheTable) {
         Case{601, 0}, Case{103, 0}, Case{502, 0}, Case{709, 0}, Case{999, 0}, Case{0, 0}}) {
     SCOPED_TRACE(c.choice);
     SetUp();
-    state.ScreenRequest = 0;
+    state.ScreenRequest = app::MainScreen::Keep;
     RunWaiting(c.choice);
-    EXPECT_EQ(state.ScreenRequest, c.request);
+    EXPECT_EQ(int(state.ScreenRequest), c.request);
   }
 }
 
@@ -161,7 +177,8 @@ TEST_F(Dispatch, EveryChoiceShowsSomethingOrChangesTheScreen) {
     const bool saved = code == 107 && std::filesystem::exists("DBFV18.OVL");
     // The blank score sheet goes to the printer without a window.
     const bool printed = code == 306 && !virt::PrinterOutput().empty();
-    EXPECT_TRUE(waited || state.ScreenRequest != 0 || saved || printed) << virt::ScreenDump();
+    EXPECT_TRUE(waited || state.ScreenRequest != app::MainScreen::Keep || saved || printed)
+        << virt::ScreenDump();
   }
 }
 
@@ -174,7 +191,7 @@ TEST_F(Dispatch, ChoiceFromTheBarIsRunWithTheBarDisabledAndEnabledAfter) {
   while (virt::Pending() > 0 && event != EV_MENU) event = GetEvent(0);
   ASSERT_EQ(event, EV_MENU);
   app::DispatchChoice(state);
-  EXPECT_EQ(state.ScreenRequest, -1);
+  EXPECT_EQ(state.ScreenRequest, app::MainScreen::Quit);
   EXPECT_TRUE(detail::Bar().enabled);
   EXPECT_EQ(StackDepth(), 0);
 }
@@ -201,7 +218,7 @@ TEST_F(Dispatch, TheMenuItemsHelpTopicIsBackAfterItsCommand) {
 TEST_F(Dispatch, DocumentsMenuOpensAndEscReturns) {
   virt::Key(virt::ESC);
   app::RunChoice(state, 705);
-  EXPECT_EQ(state.ScreenRequest, 1);
+  EXPECT_EQ(state.ScreenRequest, app::MainScreen::Rebuild);
   EXPECT_EQ(StackDepth(), 0);  // the pop-up is closed again
   EXPECT_EQ(detail::PopupMenuWindow(), 0);
 }

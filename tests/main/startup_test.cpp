@@ -59,7 +59,7 @@ TEST_F(StartUpTest, AltLetterDuringTheOpeningScreensOpensItsMenu) {
   Run(again);
   EXPECT_EQ(virt::ScreenDump().find("Are you sure you want to quit?"), std::string::npos)
       << "the Esc that ended the opening screens asked to quit";
-  EXPECT_EQ(again.ScreenRequest, 0);
+  EXPECT_EQ(again.ScreenRequest, app::MainScreen::Keep);
 }
 
 // F1 on the main screen before any menu was used shows how to reach the menus.

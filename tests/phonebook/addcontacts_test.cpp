@@ -2,9 +2,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "main/mainloop.h"
 #include "phonebook_fixture.h"
+#include "tui/tui_file.h"
 
 namespace {
 
@@ -102,9 +103,9 @@ TEST_F(AddContacts, F1AndHelpShowTheAddTopic) {
 
 TEST_F(AddContacts, AnotherCreelboxHoldingTheFileChangesNothing) {
   WriteDirectory(Numbered(1));
-  app::FileLock held;
+  tui::FileLock held;
   std::string error;
-  ASSERT_EQ(app::LockFile(path().string(), held, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(path().string(), held));
   RunUntilIdle(4);
   EXPECT_TRUE(OnScreen(std::string(app::FILE_IN_USE_MESSAGE)));
   EXPECT_EQ(ReadDirectory().size(), 1u);

@@ -2,8 +2,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "phonebook_fixture.h"
+#include "tui/tui_file.h"
 
 namespace {
 
@@ -128,9 +129,9 @@ TEST_F(ModifyContacts, F1ShowsTheChangeTopic) {
 
 TEST_F(ModifyContacts, AnotherCreelboxHoldingTheFileChangesNothing) {
   WriteDirectory(Numbered(2));
-  app::FileLock held;
+  tui::FileLock held;
   std::string error;
-  ASSERT_EQ(app::LockFile(path().string(), held, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(path().string(), held));
   RunUntilIdle(5);
   EXPECT_TRUE(OnScreen(std::string(app::FILE_IN_USE_MESSAGE)));
   SetUp();

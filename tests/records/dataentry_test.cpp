@@ -378,7 +378,7 @@ TEST_F(DataEntryTest, ChoiceOneHundredAndOneOpensTheForm) {
   virt::Key(virt::ESC);
   app::RunChoice(state_, 101);
   EXPECT_TRUE(fs::exists(LogPath()));
-  EXPECT_EQ(state_.ScreenRequest, 0);
+  EXPECT_EQ(state_.ScreenRequest, app::MainScreen::Keep);
   EXPECT_EQ(tui::StackDepth(), 0);
 }
 

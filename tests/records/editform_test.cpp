@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "app/tables.h"
 #include "app/tempdir.h"
 #include "app/triprecord.h"
@@ -22,6 +22,7 @@
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
+#include "tui/tui_file.h"
 
 namespace {
 
@@ -315,9 +316,9 @@ TEST_F(EditForm, ThePasswordAndABusyLogKeepTheFormShut) {
 
   SetUp();
   state.ModifyPassword = std::string(10, ' ');
-  app::FileLock other;
+  tui::FileLock other;
   std::string error;
-  ASSERT_EQ(app::LockFile(state.CurrentFile, other, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile(state.CurrentFile, other));
   RunUntilIdle();
   EXPECT_TRUE(Shows(std::string(app::FILE_IN_USE_MESSAGE).substr(0, 30))) << virt::ScreenDump();
   EXPECT_FALSE(Shows("Data Edit/Modify Form"));

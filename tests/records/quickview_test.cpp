@@ -88,6 +88,9 @@ TEST_F(QuickViewTest, PagingKeysWrapAround) {
       {"one trip: PgUp", 1, {virt::PGUP}, 1},
       {"one trip: End", 1, {virt::END}, 1},
       {"other keys do nothing", 3, {virt::DOWN, virt::F2, virt::INS}, 1},
+      {"wheel down: one trip per notch", 3, {virt::WHEEL_DOWN, virt::WHEEL_DOWN}, 3},
+      {"wheel up on the first shows the last", 3, {virt::WHEEL_UP}, 3},
+      {"wheel down on the last shows the first", 3, {virt::END, virt::WHEEL_DOWN}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

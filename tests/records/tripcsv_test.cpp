@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/filesafe.h"
+#include "app/dialogs.h"
 #include "app/tempdir.h"
 #include "records/comments.h"
 #include "records/csvcommands.h"
 #include "support/triplog.h"
+#include "tui/tui_file.h"
 
 namespace {
 using app::TripField;
@@ -347,9 +348,9 @@ TEST(AppendTrips, AnotherCopyHoldingTheLogLeavesItAsItWas) {
   testing_support::TempDir dir;
   auto trips = Fixture();
   testing_support::WriteLog("LOG.DBF", {trips[0]});
-  app::FileLock other;
+  tui::FileLock other;
   std::string error, kept;
-  ASSERT_EQ(app::LockFile("LOG.DBF", other, error), app::LockResult::Locked);
+  ASSERT_TRUE(tui::LockFile("LOG.DBF", other));
   // flock locks belong to the open file: a second open in this process
   // conflicts as another process would.
   EXPECT_EQ(records::AppendTrips("LOG.DBF", {trips[1]}, error, kept),

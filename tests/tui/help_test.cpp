@@ -97,7 +97,7 @@ TEST_F(HelpTest, ShowsATopicAsAHelpWindow) {
   EXPECT_EQ(w.left, 10);
   EXPECT_EQ(w.height, 6);
   EXPECT_NE(w.flags & WF_HELP, 0);
-  EXPECT_EQ(virt::RowText(4, 10, 30), "┌────────────Topic───────────┐");
+  EXPECT_EQ(virt::RowText(4, 10, 30), "┌─────────── Topic ──────────┐") << "a blank either side";
   EXPECT_EQ(virt::RowText(5, 11, 8), "short   ");
   EXPECT_EQ(virt::AttrAt(5, 11), 0x70);
 }
@@ -207,6 +207,21 @@ TEST_F(HelpTest, PagingWithTheHint) {
   EXPECT_EQ(scrollRow(), 7);
   virt::ExtKey(virt::PGUP);
   virt::ExtKey(virt::PGUP);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 1);
+  // The mouse wheel: three lines a notch, within the same edges.
+  virt::Wheel(false);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 4);
+  virt::Wheel(false);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 7);
+  virt::Wheel(false);  // stops at the last row, 8
+  virt::Wheel(true);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 5);
+  virt::Wheel(true);
+  virt::Wheel(true);
   EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
   EXPECT_EQ(scrollRow(), 1);
   virt::Key(virt::ESC);

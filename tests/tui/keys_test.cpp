@@ -6,6 +6,7 @@
 
 #include "tui/screen_keys.h"
 #include "tui/screen_term_output.h"
+#include "tui/tui_keys.h"
 
 namespace {
 
@@ -129,7 +130,13 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"sgr outside the screen is clamped",
        "\x1b[<0;120;40m",
        {M(MouseAction::Release, MouseButton::Left, 25, 80)}},
-      {"sgr wheel ignored", "\x1b[<64;5;5M", {}},
+      {"sgr wheel notches are keys",
+       "\x1b[<64;5;5M\x1b[<65;5;5M",
+       {X(tui::scan::WHEEL_UP), X(tui::scan::WHEEL_DOWN)}},
+      {"sgr sideways wheel ignored", "\x1b[<66;5;5M\x1b[<67;5;5M", {}},
+      {"x10 wheel down",
+       std::string("\x1b[M") + char(32 + 65) + char(33 + 4) + char(33 + 2),
+       {X(tui::scan::WHEEL_DOWN)}},
       {"x10 press",
        std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
        {M(MouseAction::Press, MouseButton::Left, 3, 5)}},
@@ -161,6 +168,25 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   used = Decode("\x1b", true, got);
   EXPECT_EQ(used, 1u);
   EXPECT_EQ(Show(got), Show({K(27)}));
+}
+
+// Inside a bracketed paste every byte is text: Enter, Tab and Esc sequences
+// are not keys there; the paste may arrive in pieces split anywhere.
+TEST(KeyDecoder, APasteIsTextEvenWhenSplit) {
+  const std::string bytes = "x\x1b[200~a\r\nb\x1b[Ac\td\x1b[201~\r";
+  const std::string want =
+      Show({K('x'), K('a'), K(' '), K('b'), K('['), K('A'), K('c'), K(' '), K('d'), K(13)});
+  for (std::size_t split = 0; split <= bytes.size(); ++split) {
+    SCOPED_TRACE(split);
+    tui::keys::DecodeState state;
+    std::vector<Input> got;
+    std::string pending = bytes.substr(0, split);
+    pending.erase(0, Decode(pending, false, got, nullptr, &state));
+    pending += bytes.substr(split);
+    EXPECT_EQ(Decode(pending, true, got, nullptr, &state), pending.size());
+    EXPECT_EQ(Show(got), want);
+    EXPECT_FALSE(state.pasting);
+  }
 }
 
 TEST(KeyDecoder, TerminfoSequencesComeFirst) {
@@ -236,10 +262,13 @@ TEST(OutputEncoder, PointerAndCursor) {
   f.cursorCol = 6;
   f.cursorBlock = true;
   EncodeFrame(f, st, opt, out);
-  EXPECT_EQ(out, "\x1b[1 q\x1b[5;6H\x1b[?25h");
+  EXPECT_EQ(out, "\x1b[2 q\x1b[5;6H\x1b[?25h") << "overwrite: a steady block";
   out.clear();
   EncodeFrame(f, st, opt, out);
   EXPECT_EQ(out, "");
+  f.cursorBlock = false;
+  EncodeFrame(f, st, opt, out);
+  EXPECT_EQ(out, "\x1b[1 q") << "insert and other objects: a blinking block, never an underline";
 }
 
 TEST(OutputEncoder, ColourMapping) {
@@ -260,6 +289,76 @@ TEST(OutputEncoder, ColourMapping) {
   EXPECT_EQ(Sgr(0x70, -1, ColourMode::Mono), "\x1b[0;7m");
   EXPECT_EQ(Sgr(0x01, -1, ColourMode::Mono), "\x1b[0;4m");
   EXPECT_EQ(Sgr(0x0F, -1, ColourMode::Mono), "\x1b[0;1m");
+}
+
+// The text screen's own colours: exact in direct colour, the nearest fixed
+// colour of the 256-colour palette otherwise (never one of its first 16,
+// which are the terminal's own palette again).
+TEST(OutputEncoder, TheTextScreensOwnColours) {
+  struct Case {
+    int colour;
+    const char* rgb;
+    int index;
+  } cases[] = {
+      {0, "0;0;0", 16},         {1, "0;0;170", 19},      {2, "0;170;0", 34},
+      {3, "0;170;170", 37},     {4, "170;0;0", 124},     {5, "170;0;170", 127},
+      {6, "170;85;0", 130},     {7, "170;170;170", 248}, {8, "85;85;85", 240},
+      {9, "85;85;255", 63},     {10, "85;255;85", 83},   {11, "85;255;255", 87},
+      {12, "255;85;85", 203},   {13, "255;85;255", 207}, {14, "255;255;85", 227},
+      {15, "255;255;255", 231},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour);
+    const int bg = c.colour & 7;
+    const std::string bgRgb = cases[bg].rgb;
+    EXPECT_EQ(Sgr(bg << 4 | c.colour, -1, ColourMode::Direct),
+              "\x1b[0;38;2;" + std::string(c.rgb) + ";48;2;" + bgRgb + "m");
+    EXPECT_EQ(Sgr(bg << 4 | c.colour, -1, ColourMode::Indexed256),
+              "\x1b[0;38;5;" + std::to_string(c.index) + ";48;5;" +
+                  std::to_string(cases[bg].index) + "m");
+  }
+  EXPECT_EQ(Sgr(0x1F, 0x17, ColourMode::Direct), "\x1b[38;2;255;255;255m") << "only what differs";
+  EXPECT_EQ(Sgr(0x9F, 0x1F, ColourMode::Indexed256), "\x1b[5m") << "blink as before";
+  EXPECT_EQ(Sgr(0x1F, 0x1F, ColourMode::Direct), "") << "nothing sent when nothing changes";
+}
+
+TEST(OutputEncoder, TheColourModeFollowsTheTerminal) {
+  using tui::term::ChooseColourMode;
+  struct Case {
+    bool noColour;
+    int colours;
+    bool linux;
+    const char* colorterm;
+    ColourMode mode;
+  } cases[] = {
+      {false, 8, false, nullptr, ColourMode::Ansi16},         // xterm, vt220 with colours
+      {false, 16, false, nullptr, ColourMode::Ansi16},        //
+      {false, 256, false, nullptr, ColourMode::Indexed256},   // xterm-256color, tmux-256color
+      {false, 8, false, "truecolor", ColourMode::Direct},     // COLORTERM wins over terminfo
+      {false, 256, false, "24bit", ColourMode::Direct},       //
+      {false, 256, false, "yes", ColourMode::Indexed256},     // not a direct-colour promise
+      {false, 8, true, "truecolor", ColourMode::BoldBright},  // the Linux console
+      {true, 256, false, "truecolor", ColourMode::Mono},      // NO_COLOR
+      {false, 2, false, nullptr, ColourMode::Mono},           // vt100
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ChooseColourMode(c.noColour, c.colours, c.linux, c.colorterm), c.mode)
+        << c.colours << " " << (c.colorterm ? c.colorterm : "-") << " " << c.linux;
+}
+
+// Outside the 80 x 25 screen a larger window is painted black: the columns
+// right of it on its 25 rows, and the rows below it, whole.
+TEST(OutputEncoder, TheMarginOfALargerWindowIsBlack) {
+  using tui::term::PaintMargin;
+  EXPECT_EQ(PaintMargin(80, 25, ColourMode::Direct), "");
+  const std::string out = PaintMargin(100, 30, ColourMode::Direct);
+  EXPECT_EQ(out.rfind("\x1b[0;38;2;170;170;170;48;2;0;0;0m", 0), 0u) << "black behind";
+  const std::string right(20, ' '), below(100, ' ');
+  std::string want = Sgr(0x07, -1, ColourMode::Direct);
+  for (int r = 1; r <= 25; ++r) want += "\x1b[" + std::to_string(r) + ";81H" + right;
+  for (int r = 26; r <= 30; ++r) want += "\x1b[" + std::to_string(r) + ";1H" + below;
+  EXPECT_EQ(out, want);
+  EXPECT_EQ(PaintMargin(80, 27, ColourMode::Ansi16).substr(0, 10), "\x1b[0;37;40m") << "black";
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class MenuTest : public testing_support::ScreenTest {
     ScreenTest::SetUp();
     int buttons = 0;
     MouseInit(buttons);
-    SetToolkitOptions(1, 1, 1);
+    SetToolkitOptions(ToolkitOptions{});
     res::Bytes bytes = TestMenus();
     ASSERT_EQ(detail::LoadMenusFrom(bytes, 1, 0), 0);
     ASSERT_EQ(detail::LoadMenusFrom(bytes, 2, 12), 0);
@@ -94,7 +94,7 @@ TEST_F(MenuTest, BarIsDrawnIdleWithTitlesTwoApart) {
 TEST_F(MenuTest, AccentedHotLetterOfATitleIsShown) {
   detail::Menus().menus[3].Items[0] = Entry(0x81, "\x90tat", char(0x90));
   EnableMenuBar();
-  detail::MenuBarCommand("ap");
+  detail::SendMenuBar(MenuBarCommand::AltPressed);
   EXPECT_EQ(virt::CharAt(1, 15), 0x90);
   EXPECT_EQ(virt::AttrAt(1, 15), HOT);
   EXPECT_EQ(virt::AttrAt(1, 16), BAR);
@@ -167,10 +167,10 @@ TEST_F(MenuTest, TitleWithoutItemsIsChosenByEnterWithItemZero) {
 TEST_F(MenuTest, AltLetterOfTitleWithoutItemsChoosesAndLeavesAltTapsWorking) {
   virt::Alt('Q');
   EXPECT_EQ(Choice(), 300);
-  EXPECT_EQ(detail::Bar().mode, 1);
+  EXPECT_EQ(detail::Bar().mode, detail::BarMode::Idle);
   virt::ExtKey(virt::F12);
   Choice();
-  EXPECT_EQ(detail::Bar().mode, 2);
+  EXPECT_EQ(detail::Bar().mode, detail::BarMode::Title);
 }
 
 TEST_F(MenuTest, LetterInPullDownMovesToItsItemAndEnterChooses) {
@@ -192,7 +192,7 @@ TEST_F(MenuTest, EscTwiceReturnsTheBarToIdle) {
 
   virt::Key(virt::ESC);
   EXPECT_EQ(Choice(), 0);
-  EXPECT_EQ(detail::Bar().mode, 1);
+  EXPECT_EQ(detail::Bar().mode, detail::BarMode::Idle);
   for (int col = 1; col <= 20; ++col) EXPECT_EQ(virt::AttrAt(1, col), BAR) << col;
 
   virt::Key(virt::ESC);  // nothing open: the program's own Esc
@@ -213,7 +213,7 @@ TEST_F(MenuTest, F12ActsAsAltTapForKeyboardMode) {
 TEST_F(MenuTest, AltTapHighlightsFirstTitleForTheKeyboard) {
   virt::AltTap();
   Choice();
-  EXPECT_EQ(detail::Bar().mode, 2);
+  EXPECT_EQ(detail::Bar().mode, detail::BarMode::Title);
   EXPECT_EQ(virt::AttrAt(1, 3), LIT);
   virt::ExtKey(virt::DOWN);
   virt::Key(virt::ENTER);
@@ -254,7 +254,7 @@ TEST_F(MenuTest, ClicksOnSeparatorsOrInactiveItemsChooseNothing) {
     virt::Click(row, 5);
     EXPECT_EQ(Choice(), 0);
     EXPECT_FALSE(PullDownShown());
-    EXPECT_EQ(detail::Bar().mode, 1);
+    EXPECT_EQ(detail::Bar().mode, detail::BarMode::Idle);
   }
 }
 
@@ -264,7 +264,7 @@ TEST_F(MenuTest, SecondClickOnOpenTitleClosesIt) {
   virt::Click(1, 4);
   EXPECT_EQ(Choice(), 0);
   EXPECT_FALSE(PullDownShown());
-  EXPECT_EQ(detail::Bar().mode, 1);
+  EXPECT_EQ(detail::Bar().mode, detail::BarMode::Idle);
 }
 
 TEST_F(MenuTest, ClickOnTitleWithoutItemsChoosesIt) {

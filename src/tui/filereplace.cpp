@@ -1,0 +1,135 @@
+// Replacing a file as a whole without a moment where the data live only in a
+// scratch file: the new contents go to "NAME.new-XXXXXX" beside it, are
+// flushed and renamed over it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "fileio_internal.h"
+#include "tui_file.h"
+
+namespace tui {
+
+using detail::InjectedFault;
+using fileseam::FileStep;
+
+namespace {
+
+// The new file being written, for a signal handler; a plain buffer, as only
+// that is safe to read there.
+char pendingName[4096];
+
+void SetPending(const char* name) {
+  pendingName[0] = '\0';
+  std::size_t n = name ? std::strlen(name) : 0;
+  if (n == 0 || n >= sizeof pendingName) return;  // too long to keep: nothing to remove then
+  std::memcpy(pendingName + 1, name + 1, n);      // with the terminator
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  pendingName[0] = name[0];  // the first byte last: the name is whole or empty
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// New files that a copy of Creelbox killed in the middle of a replace left
+// beside `path`. Only a holder of the file's lock calls this: every replace
+// of a locked file is made under that lock, so none of them is in progress.
+void RemoveLeftNewFiles(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + ".new-";
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      unlinkat(dirfd(d), name.c_str(), 0);
+  }
+  closedir(d);
+}
+
+// The new file gets the old one's permissions, or the usual ones for a file
+// that was not there (mkstemp makes 0600).
+void CopyMode(int fd, const std::string& path) {
+  struct stat old {};
+  if (stat(path.c_str(), &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+    return;
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+}
+
+// The rename itself reaches the disk with the directory.
+void SyncDirectoryOf(const std::string& path) {
+  int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+
+FileStatus Rename(const std::string& from, const std::string& to) {
+  if (int e = InjectedFault(FileStep::Rename, to)) return FileFailed(e);
+  return rename(from.c_str(), to.c_str()) == 0 ? FileOk() : FileErrno();
+}
+
+FileStatus LockNew(int fd) {
+  if (int e = InjectedFault(FileStep::Lock, fd)) return FileFailed(e);
+  // Nobody else knows the new file yet, so its lock is free.
+  return flock(fd, LOCK_EX | LOCK_NB) == 0 ? FileOk() : FileErrno();
+}
+
+}  // namespace
+
+FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStatus(int fd)>& fill,
+                           FileLock* lock) {
+  if (lock && lock->fd >= 0) RemoveLeftNewFiles(path);
+  if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
+  std::string temp = path + ".new-XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return FileErrno();
+  SetPending(name.data());
+  temp = name.data();
+  CopyMode(fd, path);
+  FileStatus s = fill(fd);
+  if (s) s = SyncFile(fd);
+  if (s && lock) s = LockNew(fd);
+  if (s) s = Rename(temp, path);
+  if (!s) {
+    close(fd);
+    unlink(temp.c_str());
+    SetPending(nullptr);
+    return s;
+  }
+  SetPending(nullptr);
+  if (lock) {
+    UnlockFile(*lock);
+    lock->fd = fd;
+  } else {
+    close(fd);  // already flushed: a late close error changes nothing on disk
+  }
+  SyncDirectoryOf(path);
+  return FileOk();
+}
+
+FileStatus ReplaceFile(const std::string& path, std::string_view bytes, FileLock* lock) {
+  return ReplaceFileWith(
+      path, [&](int fd) { return WriteNext(fd, bytes.data(), bytes.size()); }, lock);
+}
+
+const char* ReplaceInProgress() { return pendingName; }
+
+}  // namespace tui
