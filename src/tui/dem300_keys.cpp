@@ -100,6 +100,11 @@ FormAction ActionOf(bool ext, std::uint8_t ch, std::uint8_t scanCode) {
   return ext ? FormAction::OtherExtended : FormAction::Character;
 }
 
+bool IsMoveAction(FormAction action) {
+  return action == FormAction::Up || action == FormAction::Down || action == FormAction::Left ||
+         action == FormAction::Right || action == FormAction::Home || action == FormAction::End;
+}
+
 // Typing a character into the edit line under its mask.
 int TypeChar(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
@@ -217,6 +222,7 @@ namespace form {
 int FieldKeys(FormObject& o, const FormKeyPress& k) {
   if (k.altHeld) return 0;  // Alt+letter is a hot letter, not typing
   if (int r = FieldKey(o, k.action)) return r;
+  if (o.passesMoves && IsMoveAction(k.action)) return EV_KEY;
   FormState& s = State();
   switch (k.action) {
     case FormAction::Enter:
