@@ -115,8 +115,11 @@ shoot() {  # picture, environment words, keys for xdotool...
   wait "$term" 2>/dev/null
 }
 
-read -r ok_row ok_col < <(locate "< OK >" M-f l Enter)
-read -r cal_row cal_col < <(locate "Use HOME to :" M-c Enter)
+# One after the other: each has the tmux session to itself.
+locate "< OK >" M-f l Enter >"$dir/ok.at"
+locate "Use HOME to :" M-c Enter >"$dir/hint.at"
+read -r ok_row ok_col <"$dir/ok.at"
+read -r cal_row cal_col <"$dir/hint.at"
 [ -n "${ok_row:-}" ] && [ -n "${cal_row:-}" ] || fail "the texts were not found in tmux"
 
 art=${CREELBOX_ARTIFACTS:-$dir}
