@@ -158,16 +158,19 @@ bool RunCommand(AppState& state, Command command) {
 
 void RunChoice(AppState& state, int choice) { RunCommand(state, Command(choice)); }
 
-void DispatchChoice(AppState& state) {
+void DispatchCommand(AppState& state, Command command) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   // The fields and lists of a command's screen set the help topic for F1
   // there; back on the main screen F1 explains the menu item again.
   const int topic = tui::CurrentHelpTopic();
-  RunChoice(state, choice);
+  RunCommand(state, command);
   tui::SetCurrentHelpTopic(topic);
   tui::EnableMenuBar();
+}
+
+void DispatchChoice(AppState& state) {
+  DispatchCommand(state, Command(tui::GetEvent(tui::Q_CHOICE)));
 }
 
 void RunDocumentsMenu(AppState& state) {

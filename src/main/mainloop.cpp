@@ -152,9 +152,10 @@ void RunMainLoop(AppState& state) {
     BuildMainScreen(state);
     while (state.ScreenRequest == MainScreen::Keep) {
       DrawStatusLines(state);
-      switch (tui::GetEvent(0)) {
+      const tui::Event event = tui::NextEvent();
+      switch (event.code) {
         case tui::EV_MENU:
-          DispatchChoice(state);
+          DispatchCommand(state, Command(event.command));
           break;
         case tui::EV_ESC:
           if (tui::StackDepth() > 0)

@@ -697,6 +697,9 @@ namespace detail {
 
 bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
 
+void SetLastFormObject(int object) { State().lastEventObject = object; }
+int LastFormObject() { return State().lastEventObject; }
+
 void FormWindowClosed(int handle) {
   FormState& s = State();
   DeleteObjectsOf(handle);

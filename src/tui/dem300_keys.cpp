@@ -246,7 +246,16 @@ namespace {
 int FieldEditorKey(const KeyInfo& key);
 }
 
-int FormKey(const KeyInfo& key) {
+Response FormResponse(int result) {
+  if (result < 0) return Handled();
+  if (result == 0) return NotHandled();
+  Event e;
+  e.code = result;
+  e.object = LastFormObject();
+  return EventOf(std::move(e));
+}
+
+Response FormKey(const KeyInfo& key) {
   FormState& s = State();
   if (key.key.empty() && s.pressedObject) {
     // A press whose release did not reach the button: it is up again.
@@ -256,11 +265,11 @@ int FormKey(const KeyInfo& key) {
   }
   EnsureEntered();
   const int window = CurrentWindow();
-  if (key.key.empty() || window <= 0) return 0;
+  if (key.key.empty() || window <= 0) return NotHandled();
   const int result = FieldEditorKey(key);
   if (FormObject* cur = Find(CurrentWindow(), WindowState(CurrentWindow()).currentObject))
     PlaceObjectCursor(*cur);
-  return result;
+  return FormResponse(result);
 }
 
 namespace {

@@ -66,6 +66,8 @@ struct FormState {
   std::string typed;
   long typedAtMs = 0;
   int typedWindow = 0, typedObject = 0;
+  // The object of the last list, button or scroll event.
+  int lastEventObject = 0;
 };
 FormState& State();
 FormState FreshState();
