@@ -75,6 +75,7 @@ void StartUp(AppState& state) {
   // is the user's own and lives in the current directory.
   state.ResourceFile = FindResource("DBFV1.OVL");
   state.LocationFile = FindResource("DBFV2.OVL");
+  state.ZoneFile = FindResource("DBFV2.TZ");
   state.PhoneFile = "DBFV3.OVL";
   LoadTables(state);
   FillDocumentFiles(state);

@@ -691,6 +691,11 @@ int CurrentFormObject() {
   return WindowState(window).currentObject;
 }
 
+void SetFieldPassesMoves(int objectNo, bool on) {
+  FormObject* o = Find(CurrentWindow(), objectNo);
+  if (o && o->kind == OBJ_FIELD) o->passesMoves = on;
+}
+
 // ---- the form seam: the event manager's calls ----
 
 namespace detail {

@@ -129,6 +129,11 @@ FormAction ActionOf(bool ext, std::uint8_t ch, std::uint8_t scanCode) {
   return ext ? FormAction::OtherExtended : FormAction::Character;
 }
 
+bool IsMoveAction(FormAction action) {
+  return action == FormAction::Up || action == FormAction::Down || action == FormAction::Left ||
+         action == FormAction::Right || action == FormAction::Home || action == FormAction::End;
+}
+
 // Typing a character into the edit line under its mask.
 int TypeChar(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
@@ -372,6 +377,7 @@ int FieldEditorKey(const KeyInfo& key) {
 
   if (o.kind == OBJ_FIELD && !altHeld) {
     if (int r = FieldKey(o, action)) return r;
+    if (o.passesMoves && IsMoveAction(action)) return EV_KEY;
   }
   switch (action) {
     case FormAction::Escape:

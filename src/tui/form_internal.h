@@ -26,7 +26,8 @@ struct FormObject {
   int focus = 1;  // > 0 tab stop, 0 shown but skipped, < 0 not shown
   int changed = 0;
   int offset = 0, size = 0;
-  int buttonValue = 0;  // its number within its group, 1, 2, 3 in object order
+  int buttonValue = 0;       // its number within its group, 1, 2, 3 in object order
+  bool passesMoves = false;  // a field whose arrows, Home and End go to the application
 };
 
 constexpr int TABLE_SIZE = 32;
