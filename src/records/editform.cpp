@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/datafile.h"
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
@@ -235,6 +236,13 @@ Step Delete(EditSession& s) {
 
 void Chart(EditSession& s) {
   tui::GoToField(tui::CurrentFormObject());  // what is typed in the date counts
+  // A date that is no day of the calendar (02-30, month 13, blank) would be
+  // charted as some other day: it is named, and the cursor goes to it.
+  if (!app::IsValidDate(s.rec.TripDate())) {
+    tui::SelectWindow(s.form);
+    tui::GoToField(1);
+    return;
+  }
   std::string location = s.state.CurrentLocation;
   s.showChart(s.state, s.rec.TripDate(), location);
   tui::SelectWindow(s.form);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/datafile.h"
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
@@ -99,6 +100,9 @@ long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::
       n = count;
       break;
     case tui::scan::F10: {
+      // A stored date that is no day of the calendar would be charted as
+      // some other day: it is named instead.
+      if (!app::IsValidDate(rec.TripDate())) break;
       std::string location = state.CurrentLocation;
       if (showChart) showChart(state, rec.TripDate(), location);
       break;

@@ -278,6 +278,40 @@ TEST_F(EditForm, DeletingTheOnlyRecordLeavesAnEmptyLogAndClosesTheForm) {
   EXPECT_EQ(ReadBytes(state.CurrentFile).size(), 0u);
 }
 
+// F10 on a date that is no day of the calendar, typed or stored, names it,
+// opens no chart (it would show another day) and puts the cursor on it.
+TEST_F(EditForm, F10OnADateThatIsNoDayShowsTheMessageAndNoChart) {
+  struct Case {
+    const char* stored;
+    const char* typed;  // into the date field, "" for none
+    const char* message;
+  } cases[] = {{"06-01-1990", "02301990", "02-30-1990 is an invalid Date!"},
+               {"13-45-1990", "", "13-45-1990 is an invalid Date!"},
+               {"          ", "", "Date2Julian: Year is less than 1583"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (bool answered : {false, true}) {
+      SetUp();
+      state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                              std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+      WriteLog({Trip(c.stored, 61)});
+      if (*c.typed) {
+        virt::Key(tui::key::Ctrl('y'));
+        virt::Text(c.typed);
+        virt::Key(virt::TAB);
+      }
+      virt::ExtKey(virt::F10);
+      if (answered) virt::Key(virt::ENTER);
+      RunUntilIdle();
+      EXPECT_NE(Shows(c.message), answered) << virt::ScreenDump();
+      EXPECT_FALSE(Shows("Feeding Times")) << virt::ScreenDump();
+      if (answered) {
+        EXPECT_EQ(tui::CurrentFormObject(), 1);
+      }
+    }
+  }
+}
+
 TEST_F(EditForm, TheChartChangesNothingAndPagingAfterItWrites) {
   MakeLog(2);
   TypeWaterTemp("75");

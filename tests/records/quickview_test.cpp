@@ -170,6 +170,37 @@ TEST_F(QuickViewTest, ChartWithoutALocationComesBackToTheSameTrip) {
   EXPECT_TRUE(state.CurrentLocation.empty());
 }
 
+// F10 on a trip whose stored date is no day of the calendar names the date
+// and opens no chart (it would show another day).
+TEST_F(QuickViewTest, F10OnADateThatIsNoDayShowsTheMessageAndNoChart) {
+  struct Case {
+    const char* date;
+    const char* message;
+  } cases[] = {{"13-45-1990", "13-45-1990 is an invalid Date!"},
+               {"02-30-1990", "02-30-1990 is an invalid Date!"},
+               {"          ", "Date2Julian: Year is less than 1583"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    auto prepare = [&] {
+      SetUp();
+      state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                              std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+      testing_support::WriteLog(state.CurrentFile, {MakeTrip({{TripField::TripDate, c.date}})});
+      virt::ExtKey(virt::F10);
+    };
+    prepare();
+    RunUntilIdle();
+    std::string dump = virt::ScreenDump();
+    EXPECT_NE(dump.find(c.message), std::string::npos) << dump;
+    prepare();
+    virt::Key(virt::ENTER);  // the message
+    RunUntilIdle();
+    dump = virt::ScreenDump();
+    EXPECT_EQ(dump.find("Feeding Times"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Quick File View"), std::string::npos) << dump;
+  }
+}
+
 TEST_F(QuickViewTest, ChartIsForTheDateOfTheTripShown) {
   Log(3);
   state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
