@@ -62,7 +62,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: creelbox [--window] [--dir DIR] [LOG.DBF]\n"
+  return "usage: creelbox [LOG.DBF]\n"
+         "       creelbox --window [--dir DIR] [LOG.DBF]\n"
+         "       creelbox --dir DIR [LOG.DBF]\n"
          "       creelbox --help | --version\n"
          "  LOG.DBF    start with this trip log as the current file (a log not made\n"
          "             yet is created by the first trip saved)\n"

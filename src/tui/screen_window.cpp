@@ -2,6 +2,7 @@
 // (see screen_window.h).
 #include "screen_window.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "screen_font.h"
 #include "screen_window_internal.h"
@@ -70,9 +72,15 @@ bool SameLook(const raster::CellLook& a, const raster::CellLook& b) {
          a.cursorTo == b.cursorTo;
 }
 
+void Trace(long bytes) {
+  if (w.traceFd < 0) return;
+  const std::string line = std::to_string(NowMs()) + " " + std::to_string(bytes) + "\n";
+  if (write(w.traceFd, line.data(), line.size()) < 0) w.traceFd = -1;
+}
+
 // Draws the cells whose look changed into the picture and sends the
-// rectangle around them to the texture; false when none changed.
-bool DrawChanges() {
+// rectangle around them to the texture; the bytes sent (0: none changed).
+long DrawChanges() {
   const bool blinkOff = BlinkOff();
   int top = ROWS, bottom = -1, left = COLS, right = -1;
   for (int i = 0; i < ROWS * COLS; ++i) {
@@ -88,12 +96,12 @@ bool DrawChanges() {
     right = std::max(right, c);
   }
   w.shownValid = true;
-  if (bottom < 0) return false;
+  if (bottom < 0) return 0;
   const SDL_Rect rect{left * raster::GLYPH_W, top * raster::GLYPH_H,
                       (right - left + 1) * raster::GLYPH_W, (bottom - top + 1) * raster::GLYPH_H};
   const std::uint32_t* from = w.pixels.data() + std::size_t(rect.y) * WIDTH + std::size_t(rect.x);
   Sdl().SDL_UpdateTexture(w.texture, &rect, from, WIDTH * 4);
-  return true;
+  return long(rect.w) * rect.h * 4;
 }
 
 // Whether something on the screen changes with time alone: a blinking cell
@@ -152,6 +160,8 @@ void Init() {
   SetIcon();
   Sdl().SDL_StartTextInput();
   OpenAudio();
+  if (const char* t = std::getenv("CREELBOX_TRACE_BYTES"); t && *t)
+    w.traceFd = open(t, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   w.started = true;
   PlaceScreen();
   std::atexit(Shutdown);
@@ -170,12 +180,14 @@ void Shutdown() {
 void Flush() {
   if (!w.started) return;
   if (w.presentDue) PlaceScreen();
-  if (!DrawChanges() && !w.presentDue) return;
+  const long bytes = DrawChanges();
+  if (bytes == 0 && !w.presentDue) return;
   Sdl().SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
   Sdl().SDL_RenderClear(w.renderer);
   Sdl().SDL_RenderCopy(w.renderer, w.texture, nullptr, &w.target);
   Sdl().SDL_RenderPresent(w.renderer);
   w.presentDue = false;
+  Trace(bytes);
 }
 
 bool KeyWaiting() {

@@ -32,6 +32,7 @@ struct Window {
   int buttons = 0;         // mouse buttons held (MouseButton bits)
   SDL_AudioDeviceID audio = 0;
   long lastBeepMs = -100000;
+  int traceFd = -1;  // CREELBOX_TRACE_BYTES: "<ms> <bytes>" for each frame shown
 };
 Window& W();
 
