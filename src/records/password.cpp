@@ -40,14 +40,15 @@ struct PasswordEntry {
   void Show() {
     shown.fill(' ');
     for (std::size_t i = 0; i < typed.size(); ++i) shown[i] = std::uint8_t(PASSWORD_MASK_CHAR);
+    // The cursor at the edit position, as on an input field.
+    tui::SetKeyThroughCursor(1, int(typed.size()));
     tui::RefreshForm();
-    tui::PlaceCursor(row, col + int(std::min(typed.size(), std::size_t(PASSWORD_WIDTH - 1))));
   }
   // The 10 characters of the entry, blank padded.
   std::string Text() const { return typed + std::string(PASSWORD_WIDTH - typed.size(), ' '); }
   // A key the object handed through: characters go in as capitals (the
-  // upper-case type of a form field), Backspace takes the last one back,
-  // Ctrl-Y clears the entry.
+  // upper-case type of a form field, accented letters too), Backspace takes
+  // the last one back, Ctrl-Y clears the entry.
   void Key(const std::string& key) {
     if (key.size() != 1) return;
     auto ch = std::uint8_t(key[0]);
@@ -56,8 +57,7 @@ struct PasswordEntry {
     } else if (ch == tui::key::Ctrl('y')) {
       typed.clear();
     } else if (tui::key::Typable(ch)) {
-      if (typed.size() < std::size_t(PASSWORD_WIDTH))
-        typed += (ch >= 'a' && ch <= 'z') ? char(ch - 32) : char(ch);
+      if (typed.size() < std::size_t(PASSWORD_WIDTH)) typed += tui::Cp437Upper(char(ch));
     }
     Show();
   }
@@ -79,7 +79,7 @@ void OpenEntryDialog(PasswordEntry& entry, int rows, std::string_view title,
   tui::PrintAt(4, 3, keyAttr, "ESC = Abort");
   if (!extraLine.empty()) tui::PrintAt(5, 3, keyAttr, extraLine);
   tui::DisplayWindow(entry.window, 0, 0, rows, cols);
-  app::WindowTitle(rows, cols, 0, 0, attr, "[" + std::string(title) + "]");
+  app::WindowTitle(rows, cols, 0, 0, attr, "[ " + std::string(title) + " ]");
   tui::RefreshForm();
   tui::SetEnterEndsForm(true);
   entry.Show();
