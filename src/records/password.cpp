@@ -25,6 +25,11 @@ constexpr tui::Attr LOCKOUT_NOTE_ATTR = 0x47;     // light grey on red
 
 constexpr int SWEEP_FIRST_HZ = 300, SWEEP_STEP_HZ = 49, SWEEP_LIMIT_HZ = 1800;
 constexpr int SWEEP_TONE_MS = 16;  // 0.3 clock ticks
+// The sweep plays about four seconds; then the program ends, since nobody
+// reboots a computer for a program in a terminal.
+constexpr int LOCKOUT_SWEEPS = 8;
+constexpr const char* LOCKOUT_EXIT_MESSAGE =
+    "Security Violation - System Lockout Activated. You Must Reboot the Computer !";
 
 int lockoutSweepLimit = -1;
 
@@ -114,14 +119,15 @@ void Lockout() {
   tui::DisplayWindow(window, 0, 0, 8, 50);
   tui::HideCursor();
   // Each tone sleeps for its length (the terminal gets one bell for the
-  // sweep), so the endless sweep costs no processor time; signals from
-  // outside are still handled while it sleeps.
+  // sweep), so the sweep costs no processor time; signals from outside are
+  // still handled while it sleeps. No key is read: no more tries in this run.
   tui::Delay(1000);
-  for (int sweep = 0;; ++sweep) {
+  for (int sweep = 0; sweep < LOCKOUT_SWEEPS; ++sweep) {
     if (lockoutSweepLimit >= 0 && sweep >= lockoutSweepLimit) throw LockoutSwept{};
     for (int hz = SWEEP_FIRST_HZ; hz <= SWEEP_LIMIT_HZ; hz += SWEEP_STEP_HZ)
       tui::Tone(hz, SWEEP_TONE_MS);
   }
+  tui::FatalExit(LOCKOUT_EXIT_MESSAGE);
 }
 
 bool CheckModifyPassword(app::AppState& state, std::string_view title, std::string_view prompt) {

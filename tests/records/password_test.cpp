@@ -245,6 +245,30 @@ TEST_F(Password, TheLockoutScreenSweepsAndReadsNoKey) {
   EXPECT_GE(virt::NowMs() - before, 1000 + 62 * 16) << "it sleeps: a second, then each tone";
 }
 
+// After its tones the lockout ends the program: its message for standard
+// error, exit status 1 (under the test backend a fatal error is thrown), and
+// no key was read meanwhile.
+TEST_F(Password, TheLockoutEndsTheProgramAfterItsTones) {
+  state.ModifyPassword = "BASS      ";
+  state.PasswordFailures = 2;
+  records::SetLockoutSweepLimit(-1);
+  virt::Text("pike\r");
+  virt::Text("bass\r");  // never read
+  const long before = virt::NowMs();
+  try {
+    records::CheckModifyPassword(state, "Password Entry", "Enter Password :");
+    ADD_FAILURE() << "the dialog returned";
+  } catch (const tui::screen::FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("You Must Reboot the Computer !"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(virt::Pending(), 5u) << "no key read after the lockout began";
+  EXPECT_EQ(virt::Tones().size(), 8u * 31u);
+  const long took = virt::NowMs() - before;
+  EXPECT_GE(took, 1000 + 8 * 31 * 16);
+  EXPECT_LT(took, 10000) << "it ends within seconds";
+}
+
 TEST_F(Password, SettingAPasswordSavesItAndAnEmptyOneSwitchesTheLockOff) {
   testing_support::TempDir dir;
   // No password yet: straight to the new one.
