@@ -2,7 +2,10 @@
 # Trip logs changed from outside while Creelbox has them open, in the real
 # program in tmux (80 x 25): a log removed or moved away in another shell
 # while trips are being entered is made again at its name to hold the next
-# trip, and the user is told; the moved file is left as it was.
+# trip, and the user is told; the moved file is left as it was. A log or a
+# settings file that is a symbolic link stays one through a sort and a save,
+# the file it leads to getting the new contents; a log with another hard
+# link is not sorted apart from it.
 #   tests/e2e/outside.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -70,4 +73,43 @@ wait_for "Current File :" 5 || fail "edit: Esc did not leave the form"
 quit_program
 t kill-server
 
-echo "PASS: a log removed or moved from outside is made again for the next trip, and no edit goes into it"
+# Sorting through a link: BASS.DBF -> real/REAL.DBF, as a log kept in a
+# synced folder; the settings linked the same way.
+rm -f "$log" "$dir/BASS.BAK" "$dir/DBFV18.OVL"
+mkdir -p "$dir/real"
+{ trip 05-01-2024 May; trip 01-02-2023 Jan; trip 03-09-2024 Mar; } >"$dir/real/REAL.DBF"
+ln -s real/REAL.DBF "$log"
+printf '' >"$dir/real/settings.ovl"
+ln -s real/settings.ovl "$dir/DBFV18.OVL"
+start_shell
+start_creelbox
+open_log BASS.DBF
+choose r s
+wait_for "Sort on key number" 5 || fail "the sort panel did not open"
+t send-keys -t "$SESSION" C-y 1 Tab C-y 1 Enter
+wait_for "3 trips sorted by trip date" 5 || fail "link: no word of the sort"
+t send-keys -t "$SESSION" Enter
+[ -L "$log" ] || fail "link: the sort made BASS.DBF a plain file"
+[ "$(trip_locations "$dir/real/REAL.DBF" | tr '\n' ' ')" = "Jan Mar May " ] ||
+  fail "link: REAL.DBF is not sorted: '$(trip_locations "$dir/real/REAL.DBF" | tr '\n' ' ')'"
+choose f s
+wait_for "Saving Configuration....." 5 || fail "no saving window"
+wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
+[ -L "$dir/DBFV18.OVL" ] || fail "link: the settings save made DBFV18.OVL a plain file"
+[ "$(stat -c %s "$dir/real/settings.ovl")" = 178 ] || fail "link: the settings did not go through the link"
+[ -z "$(find "$dir" -name '*.new-*')" ] || fail "link: new files left: $(find "$dir" -name '*.new-*')"
+
+# A second hard link to the log: the sort says why it will not part them.
+ln "$dir/real/REAL.DBF" "$dir/real/COPY.DBF"
+cp "$dir/real/REAL.DBF" "$dir/before"
+choose r s
+wait_for "Sort on key number" 5 || fail "the sort panel did not open"
+t send-keys -t "$SESSION" C-y 1 Tab C-y 2 Enter
+wait_for "hard links" 5 || fail "hard link: the sort did not say why it refused"
+t send-keys -t "$SESSION" Enter
+cmp -s "$dir/real/REAL.DBF" "$dir/before" || fail "hard link: the log changed"
+[ "$(stat -c %h "$dir/real/REAL.DBF")" = 2 ] || fail "hard link: the links were parted"
+quit_program
+t kill-server
+
+echo "PASS: a log removed or moved from outside is made again for the next trip, no edit goes into it, links are kept"
