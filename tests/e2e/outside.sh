@@ -49,7 +49,7 @@ for how in rm mv; do
   t send-keys -t "$SESSION" Escape
   wait_for "Current File :" 5 || fail "$how: Esc did not leave the form"
   quit_program
-  t kill-server
+  t kill-server 2>/dev/null; sleep 0.3
 done
 # An edited trip is not written into a log moved away meanwhile: its record
 # numbers belong to the file that was opened.
@@ -71,7 +71,7 @@ wait_for "Record 1 not saved: \"BASS.DBF\" was removed or replaced from outside"
 t send-keys -t "$SESSION" Enter Escape
 wait_for "Current File :" 5 || fail "edit: Esc did not leave the form"
 quit_program
-t kill-server
+t kill-server 2>/dev/null; sleep 0.3
 
 # Sorting through a link: BASS.DBF -> real/REAL.DBF, as a log kept in a
 # synced folder; the settings linked the same way.
@@ -110,6 +110,6 @@ t send-keys -t "$SESSION" Enter
 cmp -s "$dir/real/REAL.DBF" "$dir/before" || fail "hard link: the log changed"
 [ "$(stat -c %h "$dir/real/REAL.DBF")" = 2 ] || fail "hard link: the links were parted"
 quit_program
-t kill-server
+t kill-server 2>/dev/null; sleep 0.3
 
 echo "PASS: a log removed or moved from outside is made again for the next trip, no edit goes into it, links are kept"
