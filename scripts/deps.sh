@@ -16,7 +16,8 @@ need_packages() {
 }
 
 case "${1:-run}" in
-  run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev ;;
+  # tzdata: the clock times of each place's time zone.
+  run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev tzdata ;;
   format) need_packages clang-format ;;
   test)
     need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \

@@ -32,6 +32,13 @@ struct SortOptions {
   std::int16_t Order = 0;
 };
 
+// The angler's own fishing spot of this run: its location text (marked as
+// an own spot) and the IANA zone chosen for it.
+struct OwnSpot {
+  std::string Location;
+  std::string Zone;
+};
+
 // The main loop's request after a command (AppState::ScreenRequest).
 enum class MainScreen {
   Keep = 0,     // keep the main screen
@@ -49,6 +56,8 @@ struct AppState {
   std::string ModifyPassword = std::string(10, ' ');  // exactly 10, blank padded; blanks = no lock
   std::string ResourceFile = "DBFV1.OVL";
   std::string LocationFile = "DBFV2.OVL";
+  std::string ZoneFile = "DBFV2.TZ";  // the time zone of each listed place
+  app::OwnSpot OwnSpot;
   std::string PhoneFile = "DBFV3.OVL";
   app::HelpContext HelpContext;
   std::array<std::string, 31> DocumentFiles;  // slots 1..30

@@ -83,9 +83,13 @@ std::string LoadedCurrentFile(const std::string& stored) {
   if (file.is_relative()) file = fs::current_path(ec) / file;
   if (ec) return "";
   file = file.lexically_normal();
-  // Only a log that is there: a command must never make a file under a name
-  // that was kept from an earlier run.
-  if (!fs::is_regular_file(file, ec)) return "";
+  // A new log is kept before its first trip is saved, so a name of no file is
+  // loaded too; but a name that fills the whole field may have been cut by an
+  // older save and name another file, and something there that is no file
+  // (a directory) is no log.
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status)) return fs::is_regular_file(status) ? file.string() : "";
+  if (stored.size() >= std::size_t(CONFIG_FILE_WIDTH)) return "";
   return file.string();
 }
 

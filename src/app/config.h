@@ -55,7 +55,9 @@ void ParseConfiguration(const std::uint8_t* data, std::size_t size, AppState& st
 // that fits; "" when no form fits: a cut path would name another file.
 std::string StoredCurrentFile(const std::string& currentFile);
 // The current file a name kept in the settings stands for: its full path,
-// or "" when no such file exists (then none is loaded).
+// also when the file is not made yet (a new log before its first trip). ""
+// (then none is loaded) when the name is that of something other than a file,
+// or names no file and fills the whole field (it may have been cut).
 std::string LoadedCurrentFile(const std::string& stored);
 
 // Writes the settings without any window: mode SAVE_FULL writes the password,

@@ -11,7 +11,9 @@
 #include "astro/chartplan.h"
 #include "astro/dateentry.h"
 #include "astro/feeding.h"
+#include "astro/placezone.h"
 #include "astro/sunmoon.h"
+#include "astro/zoneclock.h"
 #include "tui/tui.h"
 
 namespace astro {
@@ -106,6 +108,8 @@ struct Chart {
   // chosen before it in this run, most recent first. Empty ones are skipped.
   std::array<std::string, 4> slots;
   int slot = 0;
+  // The zone of the location shown ("" = the rule), found once per location.
+  std::string zoneOf = "\n", zone;
 };
 
 void WriteTitle() { app::WindowTitle(24, 79, 2, 0, 19, CHART_TITLE); }
@@ -166,13 +170,28 @@ void DrawBars(Chart& c, const SunMoonResult& r, double latitude) {
   WriteTitle();
 }
 
+// The day's figures on the place's clock: its zone's on that day, or for a
+// place without a zone the rule's, marked so.
+SunMoonResult DayFigures(Chart& c, double latitude, double longitude) {
+  if (c.zoneOf != c.location) {
+    c.zoneOf = c.location;
+    c.zone = LocationZone(c.state, c.location);
+  }
+  if (!c.zone.empty())
+    return SunMoonTimes(latitude, longitude, c.month, c.day, c.year,
+                        ZoneAtLocalNoon(c.zone, c.month, c.day, c.year));
+  std::string region = c.location.size() > 20 ? c.location.substr(20, 2) : std::string();
+  SunMoonResult r = SunMoonTimes(latitude, longitude, c.month, c.day, c.year, region);
+  MarkRuleZone(r);
+  return r;
+}
+
 void Compute(Chart& c) {
   c.dateText = Julian2Date(c.today, c.month, c.day, c.year);
   DrawInformation(c, nullptr);
   double latitude = NumberAt(c.location, 32, 6);
   double longitude = NumberAt(c.location, 47, 6);
-  std::string region = c.location.size() > 20 ? c.location.substr(20, 2) : std::string();
-  SunMoonResult r = SunMoonTimes(latitude, longitude, c.month, c.day, c.year, region);
+  SunMoonResult r = DayFigures(c, latitude, longitude);
   DrawInformation(c, &r);
   DrawBars(c, r, latitude);
 }

@@ -9,7 +9,9 @@
 #include "app/dates.h"
 #include "app/dialogs.h"
 #include "astro/feeding.h"
+#include "astro/placezone.h"
 #include "astro/sunmoon.h"
+#include "astro/zoneclock.h"
 #include "tui/tui.h"
 
 namespace astro {
@@ -111,19 +113,35 @@ FeedingPlace PlaceOfLocation(const std::string& locationText) {
   return p;
 }
 
+namespace {
+
+// The spot with the zone of its clock, as the chart finds it.
+FeedingPlace SpotOf(const app::AppState& state, const std::string& locationText) {
+  FeedingPlace p = PlaceOfLocation(locationText);
+  p.Zone = LocationZone(state, locationText);
+  return p;
+}
+
+}  // namespace
+
 void ShowDayPeriods(const app::AppState& tables, const std::string& locationText,
                     std::int32_t dayNumber) {
-  const FeedingPlace place = PlaceOfLocation(locationText);
+  const FeedingPlace place = SpotOf(tables, locationText);
   std::int16_t month, day, year;
   const std::string date = app::Julian2Date(dayNumber, month, day, year);
+  // A spot without a zone is on the longitude rule's clock, marked as on the chart.
   const SunMoonResult r =
-      SunMoonTimes(place.Latitude, place.Longitude, month, day, year, place.Region);
+      place.Zone.empty()
+          ? SunMoonTimes(place.Latitude, place.Longitude, month, day, year, place.Region)
+          : SunMoonTimes(place.Latitude, place.Longitude, month, day, year,
+                         ZoneAtLocalNoon(place.Zone, month, day, year));
+  const std::string zone = (r.ByRule ? "~" : "") + r.Zone;
   const FeedingPeriods f = FeedingTimes(r, place.Latitude, month, tables);
 
   tui::OpenWindow(0, 0, 13, 56, PERIODS_ATTR, 1, 1, 0);
   const int window = tui::CurrentWindow();
   tui::SetWindowTitle(2, "[ Feeding times ]");
-  tui::PrintAt(1, 3, PERIODS_ATTR, Trim(locationText.substr(0, 20)) + "  " + date + "  " + r.Zone);
+  tui::PrintAt(1, 3, PERIODS_ATTR, Trim(locationText.substr(0, 20)) + "  " + date + "  " + zone);
   PrintPeriod(3, "Primary", "sun", f.SunPrimary);
   PrintPeriod(4, "", "moon", f.MoonPrimary);
   PrintPeriod(6, "Secondary", "sun", f.SunSecondary);
@@ -148,7 +166,7 @@ void WriteCalendarFile(const app::AppState& tables, const std::string& locationT
                        std::int32_t dayNumber) {
   std::string path;
   if (!ChooseCalendarFile(path)) return;
-  const std::string ics = FeedingCalendar(PlaceOfLocation(locationText), dayNumber,
+  const std::string ics = FeedingCalendar(SpotOf(tables, locationText), dayNumber,
                                           CALENDAR_FILE_DAYS, tables, std::time(nullptr));
   if (tui::FileStatus s = tui::ReplaceFile(path, ics); !s) {
     Complain("Cannot write " + Quoted(ShortName(path)) + " (" + s.Why() + "): nothing was written");

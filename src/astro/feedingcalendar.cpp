@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/dates.h"
 #include "astro/feeding.h"
+#include "astro/zoneclock.h"
 
 namespace astro {
 namespace {
@@ -66,7 +68,7 @@ struct DayContext {
 std::int64_t UtcMinutes(const DayContext& c, long minute) {
   if (c.toUtc) return c.toUtc(c.dayNumber, minute, c.day);
   return std::int64_t(c.dayNumber - UNIX_EPOCH_DAY) * 1440 + minute -
-         std::int64_t(c.day.UtcOffsetHours) * 60;
+         std::int64_t(c.day.UtcOffsetSeconds) / 60;
 }
 
 void AppendEvent(std::string& out, const DayContext& c, const Period& p) {
@@ -157,12 +159,17 @@ std::string FeedingCalendar(const FeedingPlace& place, std::int32_t firstDay, in
   const std::string placeKey =
       Coordinate(place.Latitude, 'N', 'S') + "-" + Coordinate(place.Longitude, 'W', 'E');
   const std::string stamp = IcsUtcTime(stampSeconds);
+  // The zone's clock of each day, read at once.
+  std::vector<ZoneClock> clocks;
+  if (!place.Zone.empty()) clocks = ZoneAtLocalNoons(place.Zone, firstDay, days);
   for (int i = 0; i < days; ++i) {
     const std::int32_t dayNumber = firstDay + i;
     std::int16_t month, day, year;
     const std::string date = app::Julian2Date(dayNumber, month, day, year);
-    const SunMoonResult r =
-        SunMoonTimes(place.Latitude, place.Longitude, month, day, year, place.Region);
+    const SunMoonResult r = clocks.empty() ? SunMoonTimes(place.Latitude, place.Longitude, month,
+                                                          day, year, place.Region)
+                                           : SunMoonTimes(place.Latitude, place.Longitude, month,
+                                                          day, year, clocks[std::size_t(i)]);
     const FeedingPeriods f = FeedingTimes(r, place.Latitude, month, tables);
     char compact[32];
     std::snprintf(compact, sizeof compact, "%04d%02d%02d", int(year), int(month), int(day));

@@ -23,6 +23,7 @@ struct FeedingPlace {
   double Latitude = 0, Longitude = 0;  // degrees, north and WEST positive
   std::string Region;                  // two-letter code, as SunMoonTimes takes it
   std::string Name;                    // the events' LOCATION (UTF-8); coordinates when empty
+  std::string Zone = {};               // IANA zone of the clock; empty = the longitude rule
 };
 
 // Universal time, in minutes since 1 January 1970, of `minute` minutes after

@@ -225,42 +225,25 @@ std::string FormatClock(double hours, std::string_view suffix) {
   return hour + ":" + minute + std::string(suffix);
 }
 
-SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day, int year,
-                           std::string_view region) {
-  SunMoonResult r;
-  if (year < LOWEST_YEAR) year = LOWEST_YEAR;
+namespace {
 
-  // Zone meridian: the longitude's nearest multiple of 15 degrees, with the
-  // boundary pulled 2.55 degrees west of halfway (85.05 between 75 and 90).
-  int Z = int(std::floor(longitude / 15 + ZONE_BIAS)) * 15;
-  int z = Z / 15 - 4;
+// The place, the date and the clock, set up for the time conversions.
+Setup MakeSetup(double latitude, double longitude, int month, int day, int year) {
   Setup s;
   s.phi = latitude * DR;
   s.lambda = longitude * DR;
-  s.mu = Z * DR;
+  s.mu = 0;
   s.J = DayNumber(month, day, year);
   double t0 = (s.J - DAY_1980) + 0.5 + s.lambda / TWOPI;
   s.c = t0 * TIME_A + TIME_B;
   s.t = t0 + s.c;
-  r.MoonIndex = MoonIndexOf(s.J);
+  s.L = 0;
+  return s;
+}
 
-  // Meridians outside the named zones keep their standard time and name
-  // their offset from universal time instead.
-  bool named = z >= 0 && z < NAMED_ZONES;
-  r.ZoneMeridian = Z;
-  r.Daylight = named && !NeverDaylight(region) && DaylightTime(s.J, year);
-  if (r.Daylight) {
-    z += NAMED_ZONES;
-    s.mu -= 15 * DR;
-  }
-  r.UtcOffsetHours = -Z / 15 + (r.Daylight ? 1 : 0);
-  if (named) {
-    r.Zone = std::string(ZONE_NAMES.substr(3 * z, 3));
-  } else {
-    r.Zone = "UT";
-    if (r.UtcOffsetHours > 0) r.Zone += "+" + std::to_string(r.UtcOffsetHours);
-    if (r.UtcOffsetHours < 0) r.Zone += std::to_string(r.UtcOffsetHours);
-  }
+// Everything but the zone, which the caller has put into s.mu and r.Zone.
+void ComputeEvents(Setup& s, SunMoonResult& r) {
+  r.MoonIndex = MoonIndexOf(s.J);
   std::string suffix = "  " + r.Zone;
   std::string noEvent = " ** **" + suffix;
 
@@ -314,7 +297,67 @@ SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day
   r.Age = std::floor(Atn2(std::sin(moon.E), std::cos(moon.E)) * SYNODIC_100 / TWOPI) / 100;
   r.PhaseText = NumberText(r.Phase);
   r.AgeText = NumberText(r.Age);
+}
+
+}  // namespace
+
+SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day, int year,
+                           std::string_view region) {
+  SunMoonResult r;
+  if (year < LOWEST_YEAR) year = LOWEST_YEAR;
+
+  // Zone meridian: the longitude's nearest multiple of 15 degrees, with the
+  // boundary pulled 2.55 degrees west of halfway (85.05 between 75 and 90).
+  int Z = int(std::floor(longitude / 15 + ZONE_BIAS)) * 15;
+  int z = Z / 15 - 4;
+  Setup s = MakeSetup(latitude, longitude, month, day, year);
+  s.mu = Z * DR;
+
+  // Meridians outside the named zones keep their standard time and name
+  // their offset from universal time instead.
+  bool named = z >= 0 && z < NAMED_ZONES;
+  r.ZoneMeridian = Z;
+  r.Daylight = named && !NeverDaylight(region) && DaylightTime(s.J, year);
+  if (r.Daylight) {
+    z += NAMED_ZONES;
+    s.mu -= 15 * DR;
+  }
+  r.UtcOffsetHours = -Z / 15 + (r.Daylight ? 1 : 0);
+  r.UtcOffsetSeconds = r.UtcOffsetHours * 3600;
+  if (named) {
+    r.Zone = std::string(ZONE_NAMES.substr(3 * z, 3));
+  } else {
+    r.Zone = "UT";
+    if (r.UtcOffsetHours > 0) r.Zone += "+" + std::to_string(r.UtcOffsetHours);
+    if (r.UtcOffsetHours < 0) r.Zone += std::to_string(r.UtcOffsetHours);
+  }
+  ComputeEvents(s, r);
   return r;
+}
+
+SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day, int year,
+                           const ZoneClock& clock) {
+  SunMoonResult r;
+  if (year < LOWEST_YEAR) year = LOWEST_YEAR;
+  Setup s = MakeSetup(latitude, longitude, month, day, year);
+  // The clock's meridian, west positive: 15 degrees an hour, 240 seconds a degree.
+  s.mu = (-clock.OffsetSeconds / 240.0) * DR;
+  r.ByRule = false;
+  r.Daylight = clock.Daylight;
+  r.UtcOffsetSeconds = clock.OffsetSeconds;
+  r.UtcOffsetHours = clock.OffsetSeconds / 3600;
+  r.ZoneMeridian = int(std::lround(-clock.OffsetSeconds / 3600.0)) * 15;
+  r.Zone = clock.Abbreviation;
+  ComputeEvents(s, r);
+  return r;
+}
+
+void MarkRuleZone(SunMoonResult& r) {
+  const std::string plain = "  " + r.Zone, marked = " ~" + r.Zone;
+  for (std::string* text : {&r.SunRiseText, &r.SunSetText, &r.MoonRiseText, &r.MoonSetText})
+    if (text->size() >= plain.size() &&
+        text->compare(text->size() - plain.size(), plain.size(), plain) == 0)
+      text->replace(text->size() - plain.size(), plain.size(), marked);
 }
 
 void PrintSunMoonTimes(const SunMoonResult& r) {

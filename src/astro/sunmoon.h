@@ -1,8 +1,10 @@
 // Sun and moon times for one date and place: sunrise, sunset and day length,
 // moonrise, moonset and the time between, both transits, the moon's phase and
 // mean age, and the moon index that sizes the moon's feeding bars. Times are
-// the clock time of the place's zone (its meridian taken from the longitude),
-// standard or daylight as the date falls.
+// the clock time of the place: the clock of its IANA zone on the date when
+// the place has one (astro/zoneclock.h), else the rule this program always
+// used: a zone meridian taken from the longitude and the United States
+// daylight rule.
 //
 // The method is a compact low-precision one (mean elements from 1 January
 // 1980, the sun's equation of the centre, a short moon series and a fixed-point
@@ -16,6 +18,8 @@
 
 #include <string>
 #include <string_view>
+
+#include "astro/zoneclock.h"
 
 namespace astro {
 
@@ -36,10 +40,13 @@ struct SunMoonResult {
   double Age = 0;    // mean age of the moon in days, cut to hundredths, 0..29.53
 
   // ---- the zone ----
-  int ZoneMeridian = 0;    // degrees west of Greenwich, a multiple of 15
-  bool Daylight = false;   // daylight time applies on the date
-  int UtcOffsetHours = 0;  // clock time minus universal time (-5 for CDT)
-  std::string Zone;        // "CST", "CDT"; "UT", "UT+1", "UT-11" outside 60..150 degrees west
+  int ZoneMeridian = 0;      // degrees west of Greenwich, a multiple of 15 (the rule's)
+  bool Daylight = false;     // daylight time applies on the date
+  int UtcOffsetHours = 0;    // clock time minus universal time (-5 for CDT), cut to hours
+  int UtcOffsetSeconds = 0;  // the same in seconds (-18000; -20836 for Chicago's LMT)
+  std::string Zone;          // "CST", "CDT"; by the rule "UT", "UT+1", "UT-11" outside
+                             // 60..150 degrees west
+  bool ByRule = true;        // the zone comes from the rule, not from the tz database
 
   // ---- texts as the chart shows them ----
   std::string SunRiseText;    // "  5:15  CDT", or " ** **  CDT" when the sun neither rises nor sets
@@ -61,6 +68,16 @@ struct SunMoonResult {
 // 1583 counts as 1583.
 SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day, int year,
                            std::string_view region = {});
+
+// The same computation on a given clock: the zone's offset, daylight time and
+// abbreviation for the date (ZoneAtLocalNoon). Only the clock differs: the
+// sun and moon are where they are.
+SunMoonResult SunMoonTimes(double latitude, double longitude, int month, int day, int year,
+                           const ZoneClock& clock);
+
+// Marks the event texts of a result of the rule as such: "  7:06 ~CST"
+// (the chart shows the mark for a place without a zone).
+void MarkRuleZone(SunMoonResult& result);
 
 // Writes the texts into the current window in light green on blue (26):
 // rise, set and length of the sun on row 5 at columns 14, 42, 69, of the moon

@@ -25,6 +25,7 @@
 #include "records/password.h"
 #include "records/quickview.h"
 #include "records/summary.h"
+#include "records/tripdays.h"
 #include "records/viewer.h"
 #include "records/whatworked.h"
 #include "tui/tui.h"
@@ -60,6 +61,18 @@ void RunChart(AppState& state) {
   for (const std::string& spot : recent)
     if (spot != state.CurrentLocation && spot != before) spots.push_back(spot);
   for (std::size_t i = 0; i < recent.size(); ++i) recent[i] = i < spots.size() ? spots[i] : "";
+}
+
+// The month calendar with the current log's fished days marked; Enter on
+// one shows its first trip in the quick view.
+void RunCalendar(AppState& state) {
+  std::string date = state.TodayDate;  // the calendar may change its copy
+  astro::CalendarTrips trips;
+  if (!state.CurrentFile.empty()) trips.Days = &records::LogTripDays(state.CurrentFile);
+  trips.OpenTrip = [&state](long record) {
+    records::QuickFileViewAt(state, astro::SolarLunarChart, record);
+  };
+  astro::CalendarScreen(date, state.HelpContext, trips);
 }
 
 // The Phone menu's items run the directory's screen of that item number.
@@ -101,11 +114,7 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::PrintSummaries, [](S&) { print::PrintSummaries(); }},  // CurrentFile stays
       {Command::PrintBlankSheet, [](S&) { print::PrintBlankSheet(); }},
       {Command::EjectPage, [](S& s) { print::PrintReport(s.CurrentFile, print::ITEM_FORM_FEED); }},
-      {Command::MonthCalendar,
-       [](S& s) {
-         std::string date = s.TodayDate;  // the calendar may change its copy
-         astro::CalendarScreen(date, s.HelpContext);
-       }},
+      {Command::MonthCalendar, RunCalendar},
       {Command::SolarLunarChart, RunChart},
       {Command::ChooseFishingSpot, [](S& s) { astro::ChooseLocation(s); }},
       {Command::ListContacts, [](S& s) { RunPhoneDirectory(s, 1); }},
@@ -149,16 +158,19 @@ bool RunCommand(AppState& state, Command command) {
 
 void RunChoice(AppState& state, int choice) { RunCommand(state, Command(choice)); }
 
-void DispatchChoice(AppState& state) {
+void DispatchCommand(AppState& state, Command command) {
   tui::DisableMenuBar();
-  int choice = tui::GetEvent(tui::Q_CHOICE);
   CloseAllWindows();  // whatever the menus left open
   // The fields and lists of a command's screen set the help topic for F1
   // there; back on the main screen F1 explains the menu item again.
   const int topic = tui::CurrentHelpTopic();
-  RunChoice(state, choice);
+  RunCommand(state, command);
   tui::SetCurrentHelpTopic(topic);
   tui::EnableMenuBar();
+}
+
+void DispatchChoice(AppState& state) {
+  DispatchCommand(state, Command(tui::GetEvent(tui::Q_CHOICE)));
 }
 
 void RunDocumentsMenu(AppState& state) {

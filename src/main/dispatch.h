@@ -10,8 +10,11 @@
 
 namespace app {
 
-// Fetches the pending choice code from the event manager and runs its
-// command with the menu bar disabled; may set state.ScreenRequest.
+// Runs a command of the menu bar with the menu bar disabled and the menus'
+// windows closed; may set state.ScreenRequest.
+void DispatchCommand(AppState& state, Command command);
+
+// DispatchCommand of the pending choice code of the event manager.
 void DispatchChoice(AppState& state);
 
 // A command of the menu bar and what it runs.

@@ -75,6 +75,7 @@ void StartUp(AppState& state) {
   // is the user's own and lives in the current directory.
   state.ResourceFile = FindResource("DBFV1.OVL");
   state.LocationFile = FindResource("DBFV2.OVL");
+  state.ZoneFile = FindResource("DBFV2.TZ");
   state.PhoneFile = "DBFV3.OVL";
   LoadTables(state);
   FillDocumentFiles(state);
@@ -152,9 +153,10 @@ void RunMainLoop(AppState& state) {
     BuildMainScreen(state);
     while (state.ScreenRequest == MainScreen::Keep) {
       DrawStatusLines(state);
-      switch (tui::GetEvent(0)) {
+      const tui::Event event = tui::NextEvent();
+      switch (event.code) {
         case tui::EV_MENU:
-          DispatchChoice(state);
+          DispatchCommand(state, Command(event.command));
           break;
         case tui::EV_ESC:
           if (tui::StackDepth() > 0)

@@ -136,9 +136,11 @@ void ListPhoneBook(const std::string& phoneFile) {
         top -= LIST_PAGE_STEP;
         break;
       case tui::EV_DOWN:
+      case tui::EV_WHEEL_DOWN:
         ++top;
         break;
       case tui::EV_UP:
+      case tui::EV_WHEEL_UP:
         --top;
         break;
       case tui::EV_RIGHT:

@@ -1,5 +1,7 @@
 #include "print/printer.h"
 
+#include <cstdint>
+
 #include "tui/tui.h"
 
 namespace print {
@@ -70,6 +72,13 @@ void PrintLine(Printout& p, std::string_view text) {
   std::string line(text);
   line += "\r\n";
   PrintText(p, line);
+}
+
+std::string FieldText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (std::uint8_t(c) < 0x20 || std::uint8_t(c) == 0x7F) c = ' ';
+  return out;
 }
 
 bool Cancelled(const Printout& p) { return p.PrintStatus == PRINT_CANCEL; }

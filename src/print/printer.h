@@ -53,6 +53,13 @@ bool OpenPrinter(Printout& p, std::string_view title = {});
 void PrintText(Printout& p, std::string_view text);
 void PrintLine(Printout& p, std::string_view text = {});
 
+// Text from a trip (a field, its comments, a report line made of them) as a
+// printout writes it: a control byte (codes 0-31 and 127) is a blank, so that
+// an escape, form feed, carriage return or tab brought in by a CSV import or
+// a damaged log never acts on the printer. The printout's own line ends and
+// form feeds are written by PrintLine and the page footers, not through this.
+std::string FieldText(std::string_view text);
+
 // The cancel check of the printouts: the last answer was Cancel.
 bool Cancelled(const Printout& p);
 

@@ -20,6 +20,9 @@ constexpr int FILLER_LINES = 28;
 
 std::string Blanks(int n) { return std::string(std::size_t(std::max(n, 0)), ' '); }
 
+// A text field as printed, full width, with its control bytes as blanks.
+std::string Field(const app::TripRecord& r, TripField f) { return FieldText(r.Text(f)); }
+
 // A number printed on its own: its number text and one blank.
 std::string Item(int value) { return tui::NumberText(value) + " "; }
 
@@ -44,21 +47,21 @@ bool RecordBlock(Printout& p, const app::TripRecord& r, long i, long n) {
     PrintLine(p, tui::FormatPicture(picture, {r.Int(lbs), r.Int(oz), r.Int(points)}));
   };
   PrintLine(p, tui::FormatPicture("Rec: ### of ###", {i, n}));
-  PrintLine(p,
-            " Date: " + r.Text(TripField::TripDate) + "  Location: " + r.Text(TripField::Location));
-  PrintLine(p, " Tournament Name: " + r.Text(TripField::TournamentName));
+  PrintLine(p, " Date: " + Field(r, TripField::TripDate) +
+                   "  Location: " + Field(r, TripField::Location));
+  PrintLine(p, " Tournament Name: " + Field(r, TripField::TournamentName));
   PrintLine(p);
-  PrintLine(p, " Fishing Partners: " + r.Text(TripField::FishingPartners));
+  PrintLine(p, " Fishing Partners: " + Field(r, TripField::FishingPartners));
   PrintLine(p, tui::FormatPicture(" Water Temp: ### F   Water Ph: ##.#  Water Conditions: ",
                                   {r.WaterTemp(), double(r.WaterPh())}) +
-                   r.Text(TripField::WaterConditions));
+                   Field(r, TripField::WaterConditions));
   PrintLine(p, tui::FormatPicture(" Air Temp: ### F   Barometer: ##.## in  Weather Conditions: ",
                                   {r.AirTemp(), double(r.Barometer())}) +
-                   r.Text(TripField::WeatherConditions));
-  PrintLine(p, " Best Lure: " + r.Text(TripField::BestLure) +
-                   "  Best Color: " + r.Text(TripField::BestColor) +
+                   Field(r, TripField::WeatherConditions));
+  PrintLine(p, " Best Lure: " + Field(r, TripField::BestLure) +
+                   "  Best Color: " + Field(r, TripField::BestColor) +
                    tui::FormatPicture("  Depth: ### Ft!", {r.Depth(), "."}));
-  PrintLine(p, " Species: " + r.Text(TripField::Species) +
+  PrintLine(p, " Species: " + Field(r, TripField::Species) +
                    tui::FormatPicture("  Total Fish Caught: ##", {r.FishCaught()}) +
                    "  Number Released: " + Item(r.NumberReleased()));
   PrintLine(p);
@@ -74,7 +77,7 @@ bool RecordBlock(Printout& p, const app::TripRecord& r, long i, long n) {
          TripField::PenaltyWeightLbs, TripField::PenaltyWeightOz, TripField::PenaltyPoints);
   PrintLine(p, DashRule());
   // Comments that need more than six lines lose the rest.
-  std::string text = tui::Trim(r.Comments());
+  std::string text = tui::Trim(FieldText(r.Comments()));
   for (int line = 0; line < COMMENT_LINES; ++line) {
     std::string rest;
     records::WrapLine(text, rest, COMMENT_WIDTH);

@@ -26,7 +26,7 @@ void PrintWhatWorked(const std::vector<std::string>& lines) {
       PrintText(p, std::string(PRINT_TITLE_LINE) + FORM_FEED);
       head();
     }
-    PrintLine(p, " " + line);
+    PrintLine(p, " " + FieldText(line));
     ++onPage;
   }
   PrintLine(p, StarRule());

@@ -58,9 +58,10 @@ bool ChooseExportFile(std::string& path) {
       app::ShowMessage(Quoted(ShortName(path)) + " is not a file that can be written");
       continue;
     }
-    int answer = tui::MessageBox(0, 0, 0x13, 0x1E,
-                                 "File " + Quoted(ShortName(path)) + " exists. Replace it?", "Yes",
-                                 "Y", "No", "N");
+    constexpr int NO = 2;  // Enter alone keeps the file
+    int answer = tui::MessageBoxWithDefault(
+        NO, 0, 0, 0x13, 0x1E, "File " + Quoted(ShortName(path)) + " exists. Replace it?", "Yes",
+        "Y", "No", "N");
     if (answer == 1) return true;
   }
 }

@@ -12,9 +12,11 @@
 namespace records {
 namespace {
 
-constexpr tui::Attr LEGEND_ATTR = 0x13;  // cyan on blue
-constexpr tui::Attr KEY_ATTR = 0x1E;     // yellow on blue
-constexpr tui::Attr TITLE_ATTR = 0x13;   // cyan on blue, as the brackets
+constexpr tui::Attr LEGEND_ATTR = 0x13;    // cyan on blue
+constexpr tui::Attr KEY_ATTR = 0x1E;       // yellow on blue
+constexpr tui::Attr TITLE_ATTR = 0x13;     // cyan on blue, as the brackets
+constexpr tui::Attr QUESTION_ATTR = 0x70;  // black on grey
+constexpr tui::Attr BUTTON_ATTR = 0x7F;    // white on grey
 
 constexpr int FORM_ROWS = 25;
 
@@ -97,91 +99,165 @@ bool KeepExtraBytes(app::TripFile& file, const std::string& shortName) {
   return true;
 }
 
-}  // namespace
+// The form while it is open: the log, the trip on the screen as typed and as
+// it was shown (to tell whether anything was typed since), and the number it
+// will take.
+struct EntrySession {
+  const app::AppState& state;
+  std::string shortName;
+  app::TripFile file{};
+  app::TripRecord rec{};
+  app::TripRecord shown{};
+  int form = 0;
+  long number = 0;
+};
 
-void DataEntryForm(const app::AppState& state) {
-  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, false);
-  if (!check.ok) return;
-  const std::string& shortName = check.shortName;
+enum class Step { Stay, NextTrip, Close };
 
-  int form = tui::ShowHelp(TRIP_FORM_SCREEN, state.HelpContext);
-  if (form == 0 || tui::ToolkitError() != 0) {
-    Complain("The trip form cannot be shown: " + Quoted(state.HelpContext.FileName) +
+bool Open(EntrySession& s) {
+  s.form = tui::ShowHelp(TRIP_FORM_SCREEN, s.state.HelpContext);
+  if (s.form == 0 || tui::ToolkitError() != 0) {
+    Complain("The trip form cannot be shown: " + Quoted(s.state.HelpContext.FileName) +
              " is missing or damaged");
-    return;
+    return false;
   }
   app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Data Entry Form");
 
   tui::SetFormMask(19, "999-999-9999");
   tui::SetFormMask(20, "99/99/99");
-  app::TripRecord rec = app::NewTripRecord(state.TodayDate);
-  if (tui::LoadForm(state.ResourceFile, TRIP_FORM_RESOURCE, form) != 0) {
-    Complain("The trip form cannot be loaded from " + Quoted(state.ResourceFile));
-    tui::CloseWindow(form);
-    return;
+  s.rec = app::NewTripRecord(s.state.TodayDate);
+  if (tui::LoadForm(s.state.ResourceFile, TRIP_FORM_RESOURCE, s.form) != 0) {
+    Complain("The trip form cannot be loaded from " + Quoted(s.state.ResourceFile));
+    return false;
   }
-  tui::BindFormBuffer(form, rec.Bytes);
+  tui::BindFormBuffer(s.form, s.rec.Bytes);
   tui::SetEnterEndsForm(false);
 
   // The log is created here when it does not exist yet, and stays open while
   // the form is.
-  app::TripFile file;
-  if (tui::FileStatus s = file.Open(state.CurrentFile, true); !s) {
-    Complain("Data File " + Quoted(shortName) + " cannot be opened or created" + Reason(s));
-    tui::CloseWindow(form);
-    return;
+  if (tui::FileStatus status = s.file.Open(s.state.CurrentFile, true); !status) {
+    Complain("Data File " + Quoted(s.shortName) + " cannot be opened or created" + Reason(status));
+    return false;
   }
-  if (!KeepExtraBytes(file, shortName)) {
-    file.Close();
-    tui::CloseWindow(form);
-    return;
-  }
+  return KeepExtraBytes(s.file, s.shortName);
+}
 
+void Close(EntrySession& s) {
+  s.file.Close();
+  if (s.form != 0) tui::CloseWindow(s.form);
+  s.form = 0;
+}
+
+void StartTrip(EntrySession& s) {
+  DrawFieldLegend();
+  s.rec = app::NewTripRecord(s.state.TodayDate);
+  tui::RefreshForm();
+  int lastKey = 0;
+  CommentsBox(s.rec, -1, lastKey);
+  tui::GoToField(1);
+  s.number = s.file.Count() + 1;
+  ShowRecordNumber(s.shortName, s.number);
+  s.shown = s.rec;
+}
+
+// Whether anything was typed since the trip was shown; what is being typed in
+// a field counts.
+bool Typed(EntrySession& s) {
+  tui::GoToField(tui::CurrentFormObject());
+  return s.rec.Bytes != s.shown.Bytes;
+}
+
+// The checks of the trip; a failed one has been said and has the focus.
+bool Validated(EntrySession& s) {
+  tui::GoToField(1);  // stores the field being edited
+  int focus = 0;
+  bool valid = ValidateTrip(s.rec, focus);
+  tui::RefreshForm();  // shows the weights as normalised
+  if (!valid) tui::GoToField(focus);
+  return valid;
+}
+
+// Appends the trip; a failure has been said and the trip stays on the form.
+bool Save(EntrySession& s) {
+  if (SaveTrip(s.file, s.shortName, s.number, s.rec)) return true;
+  s.number = s.file.Count() + 1;
+  ShowRecordNumber(s.shortName, s.number);
+  tui::GoToField(1);
+  return false;
+}
+
+// PgDn: the checks, the comments, then the trip is saved and the next begins.
+// Esc in the comments asks before a typed trip is dropped; Cancel goes back
+// to the comments.
+Step PageDown(EntrySession& s) {
+  DrawCommentsLegend();
+  if (!Validated(s)) return Step::Stay;
   for (;;) {
-    DrawFieldLegend();
-    rec = app::NewTripRecord(state.TodayDate);
-    tui::RefreshForm();
     int lastKey = 0;
-    CommentsBox(rec, -1, lastKey);
-    tui::GoToField(1);
-    long number = file.Count() + 1;
-    ShowRecordNumber(shortName, number);
-
-    bool next = false;
-    while (!next) {
-      int event = tui::GetEvent(0);
-      if (event == tui::EV_PGDN) {
-        tui::GoToField(1);  // stores the field being edited
-        DrawCommentsLegend();
-        int focus = 0;
-        bool valid = ValidateTrip(rec, focus);
-        tui::RefreshForm();  // shows the weights as normalised
-        if (!valid) {
-          tui::GoToField(focus);
-          continue;
-        }
-        CommentsBox(rec, 0, lastKey);
-        if (lastKey == KEY_ESC) {
-          file.Close();
-          tui::CloseWindow(form);
-          return;
-        }
-        if (SaveTrip(file, shortName, number, rec)) {
-          next = true;
-        } else {
-          number = file.Count() + 1;
-          ShowRecordNumber(shortName, number);
-          tui::GoToField(1);
-        }
-      } else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) {
-        file.Close();
-        tui::CloseWindow(form);
-        return;
-      } else if (event == tui::EV_F1) {
-        app::ShowHelpTopic(DATA_ENTRY_HELP_TOPIC);
-      }
+    CommentsBox(s.rec, 0, lastKey);
+    if (lastKey != KEY_ESC) break;
+    if (!Typed(s)) return Step::Close;
+    switch (AskSaveTrip()) {
+      case SaveAnswer::Leave:
+        return Step::Close;
+      case SaveAnswer::Save:
+        return Save(s) ? Step::Close : Step::Stay;
+      case SaveAnswer::Stay:
+        tui::SelectWindow(s.form);
+        break;
     }
   }
+  return Save(s) ? Step::NextTrip : Step::Stay;
+}
+
+// Esc, the right button or the close box: at once when nothing was typed,
+// else after "Save this trip?".
+Step Leave(EntrySession& s) {
+  if (!Typed(s)) return Step::Close;
+  SaveAnswer answer = AskSaveTrip();
+  tui::SelectWindow(s.form);
+  if (answer == SaveAnswer::Leave) return Step::Close;
+  if (answer == SaveAnswer::Stay) return Step::Stay;
+  return Validated(s) && Save(s) ? Step::Close : Step::Stay;
+}
+
+void Run(EntrySession& s) {
+  for (;;) {
+    StartTrip(s);
+    Step step = Step::Stay;
+    while (step == Step::Stay) {
+      int event = tui::GetEvent(0);
+      if (event == tui::EV_PGDN)
+        step = PageDown(s);
+      else if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON || event == tui::EV_CLOSED)
+        step = Leave(s);
+      else if (event == tui::EV_F1)
+        app::ShowHelpTopic(DATA_ENTRY_HELP_TOPIC);
+    }
+    if (step == Step::Close) return;
+  }
+}
+
+}  // namespace
+
+SaveAnswer AskSaveTrip() {
+  switch (tui::MessageBox(0, 0, QUESTION_ATTR, BUTTON_ATTR, "Save this trip?", "Yes", "Y", "No",
+                          "N", "Cancel", "C")) {
+    case 1:
+      return SaveAnswer::Save;
+    case 2:
+      return SaveAnswer::Leave;
+    default:  // Cancel, or Esc on the question
+      return SaveAnswer::Stay;
+  }
+}
+
+void DataEntryForm(const app::AppState& state) {
+  app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, false);
+  if (!check.ok) return;
+  EntrySession s{state, check.shortName};
+  if (Open(s)) Run(s);
+  Close(s);
 }
 
 }  // namespace records

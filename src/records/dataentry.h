@@ -10,6 +10,11 @@ constexpr int TRIP_FORM_SCREEN = 75;   // the form's picture in the screen libra
 constexpr int TRIP_FORM_RESOURCE = 4;  // its fields in the resource file
 constexpr int DATA_ENTRY_HELP_TOPIC = 58;
 
+// "Save this trip?" with Yes, No and Cancel, asked before a trip form that
+// holds something typed since it was shown or saved is left.
+enum class SaveAnswer { Save, Leave, Stay };
+SaveAnswer AskSaveTrip();
+
 // Runs the command on state.CurrentFile with state.TodayDate as the date of
 // each new trip. Returns when the user leaves the form.
 void DataEntryForm(const app::AppState& state);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/datafile.h"
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
@@ -75,6 +76,7 @@ struct EditSession {
   tui::FileLock lock{};
   app::TripFile file{};
   app::TripRecord rec{};
+  app::TripRecord shown{};  // the record as shown, to tell whether it was changed
   int form = 0;
   long count = 0;
   long current = 1;
@@ -134,7 +136,25 @@ bool ShowRecord(EditSession& s) {
   CommentsBox(s.rec, -1, lastKey);
   tui::SetEnterEndsForm(false);
   tui::GoToField(1);
+  s.shown = s.rec;
   return true;
+}
+
+// Whether the record was changed since it was shown; what is being typed in
+// a field counts.
+bool Changed(EditSession& s) {
+  tui::GoToField(tui::CurrentFormObject());
+  return s.rec.Bytes != s.shown.Bytes;
+}
+
+// The checks of the record; a failed one has been said and has the focus.
+bool Validated(EditSession& s) {
+  tui::GoToField(1);  // stores the field being edited
+  int focus = 0;
+  bool valid = ValidateTrip(s.rec, focus);
+  tui::RefreshForm();  // shows the weights as normalised
+  if (!valid) tui::GoToField(focus);
+  return valid;
 }
 
 // Writes the record on the screen back over record `s.current` and pushes it
@@ -167,11 +187,27 @@ Step Page(EditSession& s, int direction) {
   return Step::Show;
 }
 
+// Esc with a changed record: "Save this trip?"; Yes writes it back and the
+// form closes, Cancel stays.
+Step LeaveChanged(EditSession& s, bool checked) {
+  SaveAnswer answer = AskSaveTrip();
+  tui::SelectWindow(s.form);
+  if (answer == SaveAnswer::Leave) return Step::Close;
+  if (answer == SaveAnswer::Stay) return Step::Stay;
+  if (!checked && !Validated(s)) return Step::Stay;
+  return WriteBack(s) ? Step::Close : Step::Stay;
+}
+
+// The comments of a record that has passed its checks. Esc asks before a
+// change is dropped; Cancel (or a failed write) goes back to the comments.
 Step EditComments(EditSession& s) {
   DrawCommentsLegend();
   int lastKey = 0;
-  CommentsBox(s.rec, 0, lastKey);
-  if (lastKey == KEY_ESC) return Step::Close;
+  for (;;) {
+    CommentsBox(s.rec, 0, lastKey);
+    if (lastKey != KEY_ESC) break;
+    if (!Changed(s) || LeaveChanged(s, true) == Step::Close) return Step::Close;
+  }
   Step step = Page(s, lastKey == KEY_PGUP ? -1 : 1);
   if (step == Step::Stay) {
     DrawLegend();
@@ -207,6 +243,13 @@ Step Delete(EditSession& s) {
 
 void Chart(EditSession& s) {
   tui::GoToField(tui::CurrentFormObject());  // what is typed in the date counts
+  // A date that is no day of the calendar (02-30, month 13, blank) would be
+  // charted as some other day: it is named, and the cursor goes to it.
+  if (!app::IsValidDate(s.rec.TripDate())) {
+    tui::SelectWindow(s.form);
+    tui::GoToField(1);
+    return;
+  }
   std::string location = s.state.CurrentLocation;
   s.showChart(s.state, s.rec.TripDate(), location);
   tui::SelectWindow(s.form);
@@ -229,7 +272,10 @@ void Run(EditSession& s) {
     if (step == Step::Show && !ShowRecord(s)) break;
     step = Step::Stay;
     int event = tui::GetEvent(0);
-    if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON) break;
+    if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON || event == tui::EV_CLOSED) {
+      step = Changed(s) ? LeaveChanged(s, false) : Step::Close;
+      continue;
+    }
     if (event == tui::EV_F1) {
       app::ShowHelpTopic(EDIT_FORM_HELP_TOPIC);
       continue;
@@ -237,14 +283,7 @@ void Run(EditSession& s) {
     bool page = event == tui::EV_PGUP || event == tui::EV_PGDN;
     int hotKey = event == tui::EV_HOTKEY ? tui::GetEvent(tui::Q_HOTKEY) : 0;
     if (page || hotKey == tui::scan::F2) {
-      tui::GoToField(1);  // stores the field being edited
-      int focus = 0;
-      bool valid = ValidateTrip(s.rec, focus);
-      tui::RefreshForm();  // shows the weights as normalised
-      if (!valid) {
-        tui::GoToField(focus);
-        continue;
-      }
+      if (!Validated(s)) continue;
       step = page ? Page(s, event == tui::EV_PGUP ? -1 : 1) : EditComments(s);
     } else if (hotKey == tui::scan::F5) {
       step = Delete(s);

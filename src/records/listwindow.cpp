@@ -58,9 +58,11 @@ int ListTopAfterEvent(int top, int event, int count) {
   int last = std::max(0, count - LIST_VIEW_ROWS);
   switch (event) {
     case tui::EV_UP:
+    case tui::EV_WHEEL_UP:
       top -= 1;
       break;
     case tui::EV_DOWN:
+    case tui::EV_WHEEL_DOWN:
       top += 1;
       break;
     case tui::EV_PGUP:

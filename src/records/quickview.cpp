@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/datafile.h"
+#include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
@@ -85,9 +86,11 @@ long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::
       app::ShowHelpTopic(QUICK_VIEW_HELP_TOPIC);
       break;
     case tui::scan::PGUP:
+    case tui::scan::WHEEL_UP:  // one trip per notch
       --n;
       break;
     case tui::scan::PGDN:
+    case tui::scan::WHEEL_DOWN:
       ++n;
       break;
     case tui::scan::HOME:
@@ -97,6 +100,9 @@ long NextPlace(const app::AppState& state, app::ShowChart showChart, const app::
       n = count;
       break;
     case tui::scan::F10: {
+      // A stored date that is no day of the calendar would be charted as
+      // some other day: it is named instead.
+      if (!app::IsValidDate(rec.TripDate())) break;
       std::string location = state.CurrentLocation;
       if (showChart) showChart(state, rec.TripDate(), location);
       break;
@@ -155,6 +161,10 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
 
 void QuickFileView(const app::AppState& state, app::ShowChart showChart) {
   RunQuickView(state, showChart, nullptr, 0);
+}
+
+void QuickFileViewAt(const app::AppState& state, app::ShowChart showChart, long record) {
+  RunQuickView(state, showChart, nullptr, std::size_t(std::max(record, 1L) - 1));
 }
 
 void QuickFileView(const app::AppState& state, app::ShowChart showChart,

@@ -18,6 +18,10 @@ constexpr int QUICK_VIEW_HELP_TOPIC = 63;
 // nothing in the state changes: F10 runs showChart on a copy of the location.
 void QuickFileView(const app::AppState& state, app::ShowChart showChart);
 
+// The same view opening on trip `record` (from 1), as the month calendar
+// opens it on a day's first trip; a number past the end opens on the last.
+void QuickFileViewAt(const app::AppState& state, app::ShowChart showChart, long record);
+
 // The view over the trips at `places` of the current log (record number - 1,
 // ascending, as Find trips keeps them), opening on places[start]: paging
 // moves through those trips only, wrapping round at both ends. The border

@@ -170,19 +170,6 @@ bool PrepareOne(std::size_t i, const FilterCondition& c, PreparedCondition& p,
   return false;
 }
 
-// The field's text, trimmed and folded into `out` (room for the widest
-// field); its length.
-std::size_t FoldedText(const std::uint8_t* rec, TripField f, unsigned char* out) {
-  const app::TripFieldInfo& info = app::FieldInfo(f);
-  const Fold& fold = Folding();
-  const std::uint8_t* p = rec + info.Offset;
-  std::size_t a = 0, b = std::size_t(info.Width);
-  while (a < b && fold.blank[p[a]]) ++a;
-  while (b > a && fold.blank[p[b - 1]]) --b;
-  for (std::size_t k = a; k < b; ++k) out[k - a] = fold.lower[p[k]];
-  return b - a;
-}
-
 double NumberOf(const std::uint8_t* rec, TripField f) {
   const app::TripFieldInfo& info = app::FieldInfo(f);
   switch (info.Type) {
@@ -198,25 +185,52 @@ double NumberOf(const std::uint8_t* rec, TripField f) {
   return std::nan("");
 }
 
+// The text tests read the record's bytes in place, folding each as they
+// compare it. The key has no blanks around it, so a match never takes in
+// the blanks around the field's text: "contains" need not trim at all.
 bool TextMatches(const PreparedCondition& c, const std::uint8_t* rec) {
-  unsigned char buf[64];
-  std::size_t n = FoldedText(rec, c.Field, buf);
-  std::string_view text(reinterpret_cast<const char*>(buf), n);
-  switch (c.Test) {
-    case FilterTest::Equals:
-      return text == c.Key;
-    case FilterTest::StartsWith:
-      return text.starts_with(c.Key);
-    default:
-      return text.find(c.Key) != std::string_view::npos;
+  const app::TripFieldInfo& info = app::FieldInfo(c.Field);
+  const Fold& fold = Folding();
+  const std::uint8_t* p = rec + info.Offset;
+  const auto* key = reinterpret_cast<const unsigned char*>(c.Key.data());
+  const std::size_t n = c.Key.size(), width = std::size_t(info.Width);
+  if (c.Test == FilterTest::Contains) {
+    if (n > width) return false;
+    for (std::size_t i = 0; i + n <= width; ++i) {
+      if (fold.lower[p[i]] != key[0]) continue;
+      std::size_t j = 1;
+      while (j < n && fold.lower[p[i + j]] == key[j]) ++j;
+      if (j == n) return true;
+    }
+    return false;
   }
+  std::size_t a = 0;
+  while (a < width && fold.blank[p[a]]) ++a;
+  if (width - a < n) return false;
+  for (std::size_t j = 0; j < n; ++j)
+    if (fold.lower[p[a + j]] != key[j]) return false;
+  if (c.Test == FilterTest::StartsWith) return true;
+  for (std::size_t k = a + n; k < width; ++k)  // equals: nothing but blanks after it
+    if (!fold.blank[p[k]]) return false;
+  return true;
+}
+
+// The trip date's key: at once for the usual "mm-dd-yyyy" of digits, through
+// the general reading for anything else.
+std::int32_t RecordDateKey(const std::uint8_t* rec) {
+  auto digit = [&](int i) { return rec[i] >= '0' && rec[i] <= '9'; };
+  if (digit(0) && digit(1) && rec[2] == '-' && digit(3) && digit(4) && rec[5] == '-' && digit(6) &&
+      digit(7) && digit(8) && digit(9)) {
+    auto v = [&](int i) { return rec[i] - '0'; };
+    return KeyOf(v(0) * 10 + v(1), v(3) * 10 + v(4), v(6) * 1000 + v(7) * 100 + v(8) * 10 + v(9));
+  }
+  return DateKey(std::string_view(reinterpret_cast<const char*>(rec), 10));
 }
 
 bool ConditionMatches(const PreparedCondition& c, const std::uint8_t* rec) {
   if (c.Test != FilterTest::Range && c.Test != FilterTest::MonthIs) return TextMatches(c, rec);
   if (c.Field == TripField::TripDate) {
-    std::string_view date(reinterpret_cast<const char*>(rec), 10);
-    std::int32_t key = DateKey(date);
+    std::int32_t key = RecordDateKey(rec);
     if (key < 0) return false;  // a trip without a real date is in no range or month
     if (c.Test == FilterTest::MonthIs) return key / 100 % 100 == c.Month;
     return (!c.HasLow || key >= c.LowDate) && (!c.HasHigh || key <= c.HighDate);

@@ -23,7 +23,8 @@ constexpr tui::Attr TEXT_ATTR = 0x13;    // cyan on blue
 constexpr tui::Attr STATUS_ATTR = 0x1E;  // yellow on blue, on the top border
 constexpr tui::Attr BAR_ATTR = 0x1E;
 constexpr int STATUS_COLUMN = 15;
-constexpr int PAGE = 22;  // PgUp and PgDn keep one line of the old page
+constexpr int PAGE = 22;        // PgUp and PgDn keep one line of the old page
+constexpr int WHEEL_LINES = 3;  // lines a notch of the mouse wheel scrolls
 // The progress window and where its bar grows: over the frame's 32 cells.
 constexpr int PROGRESS_ROWS = 8, PROGRESS_COLS = 60;
 constexpr int PROGRESS_FRAME_ROW = 4, BAR_ROW = 5, BAR_COL = 14;
@@ -94,6 +95,10 @@ bool ViewerKey(ViewerPosition& view, int key, int lineCount) {
     top = std::max(top - 1, 1);
   } else if (key == -scan::DOWN) {
     if (top + PAGE < lineCount) ++top;  // until the last line is on the bottom row
+  } else if (key == -scan::WHEEL_UP) {
+    top = std::max(top - WHEEL_LINES, 1);
+  } else if (key == -scan::WHEEL_DOWN) {
+    top = std::max(std::min(top + WHEEL_LINES, lineCount - PAGE), top);
   } else if (key == -scan::PGUP) {
     top = std::max(top - PAGE, 1);
   } else if (key == -scan::PGDN) {

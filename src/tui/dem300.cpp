@@ -691,11 +691,19 @@ int CurrentFormObject() {
   return WindowState(window).currentObject;
 }
 
+void SetFieldPassesMoves(int objectNo, bool on) {
+  FormObject* o = Find(CurrentWindow(), objectNo);
+  if (o && o->kind == OBJ_FIELD) o->passesMoves = on;
+}
+
 // ---- the form seam: the event manager's calls ----
 
 namespace detail {
 
 bool WindowHasForm(int handle) { return ObjectCount(handle) > 0; }
+
+void SetLastFormObject(int object) { State().lastEventObject = object; }
+int LastFormObject() { return State().lastEventObject; }
 
 void FormWindowClosed(int handle) {
   FormState& s = State();

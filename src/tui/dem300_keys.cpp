@@ -129,6 +129,11 @@ FormAction ActionOf(bool ext, std::uint8_t ch, std::uint8_t scanCode) {
   return ext ? FormAction::OtherExtended : FormAction::Character;
 }
 
+bool IsMoveAction(FormAction action) {
+  return action == FormAction::Up || action == FormAction::Down || action == FormAction::Left ||
+         action == FormAction::Right || action == FormAction::Home || action == FormAction::End;
+}
+
 // Typing a character into the edit line under its mask.
 int TypeChar(FormObject& o, std::uint8_t ch) {
   FormState& s = State();
@@ -246,7 +251,16 @@ namespace {
 int FieldEditorKey(const KeyInfo& key);
 }
 
-int FormKey(const KeyInfo& key) {
+Response FormResponse(int result) {
+  if (result < 0) return Handled();
+  if (result == 0) return NotHandled();
+  Event e;
+  e.code = result;
+  e.object = LastFormObject();
+  return EventOf(std::move(e));
+}
+
+Response FormKey(const KeyInfo& key) {
   FormState& s = State();
   if (key.key.empty() && s.pressedObject) {
     // A press whose release did not reach the button: it is up again.
@@ -256,11 +270,11 @@ int FormKey(const KeyInfo& key) {
   }
   EnsureEntered();
   const int window = CurrentWindow();
-  if (key.key.empty() || window <= 0) return 0;
+  if (key.key.empty() || window <= 0) return NotHandled();
   const int result = FieldEditorKey(key);
   if (FormObject* cur = Find(CurrentWindow(), WindowState(CurrentWindow()).currentObject))
     PlaceObjectCursor(*cur);
-  return result;
+  return FormResponse(result);
 }
 
 namespace {
@@ -357,9 +371,13 @@ int FieldEditorKey(const KeyInfo& key) {
   const FormAction action = ActionOf(ext, ch, scanCode);
   if (o.kind == OBJ_LISTBOX && !ext && !altHeld)
     if (int r = ListTypeAhead(o, ch)) return r;
+  // The wheel over a list moves its highlight a line per notch.
+  if (o.kind == OBJ_LISTBOX && ext && (scanCode == scan::WHEEL_UP || scanCode == scan::WHEEL_DOWN))
+    return VerticalKey(window, o, scanCode == scan::WHEEL_UP ? -1 : 1);
 
   if (o.kind == OBJ_FIELD && !altHeld) {
     if (int r = FieldKey(o, action)) return r;
+    if (o.passesMoves && IsMoveAction(action)) return EV_KEY;
   }
   switch (action) {
     case FormAction::Escape:

@@ -50,6 +50,14 @@ std::vector<std::string> WrapMessage(std::string_view text, int width) {
 int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view message,
                std::string_view caption1, std::string_view hot1, std::string_view caption2,
                std::string_view hot2, std::string_view caption3, std::string_view hot3) {
+  return MessageBoxWithDefault(1, row, col, textAttr, focusAttr, message, caption1, hot1, caption2,
+                               hot2, caption3, hot3);
+}
+
+int MessageBoxWithDefault(int defaultButton, int row, int col, Attr textAttr, Attr focusAttr,
+                          std::string_view message, std::string_view caption1,
+                          std::string_view hot1, std::string_view caption2, std::string_view hot2,
+                          std::string_view caption3, std::string_view hot3) {
   std::array<std::string, 3> captions{std::string(caption1), std::string(caption2),
                                       std::string(caption3)};
   std::array<std::string, 3> hots{std::string(hot1), std::string(hot2), std::string(hot3)};
@@ -66,7 +74,10 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
   const std::vector<std::string> lines = WrapMessage(message, MAX_MESSAGE_LINE);
   int longest = 0;
   for (const auto& l : lines) longest = std::max(longest, int(l.size()));
-  const int width = std::min(std::max(2 + s + 4 * n, longest + 4), MAX_BOX_WIDTH);
+  // Two or three buttons under a short message: room for a blank before,
+  // between and after them, so that they stay inside the frame.
+  const int buttonsWidth = n > 1 ? std::max(2 + s + 4 * n, 2 + s + 6 * n) : 2 + s + 4 * n;
+  const int width = std::min(std::max(buttonsWidth, longest + 4), MAX_BOX_WIDTH);
   const int extra = int(lines.size()) - 1;
 
   const bool wasModal = Modal();
@@ -77,14 +88,15 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
   SetModal(true);
   for (std::size_t i = 0; i < lines.size(); ++i) PrintCentred(2 + int(i), textAttr, lines[i]);
   PrintCentred(4 + extra, textAttr, std::string(std::size_t(width - 2), '\xC4'));
-  const int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
+  int gap = int(std::lround(double(width - (s + 4 * n)) / (n + 1)));
+  while (gap > 1 && n * gap + s + 4 * n + 2 > width) --gap;  // rounded up past the frame
   int at = gap;
   for (int i = 0; i < n; ++i) {
     char hot = hots[i].empty() ? (captions[i].empty() ? ' ' : captions[i][0]) : hots[i][0];
     CreateButton(i + 1, 5 + extra, std::max(at, 1), textAttr, focusAttr, captions[i], hot, 0, 1);
     at += gap + int(captions[i].size()) + 4;
   }
-  GoToField(1);
+  GoToField(defaultButton >= 1 && defaultButton <= n ? defaultButton : 1);
   RefreshForm();
   int answer = 0;
   for (;;) {

@@ -11,7 +11,9 @@ using namespace form;
 
 namespace detail {
 
-int FormPress(int object, int dRow, int dCol) {
+namespace {
+
+int PressObject(int object, int dRow, int dCol) {
   EnsureEntered();
   FormState& s = State();
   const int window = CurrentWindow();
@@ -70,7 +72,7 @@ int FormPress(int object, int dRow, int dCol) {
   (void)dCol;
 }
 
-int FormRelease(int object, int dRow, int dCol) {
+int ReleaseObject(int object, int dRow, int dCol) {
   FormState& s = State();
   const int window = CurrentWindow();
   const int pressed = s.pressedObject;
@@ -114,6 +116,16 @@ int FormRelease(int object, int dRow, int dCol) {
     default:
       return -1;
   }
+}
+
+}  // namespace
+
+Response FormPress(int object, int dRow, int dCol) {
+  return FormResponse(PressObject(object, dRow, dCol));
+}
+
+Response FormRelease(int object, int dRow, int dCol) {
+  return FormResponse(ReleaseObject(object, dRow, dCol));
 }
 
 }  // namespace detail

@@ -26,7 +26,8 @@ struct FormObject {
   int focus = 1;  // > 0 tab stop, 0 shown but skipped, < 0 not shown
   int changed = 0;
   int offset = 0, size = 0;
-  int buttonValue = 0;  // its number within its group, 1, 2, 3 in object order
+  int buttonValue = 0;       // its number within its group, 1, 2, 3 in object order
+  bool passesMoves = false;  // a field whose arrows, Home and End go to the application
 };
 
 constexpr int TABLE_SIZE = 32;
@@ -66,6 +67,8 @@ struct FormState {
   std::string typed;
   long typedAtMs = 0;
   int typedWindow = 0, typedObject = 0;
+  // The object of the last list, button or scroll event.
+  int lastEventObject = 0;
 };
 FormState& State();
 FormState FreshState();

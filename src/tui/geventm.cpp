@@ -27,6 +27,11 @@
 namespace tui {
 namespace {
 
+using detail::EventOf;
+using detail::Handled;
+using detail::NotHandled;
+using detail::Response;
+
 struct Zone {
   int top = 0, left = 0, bottom = 0, right = 0;
   bool used = false;
@@ -41,11 +46,9 @@ struct TimeDisplay {
 
 struct EventState {
   detail::KeyInfo lastKey;
-  int lastEvent = 0;
   int lastWindow = 0;
   int lastChoice = 0;
   int lastHotKey = 0;
-  int lastFormObject = 0;
   detail::ZoneHit pressA, releaseA, pressB, releaseB;
   std::array<std::array<char, 2>, 128> hotKeys{};
   std::array<bool, 128> hotKeyUsed{};
@@ -67,8 +70,6 @@ constexpr int MENU_BAR_LAST = 12;
 constexpr int POPUP_FIRST = 13;
 
 std::vector<Zone>& Table(detail::Zones t) { return es.zones[std::size_t(t)]; }
-
-bool Final(int e) { return e > 0; }
 
 // ---- hit testing in the order GetEvent uses ----
 
@@ -100,7 +101,19 @@ Hit Locate(int row, int col) {
   return Hit{};
 }
 
-int Press(const Hit& h) {
+// A press or release in a user zone table: its event, with the zone and the
+// pointer's cell.
+Response ZoneEvent(int code, const Hit& h, detail::ZoneHit& remembered, int row, int col) {
+  remembered = {h.index, h.dRow, h.dCol};
+  Event e;
+  e.code = code;
+  e.zone = h.index;
+  e.row = row;
+  e.col = col;
+  return EventOf(std::move(e));
+}
+
+Response Press(const Hit& h, int row, int col) {
   switch (h.kind) {
     case FORM:
       return detail::FormPress(h.index, h.dRow, h.dCol);
@@ -111,17 +124,15 @@ int Press(const Hit& h) {
     case POPUP:
       return detail::PopupPress(h.index, h.dRow, h.dCol);
     case USER_A:
-      es.pressA = {h.index, h.dRow, h.dCol};
-      return EV_ZONE_A_PRESS;
+      return ZoneEvent(EV_ZONE_A_PRESS, h, es.pressA, row, col);
     case USER_B:
-      es.pressB = {h.index, h.dRow, h.dCol};
-      return EV_ZONE_B_PRESS;
+      return ZoneEvent(EV_ZONE_B_PRESS, h, es.pressB, row, col);
     default:
-      return 0;
+      return NotHandled();
   }
 }
 
-int Release(const Hit& h) {
+Response Release(const Hit& h, int row, int col) {
   // A release away from the bar closes an open pull-down that is on top.
   int pull = detail::PulldownMenuWindow();
   if (pull != 0 && pull == detail::TopWindow() && h.kind != MENUBAR)
@@ -136,42 +147,45 @@ int Release(const Hit& h) {
     case POPUP:
       return detail::PopupRelease(h.index, h.dRow, h.dCol);
     case USER_A:
-      es.releaseA = {h.index, h.dRow, h.dCol};
-      return EV_ZONE_A_RELEASE;
+      return ZoneEvent(EV_ZONE_A_RELEASE, h, es.releaseA, row, col);
     case USER_B:
-      es.releaseB = {h.index, h.dRow, h.dCol};
-      return EV_ZONE_B_RELEASE;
+      return ZoneEvent(EV_ZONE_B_RELEASE, h, es.releaseB, row, col);
     default:
-      return 0;
+      return NotHandled();
   }
 }
 
-int ReleaseStage() {
+Response ReleaseStage() {
   screen::Sleep(25);
   int row, col;
   detail::WaitLeftRelease(row, col);
-  return Release(Locate(row, col));
+  Response r = Release(Locate(row, col), row, col);
+  r.event.row = row, r.event.col = col;
+  return r;
 }
 
-int MouseStep() {
-  if (!detail::MouseActive()) return 0;
+Response MouseStep() {
+  if (!detail::MouseActive()) return NotHandled();
   int row, col;
   if (detail::TakeLeftPress(row, col)) {
     screen::Sleep(25);
-    int e = Press(Locate(row, col));
-    if (Final(e)) return e;
-    e = ReleaseStage();
-    if (Final(e)) return e;
+    Response r = Press(Locate(row, col), row, col);
+    r.event.row = row, r.event.col = col;
+    if (r.EndsPass()) return r;
+    r = ReleaseStage();
+    if (r.EndsPass()) return r;
   } else if (detail::LeftReleasePending()) {
     // A press whose handler ended the last pass left its release for this one.
-    int e = ReleaseStage();
-    if (Final(e)) return e;
+    Response r = ReleaseStage();
+    if (r.EndsPass()) return r;
   }
   if (detail::TakeRightPress()) {
     screen::Sleep(25);
-    return EV_RIGHT_BUTTON;
+    Response r = EventOf(EV_RIGHT_BUTTON);
+    r.event.row = MouseQuery(2, 5), r.event.col = MouseQuery(2, 6);  // where it went down
+    return r;
   }
-  return 0;
+  return NotHandled();
 }
 
 // ---- keys ----
@@ -186,11 +200,20 @@ bool IsHotKey(const detail::KeyInfo& k, int& id) {
   return false;
 }
 
-int Classify(const screen::Key& k) {
-  if (k.ch == key::ENTER) return EV_ENTER;
-  if (k.ch == key::ESC) return EV_ESC;
-  if (k.ch != 0) return EV_KEY;
-  return detail::ClassifyExtendedKey(k.scan);
+// A key no engine took: Enter, Esc, F1, a cursor or editing key, or an
+// ordinary key.
+Response Classify(const screen::Key& k) {
+  if (k.ch == key::ENTER) return EventOf(EV_ENTER);
+  if (k.ch == key::ESC) return EventOf(EV_ESC);
+  if (k.ch != 0) return EventOf(EV_KEY);
+  return EventOf(detail::ClassifyExtendedKey(k.scan));
+}
+
+Response HotKeyEvent(int id) {
+  Event e;
+  e.code = EV_HOTKEY;
+  e.hotKey = id;
+  return EventOf(std::move(e));
 }
 
 // Alt-pressed goes to the menu engine when Alt is seen held on its own (the
@@ -200,7 +223,7 @@ int Classify(const screen::Key& k) {
 struct AltState {
   bool bar = false;
   bool pressedSent = false;
-  int menuResult = 0;
+  bool missed = false;  // the last letter matched no title
   void Pressed() {
     if (bar && !pressedSent) detail::SendMenuBar(MenuBarCommand::AltPressed);
     pressedSent = pressedSent || bar;
@@ -208,48 +231,46 @@ struct AltState {
   // Alt went up: released, or reset when the last letter matched no title.
   void Released() {
     if (pressedSent)
-      detail::SendMenuBar(menuResult == -1 ? MenuBarCommand::Reset : MenuBarCommand::AltReleased);
+      detail::SendMenuBar(missed ? MenuBarCommand::Reset : MenuBarCommand::AltReleased);
     pressedSent = false;
   }
 };
 
 // One key read while Alt is held: hot keys first, then an Alt letter for the
 // menu bar, then the form's field editor.
-int AltKey(const screen::Key& key, AltState& alt) {
+Response AltKey(const screen::Key& key, AltState& alt) {
   es.lastKey = detail::TranslateKey(key.ch, key.scan, key.shift | screen::SHIFT_ALT);
   int id;
-  if (IsHotKey(es.lastKey, id)) {
-    es.lastHotKey = id;
-    return EV_HOTKEY;
-  }
+  if (IsHotKey(es.lastKey, id)) return HotKeyEvent(id);
   const bool toMenu = detail::MenuBarTakesInput() && es.lastKey.altLetter;
   if (toMenu) {
     alt.Pressed();
-    alt.menuResult = detail::MenuBarKey(es.lastKey);
-    if (Final(alt.menuResult)) {
+    Response r = detail::MenuBarKey(es.lastKey);
+    alt.missed = r.is == detail::Response::Is::NotHandled;
+    if (r.EndsPass()) {
       alt.pressedSent = false;  // a choice resets the bar itself
-      return alt.menuResult;
+      return r;
     }
   }
   const bool toForm = detail::WindowHasForm(CurrentWindow());
   if (toForm) {
-    int r = detail::FormKey(es.lastKey);
-    if (Final(r)) return r;
+    Response r = detail::FormKey(es.lastKey);
+    if (r.EndsPass()) return r;
   }
   // Neither the menus nor a form could take it: an ordinary key of the pass,
   // so that a screen any key ends (the opening screens) ends on it too.
   if (!toMenu && !toForm) return Classify(key);
-  return 0;
+  return Handled();
 }
 
 // Alt held: the keys typed meanwhile go to AltKey. `first` is a key that
 // arrived with Alt already in its shift state.
-int AltHold(const screen::Key* first) {
+Response AltHold(const screen::Key* first) {
   AltState alt;
   alt.bar = detail::MenuBarEnabled();
   if (!first && !screen::KeyWaiting()) alt.Pressed();
-  int event = first ? AltKey(*first, alt) : 0;
-  while (!Final(event) && (screen::ShiftState() & screen::SHIFT_ALT)) {
+  Response r = first ? AltKey(*first, alt) : NotHandled();
+  while (!r.EndsPass() && (screen::ShiftState() & screen::SHIFT_ALT)) {
     screen::Key k;
     if (screen::ReadKey(k)) {
       es.lastRead = k;
@@ -259,7 +280,7 @@ int AltHold(const screen::Key* first) {
         es.hasPushedBack = true;
         break;
       }
-      event = AltKey(k, alt);
+      r = AltKey(k, alt);
       continue;
     }
     alt.Pressed();
@@ -267,15 +288,25 @@ int AltHold(const screen::Key* first) {
   }
   // An event that ends the pass while Alt is still down leaves Alt-released
   // to the pass that sees it go up.
-  if (!Final(event) || !(screen::ShiftState() & screen::SHIFT_ALT)) {
-    if (Final(event) && alt.pressedSent) alt.menuResult = -1;  // Alt went to a hot key or form
+  if (!r.EndsPass() || !(screen::ShiftState() & screen::SHIFT_ALT)) {
+    if (r.EndsPass() && alt.pressedSent) alt.missed = true;  // Alt went to a hot key or form
     alt.Released();
   }
-  return event;
+  return r;
+}
+
+// The engine a key goes to when Alt is not held: the open pull-down (or the
+// bar in keyboard mode), the pop-up on top, the current form, or none.
+Response RouteKey(const screen::Key& k) {
+  if (detail::MenuBarPulledDown() && detail::MenuBarTakesInput())
+    return detail::MenuBarKey(es.lastKey);
+  if (detail::PopupMenuOnTop()) return detail::PopupKey(es.lastKey);
+  if (detail::WindowHasForm(CurrentWindow())) return detail::FormKey(es.lastKey);
+  return Classify(k);
 }
 
 // Reads one key and routes it; false when no key was waiting.
-bool KeyStep(int& event) {
+bool KeyStep(Response& r) {
   screen::Key k;
   if (es.hasPushedBack) {
     k = es.pushedBack;
@@ -285,35 +316,23 @@ bool KeyStep(int& event) {
   }
   es.lastRead = k;
   if (k.shift & screen::SHIFT_ALT) {
-    event = AltHold(&k);
+    r = AltHold(&k);
     return true;
   }
   es.lastKey = detail::TranslateKey(k.ch, k.scan, k.shift);
   int id;
   if (IsHotKey(es.lastKey, id)) {
-    es.lastHotKey = id;
-    event = EV_HOTKEY;
+    r = HotKeyEvent(id);
     return true;
   }
   if (k.ch == 0 && k.scan == scan::F12 && detail::MenuBarEnabled()) {
     // F12: a lone Alt tap for terminals that cannot report one.
     detail::SendMenuBar(MenuBarCommand::AltPressed);
     detail::SendMenuBar(MenuBarCommand::AltReleased);
-    event = 0;
+    r = Handled();
     return true;
   }
-  if (detail::MenuBarPulledDown() && detail::MenuBarTakesInput()) {
-    int r = detail::MenuBarKey(es.lastKey);
-    event = Final(r) ? r : 0;
-  } else if (detail::PopupMenuOnTop()) {
-    int r = detail::PopupKey(es.lastKey);
-    event = Final(r) ? r : 0;
-  } else if (detail::WindowHasForm(CurrentWindow())) {
-    int r = detail::FormKey(es.lastKey);
-    event = Final(r) ? r : 0;
-  } else {
-    event = Classify(k);
-  }
+  r = RouteKey(k);
   return true;
 }
 
@@ -351,9 +370,8 @@ int IdleWaitMs() {
   return std::max(wait, 1);
 }
 
-int Pass() {
+Event Pass() {
   es.lastKey = {};
-  es.lastEvent = 0;
   if (es.idle) {
     UpdateTimeDisplays();  // a clock just switched on shows before the wait
     screen::WaitInput(IdleWaitMs());
@@ -362,19 +380,27 @@ int Pass() {
   for (;;) {
     screen::KeyWaiting();  // lets the screen layer deliver pending mouse reports
     if (detail::WindowHasForm(CurrentWindow())) detail::FormKey(detail::KeyInfo{});
-    int event = MouseStep();
-    if (Final(event)) return event;
+    Response r = MouseStep();
+    if (r.EndsPass()) return r.event;
     if (screen::ShiftState() & screen::SHIFT_ALT) {
-      event = AltHold(nullptr);
-      if (Final(event)) return event;
+      r = AltHold(nullptr);
+      if (r.EndsPass()) return r.event;
     }
-    if (KeyStep(event)) return event;
+    if (KeyStep(r)) return r.EndsPass() ? r.event : Event{};
     UpdateTimeDisplays();
     long now = screen::Ticks();
-    if (start + es.timeoutTicks <= now) return EV_IDLE;
+    if (start + es.timeoutTicks <= now) return EventOf(EV_IDLE).event;
     long leftMs = (start + es.timeoutTicks - now) * 10000 / 182 + 1;
     screen::WaitInput(int(std::min<long>(leftMs, IdleWaitMs())));
   }
+}
+
+// Keeps what GetEvent's queries tell of an event: each detail stays until an
+// event of its own kind replaces it.
+void Remember(const Event& e) {
+  if (e.code == EV_MENU) es.lastChoice = e.command;
+  if (e.code == EV_HOTKEY) es.lastHotKey = e.hotKey;
+  if (e.window) es.lastWindow = e.window;
 }
 
 }  // namespace
@@ -421,7 +447,9 @@ int ClassifyExtendedKey(std::uint8_t scanCode) {
                                             {scan::INS, EV_INS},
                                             {scan::DEL, EV_DEL},
                                             {scan::CTRL_HOME, EV_CTRL_HOME},
-                                            {scan::CTRL_END, EV_CTRL_END}};
+                                            {scan::CTRL_END, EV_CTRL_END},
+                                            {scan::WHEEL_UP, EV_WHEEL_UP},
+                                            {scan::WHEEL_DOWN, EV_WHEEL_DOWN}};
   for (const KeyEvent& k : KEY_EVENTS)
     if (k.scan == scanCode) return k.event;
   return EV_KEY;
@@ -486,10 +514,6 @@ ZoneHit LastUserZone(Zones table, bool release) {
   return {};
 }
 
-void SetLastChoice(int choice) { es.lastChoice = choice; }
-void SetLastWindowEvent(int handle) { es.lastWindow = handle; }
-void SetLastFormObject(int object) { es.lastFormObject = object; }
-
 bool PopupZonesOption() { return es.options.popupZones; }
 bool ObjectTrackingOption() { return es.options.objectTracking; }
 bool WindowExtrasOption() { return es.options.windowExtras; }
@@ -505,14 +529,18 @@ void ResetEvents() {
 
 // GetEvent(0) polls; GetEvent(code) for an event code tells the detail of
 // the last event of that code (the Q_ names in tui_keys.h).
+Event NextEvent() {
+  Event e = Pass();
+  e.key = es.lastKey.key;
+  es.idle = e.code == EV_IDLE;
+  Remember(e);
+  return e;
+}
+
 int GetEvent(int query) {
   switch (query) {
-    case Q_POLL: {
-      int e = Pass();
-      es.idle = e == EV_IDLE;
-      es.lastEvent = e;
-      return e;
-    }
+    case Q_POLL:
+      return NextEvent().code;
     case EV_RAISED:
     case EV_RESIZED:
     case EV_MOVED:
@@ -556,7 +584,7 @@ int GetEvent(int query) {
     case EV_HTRACK:
     case EV_HLEFT:
     case EV_HRIGHT:
-      return es.lastFormObject;
+      return detail::LastFormObject();
     default:
       return 0;
   }

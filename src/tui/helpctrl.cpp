@@ -13,6 +13,7 @@ constexpr int OK_ZONE = 1;  // zone of the toolkit's list table (events 21/23)
 constexpr std::string_view OK_BUTTON = "< Ok >";
 constexpr char UP_ARROW = 24, DOWN_ARROW = 25;
 constexpr std::uint8_t RULE = 0xC4;
+constexpr int WHEEL_LINES = 3;  // lines a notch of the mouse wheel scrolls
 
 struct Geometry {
   int handle;
@@ -107,6 +108,12 @@ void RunHelp() {
         break;
       case EV_DOWN:
         ScrollTo(g, row + 1, col);
+        break;
+      case EV_WHEEL_UP:
+        ScrollTo(g, row - WHEEL_LINES, col);
+        break;
+      case EV_WHEEL_DOWN:
+        ScrollTo(g, row + WHEEL_LINES, col);
         break;
       case EV_LEFT:
         ScrollTo(g, row, col - 1);

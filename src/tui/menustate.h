@@ -25,6 +25,13 @@ MenuTables& Menus();
 void ResetMenuState();
 // LoadMenus on a file already read.
 int LoadMenusFrom(res::ByteView file, int resourceNo, int menuNo);
+// The event of a menu choice: 14 with the choice code, menu x 100 + item.
+inline Response MenuChoice(int choice) {
+  Event e;
+  e.code = EV_MENU;
+  e.command = choice;
+  return EventOf(std::move(e));
+}
 const menufile::Item& MenuItemAt(int menu, int item);  // a blank item when out of range
 int ItemCount(int menu);
 int ItemWidth(int menu);  // clamped so that the menu window fits the screen
@@ -91,10 +98,10 @@ struct PopupState {
 };
 PopupState& Popup();
 void PopupHighlight(int item);
-int PopupChoose();                  // event 14 for the current item, -2 if it cannot be chosen
+Response PopupChoose();             // event 14 for the current item, handled if it cannot be chosen
 bool PopupSelectable(int item);     // an item of the open pop-up that can be chosen
 int PopupItemAt(int row, int col);  // item under a screen position, 0 when none
-int PopupKeyEngine(const KeyInfo& key);
+Response PopupKeyEngine(const KeyInfo& key);
 void PopupForgotten();  // its window is gone: forget it and clear its zones
 
 // The menu bar: idle, a title highlighted without its pull-down, or a
@@ -117,10 +124,10 @@ struct BarState {
 BarState& Bar();
 bool BarSelectable(int menu, int item);
 void BarMouseMove(int menu, int item);  // the "mmove" target: menu 0 = none
-int BarChoose();
+Response BarChoose();
 void BarReset();
 int BarTitleAt(int col);  // title under a column of row 1, 0 when none
-int BarKey(const KeyInfo& key);
+Response BarKey(const KeyInfo& key);
 int RunBarCommand(MenuBarCommand command, int& choice);
 
 // What a key means to a menu engine (the bar's pull-downs, the pop-ups).

@@ -118,10 +118,9 @@ void PopupHighlight(int item) {
   SetCurrentHelpTopic(MenuItemAt(popup.menu, item).HelpTopic);
 }
 
-int PopupChoose() {
-  if (!popup.window || !PopupSelectable(popup.item)) return -2;
-  SetLastChoice(popup.menu * 100 + popup.item);
-  return EV_MENU;
+Response PopupChoose() {
+  if (!popup.window || !PopupSelectable(popup.item)) return Handled();
+  return MenuChoice(popup.menu * 100 + popup.item);
 }
 
 int PopupItemAt(int row, int col) {
@@ -142,23 +141,23 @@ int PopupItemAt(int row, int col) {
   return 0;
 }
 
-int PopupKeyEngine(const KeyInfo& key) {
-  if (!popup.window || key.key.empty()) return 0;
+Response PopupKeyEngine(const KeyInfo& key) {
+  if (!popup.window || key.key.empty()) return NotHandled();
   switch (MenuKeyOf(key)) {
     case MenuKey::Left:
     case MenuKey::Up:
       PopupHighlight(NextSelectable(popup.item, -1));
-      return -2;
+      return Handled();
     case MenuKey::Right:
     case MenuKey::Down:
       PopupHighlight(NextSelectable(popup.item, 1));
-      return -2;
+      return Handled();
     case MenuKey::Help:
-      return EV_F1;
+      return EventOf(EV_F1);
     case MenuKey::OtherExtended:
-      return -2;
+      return Handled();
     case MenuKey::Back:
-      return EV_ESC;
+      return EventOf(EV_ESC);
     case MenuKey::Choose:
       return PopupChoose();
     case MenuKey::Character:
@@ -168,9 +167,9 @@ int PopupKeyEngine(const KeyInfo& key) {
   for (int i = 1; i <= ItemCount(popup.menu); ++i) {
     if (!PopupSelectable(i) || HotLetterOf(popup.menu, i) != up) continue;
     PopupHighlight(i);
-    return popup.autoChoose ? PopupChoose() : -2;
+    return popup.autoChoose ? PopupChoose() : Handled();
   }
-  return -2;
+  return Handled();
 }
 
 void PopupForgotten() {

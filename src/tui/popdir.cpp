@@ -237,6 +237,7 @@ struct Picker {
     SetText(0, "");
     RefreshForm();
     Draw();
+    CopyName();  // the name field has the focus: it shows the highlighted name
   }
 
   void Move(ListMove move) {
@@ -320,6 +321,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   PrintWithHotLetter(5, 2, textAttr, "File Path:", focusAttr, 'F');
   BindFormBuffer(p.window, p.record);
   CreateField(1, 2, 14, NAME_WIDTH, 0, textAttr, focusAttr, 'N', topic, TYPE_TEXT);
+  SetFieldPassesMoves(1, true);  // the arrows, Home and End move the list from the name field
   CreateKeyThrough(2, 5, 14, NAME_WIDTH, textAttr, focusAttr, 'F', topic);
   CreateScrollBar(3, OBJ_HSCROLL, 16, 2, 56, textAttr, focusAttr, topic);
   CreateButton(4, 19, 3, textAttr, focusAttr, "Ok", 'O', topic, 1);
@@ -329,8 +331,10 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   WindowInfo info = GetWindowInfo(p.window);
   detail::SetZone(detail::Zones::UserA, 0, info.top + 8, info.left + 3, info.top + 15,
                   info.left + 58);
+  // The name field has the focus, as a form starts on its first object: what
+  // is typed is the name, and the first key typed replaces the name shown.
   p.Rebuild();
-  GoToField(p.Count() > 0 ? 2 : 1);
+  GoToField(1);
 
   bool chosen = false, done = false;
   int pressedOn = -1;
@@ -362,7 +366,7 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
       if (!newDir.empty()) p.dir = Join(p.dir, newDir);
       p.pattern = n + e;
       p.Rebuild();
-      GoToField(p.Count() > 0 ? 2 : 1);
+      GoToField(1);
       return;
     }
     mask = Join(p.dir, real);
@@ -396,12 +400,21 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
         if (CurrentFormObject() == 1) p.CopyName();
         break;
       case PickerAction::ListKey: {
-        if (CurrentFormObject() != 2 || p.Count() == 0) break;
+        const int object = CurrentFormObject();
+        if ((object != 1 && object != 2) || p.Count() == 0) break;
         std::string key = LastKey();
-        if (key.size() == 2 && key[0] == '\0')
+        const bool extended = key.size() == 2 && key[0] == '\0';
+        if (object == 1) {
+          // Typing stays in the name field; the moves take the name along.
+          const ListMove move = extended ? MoveOfKey(std::uint8_t(key[1])) : ListMove::None;
+          if (move == ListMove::None) break;
+          p.Move(move);
+          p.CopyName();
+        } else if (extended) {
           p.Move(MoveOfKey(std::uint8_t(key[1])));
-        else if (key.size() == 1 && std::uint8_t(key[0]) > ' ')
+        } else if (key.size() == 1 && std::uint8_t(key[0]) > ' ') {
           p.Jump(key[0]);
+        }
         break;
       }
       case PickerAction::ScrollLeft:

@@ -32,10 +32,10 @@ bool PopupMenuBelowPulldown() { return Popup().window && Bar().window; }
 
 void PopupMenuClosed() { PopupForgotten(); }
 
-int PopupKey(const KeyInfo& key) { return PopupKeyEngine(key); }
+Response PopupKey(const KeyInfo& key) { return PopupKeyEngine(key); }
 
-int PopupPress(int zone, int dRow, int) {
-  if (!Popup().window) return 0;
+Response PopupPress(int zone, int dRow, int) {
+  if (!Popup().window) return NotHandled();
   int item = ItemOfZone(zone, dRow);
   if (PopupSelectable(item)) PopupHighlight(item);
   Delay(10);
@@ -43,13 +43,13 @@ int PopupPress(int zone, int dRow, int) {
     item = PopupItemAt(MouseQuery(1, 3), MouseQuery(1, 4));
     if (PopupSelectable(item)) PopupHighlight(item);
   }
-  return -2;
+  return Handled();
 }
 
-int PopupRelease(int zone, int dRow, int) {
-  if (!Popup().window) return 0;
+Response PopupRelease(int zone, int dRow, int) {
+  if (!Popup().window) return NotHandled();
   int item = ItemOfZone(zone, dRow);
-  if (!PopupSelectable(item)) return -2;  // a release elsewhere leaves the pop-up open
+  if (!PopupSelectable(item)) return Handled();  // a release elsewhere leaves the pop-up open
   PopupHighlight(item);
   return PopupChoose();
 }

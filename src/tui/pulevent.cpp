@@ -64,11 +64,11 @@ void SendMenuBar(MenuBarCommand command) {
   RunBarCommand(command, choice);
 }
 
-int MenuBarKey(const KeyInfo& key) { return BarKey(key); }
+Response MenuBarKey(const KeyInfo& key) { return BarKey(key); }
 
-int MenuBarPress(int zone, int dRow, int dCol) {
+Response MenuBarPress(int zone, int dRow, int dCol) {
   BarState& bar = Bar();
-  if (!bar.enabled) return 0;
+  if (!bar.enabled) return NotHandled();
   bar.pressOpenMenu = bar.mode == BarMode::Open ? bar.menu : 0;
   int menu = 0, item = 0;
   if (zone == PULLDOWN_ZONE && bar.window) {
@@ -85,12 +85,12 @@ int MenuBarPress(int zone, int dRow, int dCol) {
     TargetAt(MouseQuery(1, 3), MouseQuery(1, 4), menu, item);
     BarMouseMove(menu, item);
   }
-  return -2;
+  return Handled();
 }
 
-int MenuBarRelease(int zone, int dRow, int dCol) {
+Response MenuBarRelease(int zone, int dRow, int dCol) {
   BarState& bar = Bar();
-  if (!bar.enabled) return 0;
+  if (!bar.enabled) return NotHandled();
   if (zone == PULLDOWN_ZONE && bar.window) {
     int item = dRow + 1;
     if (BarSelectable(bar.menu, item)) {
@@ -98,17 +98,17 @@ int MenuBarRelease(int zone, int dRow, int dCol) {
       return BarChoose();
     }
     BarReset();
-    return -2;
+    return Handled();
   }
   int menu = zone >= 0 ? BarTitleAt(BarColumn(zone, dCol)) : 0;
   if (menu == 0) {
     BarReset();
-    return -2;
+    return Handled();
   }
   if (menu == bar.pressOpenMenu) {
     // A second click on the open menu's title closes it.
     BarReset();
-    return -2;
+    return Handled();
   }
   if (ItemCount(menu) == 0) {
     bar.menu = menu;
@@ -116,7 +116,7 @@ int MenuBarRelease(int zone, int dRow, int dCol) {
     return BarChoose();
   }
   BarMouseMove(menu, 0);  // its pull-down stays open for the keyboard or a click
-  return -2;
+  return Handled();
 }
 
 }  // namespace tui::detail

@@ -128,7 +128,7 @@ void HighlightTitle(int menu) {
 }
 
 // Alt+letter, or a letter in keyboard mode: the title with that hot letter.
-int TitleLetter(char letter) {
+Response TitleLetter(char letter) {
   char up = char(std::toupper(static_cast<unsigned char>(letter)));
   for (int k = 1; k <= TitleCount(); ++k) {
     if (bar.titleCol[k] == 0 || HotLetterOf(k, 0) != up) continue;
@@ -139,20 +139,20 @@ int TitleLetter(char letter) {
       return BarChoose();
     }
     OpenPulldown(k, FirstSelectable(k));
-    return -2;
+    return Handled();
   }
-  return -1;
+  return NotHandled();  // no title has it
 }
 
-int ItemLetter(char letter) {
+Response ItemLetter(char letter) {
   char up = char(std::toupper(static_cast<unsigned char>(letter)));
   for (int i = 1; i <= ItemCount(bar.menu); ++i) {
     if (!BarSelectable(bar.menu, i) || HotLetterOf(bar.menu, i) != up) continue;
     MoveItem(i);
     if (bar.chooseOnHot) return BarChoose();
-    return -2;
+    return Handled();
   }
-  return -2;
+  return Handled();
 }
 
 void GoToTitle(int menu) {
@@ -190,10 +190,10 @@ void BarReset() {
   DrawBar();
 }
 
-int BarChoose() {
-  SetLastChoice(bar.menu * 100 + bar.item);
+Response BarChoose() {
+  const int choice = bar.menu * 100 + bar.item;
   if (!bar.stayOpen) BarReset();
-  return EV_MENU;
+  return MenuChoice(choice);
 }
 
 void BarMouseMove(int menu, int item) {
@@ -205,60 +205,60 @@ void BarMouseMove(int menu, int item) {
   }
 }
 
-int BarKey(const KeyInfo& key) {
-  if (!bar.enabled || TitleCount() == 0) return 0;
+Response BarKey(const KeyInfo& key) {
+  if (!bar.enabled || TitleCount() == 0) return NotHandled();
   if ((key.shift & screen::SHIFT_ALT) && key.altLetter) {
     bar.altUsed = true;
     return TitleLetter(key.altLetter);
   }
-  if (bar.mode == BarMode::Idle || key.key.empty()) return 0;
+  if (bar.mode == BarMode::Idle || key.key.empty()) return NotHandled();
   int count = TitleCount();
   switch (MenuKeyOf(key)) {
     case MenuKey::Left:
       GoToTitle(bar.menu <= 1 ? count : bar.menu - 1);
-      return -2;
+      return Handled();
     case MenuKey::Right:
       GoToTitle(bar.menu % count + 1);
-      return -2;
+      return Handled();
     case MenuKey::Down:
       if (bar.mode == BarMode::Title)
         OpenPulldown(bar.menu, FirstSelectable(bar.menu));
       else if (bar.window)
         MoveItem(NextSelectable(bar.menu, bar.item, 1));
-      return -2;
+      return Handled();
     case MenuKey::Up:
       if (bar.mode == BarMode::Open && bar.window) MoveItem(NextSelectable(bar.menu, bar.item, -1));
-      return -2;
+      return Handled();
     case MenuKey::Help:  // help on the highlighted item
-      return EV_F1;
+      return EventOf(EV_F1);
     case MenuKey::OtherExtended:
-      return -2;
+      return Handled();
     case MenuKey::Choose:
       if (bar.mode == BarMode::Open) {
         if (ItemCount(bar.menu) == 0) return BarChoose();
         if (bar.window && BarSelectable(bar.menu, bar.item)) return BarChoose();
-        return -2;
+        return Handled();
       }
       if (ItemCount(bar.menu) == 0) return BarChoose();
       OpenPulldown(bar.menu, FirstSelectable(bar.menu));
-      return -2;
+      return Handled();
     case MenuKey::Back:
       if (bar.mode == BarMode::Open)
         HighlightTitle(bar.menu);
       else
         BarReset();
-      return -2;
+      return Handled();
     case MenuKey::Character: {
       char c = key.key[0];
-      if (!std::isalnum(static_cast<unsigned char>(c))) return -2;
+      if (!std::isalnum(static_cast<unsigned char>(c))) return Handled();
       if (bar.mode == BarMode::Title) {
-        int result = TitleLetter(c);
-        return result == -1 ? -2 : result;
+        Response r = TitleLetter(c);
+        return r.is == Response::Is::NotHandled ? Handled() : r;
       }
       return ItemLetter(c);
     }
   }
-  return -2;
+  return Handled();
 }
 
 int RunBarCommand(MenuBarCommand command, int& choice) {

@@ -20,6 +20,10 @@ using screen::MouseButton;
 
 constexpr char ESC_BYTE = 0x1B;
 
+// Bracketed paste: "CSI 200 ~" opens the pasted text, "CSI 201 ~" closes it.
+constexpr std::string_view PASTE_BEGINS = "\x1b[200~";
+constexpr std::string_view PASTE_ENDS = "\x1b[201~";
+
 // Modifiers as xterm numbers them in "CSI 1;m X": m - 1 is a bit set.
 constexpr int MOD_SHIFT = 1, MOD_ALT = 2, MOD_CTRL = 4;
 
@@ -205,9 +209,15 @@ Parse ParseCsi(std::string_view s, Csi& csi, std::size_t& len) {
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
 // SGR (1006) and X10 mouse buttons: low two bits 0 left, 1 middle, 2 right,
-// 3 none; 32 motion; 64 wheel.
+// 3 none; 32 motion; 64 wheel (low bits 0 up, 1 down, 2 and 3 sideways).
 bool MouseInput(int b, bool release, int col, int row, Input& in) {
-  if (b & 64) return false;  // wheel: the screens have no use for it
+  if (b & 64) {
+    // A notch is a key for the screen in front; sideways notches and the
+    // release that some terminals report after a notch mean nothing.
+    if (release || (b & 3) > 1) return false;
+    in.key = Ext((b & 3) == 0 ? WHEEL_UP : WHEEL_DOWN);
+    return true;
+  }
   in.isMouse = true;
   int btn = b & 3;
   MouseButton button = btn == 0   ? MouseButton::Left
@@ -428,6 +438,38 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
   }
 }
 
+// Decodes pasted text at s[0] up to the end of the paste. Returns bytes used,
+// 0 when what is left may be the start of the end of the paste.
+std::size_t PastedText(std::string_view s, bool complete, std::vector<Input>& out,
+                       DecodeState& state) {
+  if (s.substr(0, PASTE_ENDS.size()) == PASTE_ENDS) {
+    state.pasting = false;
+    return PASTE_ENDS.size();
+  }
+  if (!complete && s.size() < PASTE_ENDS.size() && PASTE_ENDS.substr(0, s.size()) == s) return 0;
+  unsigned char c = static_cast<unsigned char>(s[0]);
+  if (c == '\r' && s.size() >= 2 && s[1] == '\n') {
+    PushKey(Char(key::SPACE), out);  // one line break, one blank
+    return 2;
+  }
+  if (c == '\r' && s.size() < 2 && !complete) return 0;
+  if (c == '\r' || c == '\n' || c == key::TAB) {
+    PushKey(Char(key::SPACE), out);
+    return 1;
+  }
+  if (c < key::SPACE || c == key::DEL_CHAR) return 1;  // no control reaches a field from a paste
+  if (c < 0x80) {
+    PushKey(Char(c), out);
+    return 1;
+  }
+  char32_t cp = 0;
+  int used = Utf8(s, cp);
+  if (used == 0 && !complete) return 0;
+  if (used <= 0) return 1;
+  if (std::uint8_t ch = cp437::FromUnicode(cp)) PushKey(Char(ch), out);
+  return std::size_t(used);
+}
+
 }  // namespace
 
 namespace {
@@ -463,10 +505,21 @@ Key WithCtrl(Key key) {
 }
 
 std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& out,
-                   const std::vector<ExtraSequence>* extra) {
+                   const std::vector<ExtraSequence>* extra, DecodeState* state) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::string_view s = bytes.substr(pos);
+    if (state && state->pasting) {
+      std::size_t used = PastedText(s, complete, out, *state);
+      if (used == 0) break;
+      pos += used;
+      continue;
+    }
+    if (state && s.substr(0, PASTE_BEGINS.size()) == PASTE_BEGINS) {
+      state->pasting = true;
+      pos += PASTE_BEGINS.size();
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(s[0]);
     if (c == static_cast<unsigned char>(ESC_BYTE)) {
       std::size_t used = EscapeSequence(s, complete, out, extra);

@@ -21,6 +21,8 @@
 //   Shift-Tab    CSI Z
 //   Alt-x        ESC x (meta sends escape), or x with bit 7 set (8-bit meta)
 //   mouse        CSI < b;col;row M (press, drag, motion) / m (release)
+//   wheel        CSI < 64;col;row M (up) / 65 (down): the keys WHEEL_UP/DOWN
+//   paste        CSI 200 ~ text CSI 201 ~ (bracketed paste, mode 2004)
 //
 // An ESC with nothing after it is the Esc key, but only once the terminal has
 // had time to send the rest of a sequence: the decoder leaves a trailing ESC
@@ -51,13 +53,22 @@ struct ExtraSequence {
   screen::Key key;
 };
 
+// What the decoder carries from one call to the next: whether the bytes are
+// inside a bracketed paste. Pasted text arrives as typed characters only: a
+// line break or tab becomes a blank (it must never act as Enter or move the
+// focus) and other control characters are dropped.
+struct DecodeState {
+  bool pasting = false;
+};
+
 // Decodes `bytes` into `out`. Returns the number of bytes consumed; bytes left
 // over are the start of a sequence that may still be completing. With
 // `complete` set (the terminal has been quiet for the escape delay) everything
 // is consumed: a trailing ESC becomes Esc, an unfinished sequence gives Esc and
-// then its bytes as keys.
+// then its bytes as keys. Without a `state` the paste brackets are dropped and
+// what they hold decodes as keys.
 std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& out,
-                   const std::vector<ExtraSequence>* extra = nullptr);
+                   const std::vector<ExtraSequence>* extra = nullptr, DecodeState* state = nullptr);
 
 // The Alt scan code of a letter, digit, '-' or '=' (either case); 0 if none.
 std::uint8_t AltScan(char c);

@@ -8,8 +8,11 @@
 //   termios raw (no echo, no signals from keys, no flow control: Ctrl-C,
 //   Ctrl-Z, Ctrl-Q and Ctrl-S arrive as keys), alternate screen, autowrap off
 //   (writing the last cell must not scroll), cursor hidden unless placed,
-//   mouse reporting 1000/1002/1003 with SGR coordinates (1006), and xterm's
+//   mouse reporting 1000/1002/1003 with SGR coordinates (1006), bracketed
+//   paste (2004, so that pasted line breaks are not Enter), and xterm's
 //   metaSendsEscape so that Alt-x arrives as ESC x.
+// Ctrl+L repaints the whole screen (after another program wrote over it), as
+// does the return from a suspension; the key itself goes no further.
 // The Linux console gets neither mouse modes nor the resize request: it has
 // no mouse without gpm and cannot resize itself.
 #include <fcntl.h>
@@ -39,6 +42,7 @@
 #include "screen_term_output.h"
 #include "screen_term_printer.h"
 #include "tui_file.h"
+#include "tui_keys.h"
 
 namespace tui::screen {
 namespace {
@@ -56,6 +60,7 @@ struct Backend {
   bool clearFirst = true;  // the terminal may hold anything: clear before drawing
   std::vector<keys::ExtraSequence> extra;
   std::string pending;  // input bytes not yet decoded
+  keys::DecodeState decodeState;
   long lastInputMs = 0;
   std::deque<Key> keys;
   bool mouseArrived = false;
@@ -224,11 +229,12 @@ void BuildModeStrings(const term::TermInfo& info) {
   s += "\x1b[?25l";  // cursor hidden until placed
   if (tb.mouse) s += "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
   if (tb.xtermLike) s += "\x1b[?1036s\x1b[?1036h";  // save, then metaSendsEscape on
+  if (tb.xtermLike) s += "\x1b[?2004h";             // bracketed paste
 
   std::string& r = tb.restore;
   r.clear();
   if (tb.mouse) r += "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
-  if (tb.xtermLike) r += "\x1b[?1036r";
+  if (tb.xtermLike) r += "\x1b[?2004l\x1b[?1036r";
   r += "\x1b[0m";
   r += tb.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";  // the terminal's own cursor shape
   r += "\x1b[?7h\x1b[?25h";
@@ -255,6 +261,7 @@ void EnterTerminal() {
   tb.state.Invalidate();
   tb.clearFirst = true;
   tb.noticeShown = false;
+  tb.decodeState = {};  // a paste cut off by the shell or a stop is over
   ReadSize();
 }
 
@@ -313,7 +320,7 @@ void DecodePending() {
   if (tb.pending.empty()) return;
   bool complete = MonotonicMs() - tb.lastInputMs >= tb.escDelayMs;
   std::vector<keys::Input> inputs;
-  std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra);
+  std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra, &tb.decodeState);
   tb.pending.erase(0, used);
   // While the size notice hides the screen, keys and clicks are dropped:
   // nothing may happen that the user cannot see.
@@ -326,6 +333,10 @@ void DecodePending() {
       continue;
     }
     Key k = in.key;
+    if (k.ch == key::Ctrl('l') && !(k.shift & SHIFT_ALT)) {
+      tb.clearFirst = true;  // the next flush clears and sends every cell
+      continue;
+    }
     // The console sends the same bytes for Left and Ctrl-Left; its shift
     // state tells them apart.
     if (tb.consoleShift && k.ch == 0 && (ConsoleShift() & SHIFT_CTRL)) k = keys::WithCtrl(k);

@@ -282,6 +282,14 @@ void ExtKey(std::uint8_t scan, std::uint8_t shift) {
 void Text(std::string_view text) {
   for (unsigned char c : text) Key(c);
 }
+void Paste(std::string_view utf8) {
+  // What a terminal sends for a paste, decoded as the terminal backend does.
+  keys::DecodeState state;
+  std::vector<keys::Input> inputs;
+  keys::Decode("\x1b[200~" + std::string(utf8) + "\x1b[201~", true, inputs, nullptr, &state);
+  for (const keys::Input& in : inputs) vs.script.push_back(KeyItem{in.key});
+}
+void Wheel(bool up) { ExtKey(up ? WHEEL_UP : WHEEL_DOWN); }
 
 void Alt(char letter) {
   if (std::uint8_t scan = keys::AltScan(letter)) ExtKey(scan, screen::SHIFT_ALT);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tui_event.h"
 #include "tui_menu.h"
 
 namespace tui::detail {
@@ -59,10 +60,28 @@ ZoneHit LastUserZone(Zones table, bool release);
 // is released or a key arrives. The pointer is then at MouseQuery(1, 3/4).
 bool WaitButtonHeld();
 
-// Events that engines report back for GetEvent's queries.
-void SetLastChoice(int choice);
-void SetLastWindowEvent(int handle);
+// What an engine made of a key or a click: not its business (the next in
+// line may take it), handled (the pass goes on), or an event that ends the
+// pass, with what it concerns (the choice, the window, the form object).
+struct Response {
+  enum class Is { NotHandled, Handled, Event };
+  Is is = Is::NotHandled;
+  Event event;
+  bool EndsPass() const { return is == Is::Event; }
+};
+inline Response NotHandled() { return {}; }
+inline Response Handled() { return {Response::Is::Handled, {}}; }
+inline Response EventOf(Event e) { return {Response::Is::Event, std::move(e)}; }
+inline Response EventOf(int code) {
+  Event e;
+  e.code = code;
+  return EventOf(std::move(e));
+}
+
+// The form manager remembers the object of its last list, button or scroll
+// event; its events carry it.
 void SetLastFormObject(int object);
+int LastFormObject();
 
 // ---- menu seam (pull200, pop200, pulevent, popevent) ----
 bool MenuBarEnabled();     // menu zones are hit-tested, Alt commands are sent
@@ -75,29 +94,33 @@ bool PopupMenuOnTop();  // the open pop-up menu is the top window
 bool PopupMenuBelowPulldown();
 void SendMenuBar(MenuBarCommand command);
 // Alt routing: keys typed with Alt go to hot keys first, then (with an Alt
-// letter, when the bar takes input) to MenuBarKey, then to the form. AltPressed is
-// sent when Alt is seen held on its own (a lone Alt, the Linux console) or
-// just before the first letter goes to MenuBarKey; once Alt is up, "ar"
-// follows (or "reset" when the last letter gave -1, or Alt went to a hot key
-// or form after "ap"). A result above 0 from MenuBarKey ends the pass with no
-// "ar": the engine resets itself. F12 stands in for a lone Alt tap: "ap" then
-// "ar". Terminals report Alt only with a key, so Alt+F arrives as "ap", F,
-// "ar" in one pass.
-int MenuBarKey(const KeyInfo& key);  // an event, or 0 / -1..-3 to go on
-int MenuBarPress(int zone, int dRow, int dCol);
-int MenuBarRelease(int zone, int dRow, int dCol);
-int PopupKey(const KeyInfo& key);
-int PopupPress(int zone, int dRow, int dCol);
-int PopupRelease(int zone, int dRow, int dCol);
+// letter, when the bar takes input) to MenuBarKey, then to the form.
+// AltPressed is sent when Alt is seen held on its own (a lone Alt, the Linux
+// console) or just before the first letter goes to MenuBarKey; once Alt is
+// up, AltReleased follows (or Reset when the last letter was not handled: it
+// matched no title, or Alt went to a hot key or form after AltPressed). An
+// event from MenuBarKey ends the pass with no AltReleased: the engine resets
+// itself. F12 stands in for a lone Alt tap: AltPressed then AltReleased.
+// Terminals report Alt only with a key, so Alt+F arrives as AltPressed, F,
+// AltReleased in one pass.
+Response MenuBarKey(const KeyInfo& key);
+Response MenuBarPress(int zone, int dRow, int dCol);
+Response MenuBarRelease(int zone, int dRow, int dCol);
+Response PopupKey(const KeyInfo& key);
+Response PopupPress(int zone, int dRow, int dCol);
+Response PopupRelease(int zone, int dRow, int dCol);
 int PopupMenuWindow();     // handle of the open pop-up, 0 = none
 int PulldownMenuWindow();  // handle of the open pull-down, 0 = none
 void PopupMenuClosed();    // CloseWindow took the pop-up's window away
 
 // ---- form seam (dem300, fevent) ----
 bool WindowHasForm(int handle);
-int FormKey(const KeyInfo& key);  // field editor; an empty key only shows cursor/highlight
-int FormPress(int object, int dRow, int dCol);
-int FormRelease(int object, int dRow, int dCol);
+Response FormKey(const KeyInfo& key);  // field editor; an empty key only shows cursor/highlight
+Response FormPress(int object, int dRow, int dCol);
+Response FormRelease(int object, int dRow, int dCol);
+// The form manager's own answer (an event code above 0, a negative number
+// for "handled", 0 for "not mine") as a response carrying its object.
+Response FormResponse(int result);
 void FormWindowClosed(int handle);  // CloseWindow deletes the window's objects
 
 }  // namespace tui::detail

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tui_bytes.h"
+#include "tui_event.h"
 #include "tui_keys.h"
 
 namespace tui {

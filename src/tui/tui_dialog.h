@@ -24,6 +24,14 @@ int MessageBox(int row, int col, Attr textAttr, Attr focusAttr, std::string_view
                std::string_view caption1 = {}, std::string_view hot1 = {},
                std::string_view caption2 = {}, std::string_view hot2 = {},
                std::string_view caption3 = {}, std::string_view hot3 = {});
+// The same box starting with the focus, and so Enter, on button
+// defaultButton (1..3; another number gives 1): a question that would replace
+// or delete something starts on its "No".
+int MessageBoxWithDefault(int defaultButton, int row, int col, Attr textAttr, Attr focusAttr,
+                          std::string_view message, std::string_view caption1,
+                          std::string_view hot1, std::string_view caption2 = {},
+                          std::string_view hot2 = {}, std::string_view caption3 = {},
+                          std::string_view hot3 = {});
 
 // What the dialogs' Help buttons show: the application hands over its own
 // help display (ShowHelpTopic); without one, Help does nothing.

@@ -130,5 +130,10 @@ void SetFieldValueStep(int objectNo, int mode);
 void SetEnterEndsForm(bool on);
 // The object that has the focus in the current window (0 = none).
 int CurrentFormObject();
+// On: the input field's Up, Down, Left, Right, Home and End neither move its
+// cursor nor the focus; they reach the application as event 1 (the file
+// picker's name field moves the list's highlight with them). For the current
+// window's form.
+void SetFieldPassesMoves(int objectNo, bool on);
 
 }  // namespace tui

@@ -46,6 +46,10 @@ constexpr std::uint8_t ALT_HOME = 151, ALT_UP = 152, ALT_PGUP = 153, ALT_LEFT = 
 // their first key; Alt+1..Alt+0, Alt+- and Alt+= run on from ALT_1.
 constexpr std::uint8_t ALT_Q = 16, ALT_P = 25, ALT_A = 30, ALT_L = 38, ALT_Z = 44, ALT_M = 50;
 constexpr std::uint8_t ALT_1 = 120, ALT_0 = 129, ALT_MINUS = 130, ALT_EQUALS = 131;
+// The mouse wheel, one notch up or down. No key of the keyboard has these
+// codes: the screen layer reports a notch as this key so that it reaches the
+// screen that has the focus in order with the keys typed.
+constexpr std::uint8_t WHEEL_UP = 250, WHEEL_DOWN = 251;
 // F1..F10 by number (1..10).
 constexpr std::uint8_t F(int n) { return std::uint8_t(F1 + n - 1); }
 }  // namespace scan
@@ -89,6 +93,8 @@ constexpr int EV_LISTCHOOSE = 37;  // a click on the line already selected
 constexpr int EV_LEFT = 101, EV_RIGHT = 102, EV_UP = 103, EV_DOWN = 104, EV_PGUP = 105,
               EV_PGDN = 106, EV_HOME = 107, EV_END = 108, EV_INS = 109, EV_DEL = 110,
               EV_CTRL_HOME = 111, EV_CTRL_END = 112;
+// A notch of the mouse wheel where no form took it (screens that scroll use it).
+constexpr int EV_WHEEL_UP = 113, EV_WHEEL_DOWN = 114;
 constexpr int EV_RIGHT_BUTTON = 200;
 
 // ---- GetEvent queries (details of the last event) ----

@@ -154,12 +154,20 @@ int HorizontalRange(const detail::WindowRecord& w) {
 
 namespace detail {
 
-int WindowPress(int handle, int r, int c) {
+// A window event of `handle`.
+Response WindowEvent(int code, int handle) {
+  Event e;
+  e.code = code;
+  e.window = handle;
+  return EventOf(std::move(e));
+}
+
+Response WindowPress(int handle, int r, int c) {
   WindowRecord* wp = Win(handle);
-  if (!wp || wp->virtualRows == 0 || BelowMenu(*wp)) return 0;
+  if (!wp || wp->virtualRows == 0 || BelowMenu(*wp)) return NotHandled();
   WindowRecord& w = *wp;
-  if (!(w.flags & WF_CLICKRAISE)) return 0;
-  if (Modal() && handle != CurrentWindow()) return 0;
+  if (!(w.flags & WF_CLICKRAISE)) return NotHandled();
+  if (Modal() && handle != CurrentWindow()) return NotHandled();
   Part part = Classify(r, c, w.height, w.width);
   bool autoScroll = w.flags & WF_AUTOSCROLL;
   int pressRow = w.top + r, pressCol = w.left + c;
@@ -205,15 +213,14 @@ int WindowPress(int handle, int r, int c) {
             std::clamp(w.scrollCol + (event == EV_HSCROLL_LEFT ? -1 : 1), 1, HorizontalRange(w)));
     }
   }
-  if (event) SetLastWindowEvent(handle);
-  return event;
+  return event ? WindowEvent(event, handle) : NotHandled();
 }
 
-int WindowRelease(int handle, int r, int c) {
+Response WindowRelease(int handle, int r, int c) {
   WindowRecord* wp = Win(handle);
-  if (!wp || wp->virtualRows == 0 || BelowMenu(*wp)) return 0;
+  if (!wp || wp->virtualRows == 0 || BelowMenu(*wp)) return NotHandled();
   WindowRecord& w = *wp;
-  if (Modal() && handle != CurrentWindow()) return 0;
+  if (Modal() && handle != CurrentWindow()) return NotHandled();
   Part part = Classify(r, c, w.height, w.width);
   if (part == Part::CloseBox && (w.flags & WF_CLOSEBOX)) {
     if (w.flags & WF_CLOSE)
@@ -221,15 +228,13 @@ int WindowRelease(int handle, int r, int c) {
     else
       HideWindow(handle);
     SetCurrentWindow(TopWindow());
-    SetLastWindowEvent(handle);
-    return EV_CLOSED;
+    return WindowEvent(EV_CLOSED, handle);
   }
   if ((w.flags & WF_CLICKRAISE) && handle != CurrentWindow() && !Modal()) {
     ShowWindow(handle);
-    SetLastWindowEvent(handle);
-    return EV_RAISED;
+    return WindowEvent(EV_RAISED, handle);
   }
-  return 0;
+  return NotHandled();
 }
 
 }  // namespace detail

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "screen.h"
+#include "seams.h"
 #include "tui.h"
 
 namespace tui::detail {
@@ -93,8 +94,8 @@ bool MouseActive();  // a mouse is present and initialised
 
 // ---- mouse on window frames (wevent) ----
 // Offsets within the window's rectangle; results are event codes or 0.
-int WindowPress(int handle, int dRow, int dCol);
-int WindowRelease(int handle, int dRow, int dCol);
+Response WindowPress(int handle, int dRow, int dCol);
+Response WindowRelease(int handle, int dRow, int dCol);
 
 // ---- resets, called by InitWindowManager ----
 void ResetEvents();

@@ -126,9 +126,11 @@ TEST(Configuration, CurrentFileIsKeptRelativeOrWholeButNeverCut) {
   }
 }
 
-// A kept name is read back as the full path of a file that is there; one that
-// names no file (moved, deleted, or a name cut by an older save) is not loaded.
-TEST(Configuration, CurrentFileThatIsNotThereIsNotLoaded) {
+// A kept name is read back as a full path, also when no file is there yet (a
+// new log saved before its first trip); a name that fills the whole field and
+// names no file (it may have been cut by an older save) or names a directory
+// is not loaded.
+TEST(Configuration, CurrentFileIsLoadedUnlessItCannotBeALog) {
   TempDir tmp;
   std::filesystem::create_directory("logs");
   WriteBytes("logs/LAKE.DBF", Bytes(770, ' '));
@@ -138,9 +140,11 @@ TEST(Configuration, CurrentFileThatIsNotThereIsNotLoaded) {
   } cases[] = {
       {"logs/LAKE.DBF", full},
       {full, full},
-      {"logs/GONE.DBF", ""},
+      {"logs/NEW.DBF", (tmp.path() / "logs/NEW.DBF").string()},
+      {"BASS.DBF", (tmp.path() / "BASS.DBF").string()},
       {"logs", ""},  // a directory is no log
       {"/" + std::string(63, 'd'), ""},
+      {"/" + std::string(62, 'd'), "/" + std::string(62, 'd')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -107,8 +107,11 @@ TEST_F(DataFile, OpenShowsTheHighlightAsABarAndEmptyPlacesBlank) {
   WriteBytes("B.DBF", {});
   std::string file;
   EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
-  const auto at = Find("A.DBF");  // the first entry
+  // The first entry, A.DBF, stands above B.DBF (the name field shows it too).
+  auto at = Find("B.DBF");
   ASSERT_GT(at.first, 0);
+  --at.first;
+  ASSERT_EQ(virt::RowText(at.first, at.second, 5), "A.DBF");
   EXPECT_EQ(virt::AttrAt(at.first, at.second), 0x3F);
   EXPECT_EQ(virt::AttrAt(at.first, at.second + 12), 0x3F);
   EXPECT_EQ(virt::AttrAt(at.first + 1, at.second), 0x13);   // B.DBF

@@ -46,6 +46,9 @@ class ChartTest : public testing_support::ScreenTest {
         << error;
     state.HelpContext.FileName = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV5.OVL";
     app::SetHelpTopicLibrary(state.HelpContext);
+    // The listed places and their zones: Chicago keeps America/Chicago.
+    state.LocationFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+    state.ZoneFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.TZ";
   }
   // Runs the chart until the script is used up; the windows stay as they are.
   void Run(const std::string& date, std::string& location) {
@@ -97,6 +100,41 @@ TEST_F(ChartTest, ChicagoOnMidsummerDayReadsBackAsTheChartShowsIt) {
   bool moon = false;
   for (int c = 2; c < 79; ++c) moon = moon || virt::AttrAt(ScreenRow(6), c) == 0x17;
   EXPECT_TRUE(moon) << "a moon bar on row 6";
+}
+
+TEST_F(ChartTest, TimesAreOnTheClockOfThePlacesZone) {
+  // Indianapolis keeps Eastern time, though its longitude lies in the
+  // Central band of the old rule.
+  std::string loc = Location("Indianapolis", "IN", " 39.77", " 86.16");
+  Run("01-02-2027", loc);
+  EXPECT_NE(virt::RowText(18).find("Sun Rise :   8:06  EST       Sun Set :  17:31  EST"),
+            std::string::npos)
+      << virt::RowText(18);
+  EXPECT_NE(virt::RowText(20).find("Moon Rise :   3:37  EST"), std::string::npos)
+      << virt::RowText(20);
+  // In 2005 Indiana kept standard time all summer.
+  testing_support::ScreenTest::SetUp();
+  loc = Location("Indianapolis", "IN", " 39.77", " 86.16");
+  Run("07-01-2005", loc);
+  EXPECT_NE(virt::RowText(18).find("  EST"), std::string::npos) << virt::RowText(18);
+  EXPECT_EQ(virt::RowText(18).find("EDT"), std::string::npos) << virt::RowText(18);
+}
+
+TEST_F(ChartTest, APlaceWithoutAZoneKeepsTheRuleAndIsMarked) {
+  // A location kept from an older settings file that names no listed place.
+  std::string loc = Location("Grandpa's Dock", "IN", " 39.77", " 86.16");
+  Run("01-02-2027", loc);
+  EXPECT_NE(virt::RowText(18).find("Sun Rise :   7:06 ~CST       Sun Set :  16:31 ~CST"),
+            std::string::npos)
+      << virt::RowText(18);
+  // An own spot finds the zone of the nearest listed place.
+  testing_support::ScreenTest::SetUp();
+  loc = Location("Cabin", "MI", " 46.50", " 84.30");
+  loc.replace(22, 10, " own spot ");
+  Run("07-01-2024", loc);
+  EXPECT_NE(virt::RowText(18).find("  EDT"), std::string::npos) << virt::RowText(18);
+  EXPECT_NE(virt::RowText(16).find("Cabin               MI own spot  46.50"), std::string::npos)
+      << virt::RowText(16);
 }
 
 TEST_F(ChartTest, DaysStepAndPageAndHomeReturnsToTheOpeningDate) {

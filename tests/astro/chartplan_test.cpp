@@ -98,6 +98,37 @@ TEST_F(ChartPlanTest, TListsTheDaysPeriodsAsCreelboxSolunarPrintsThem) {
   EXPECT_NE(virt::ScreenDump().find("the next morning"), std::string::npos) << virt::ScreenDump();
 }
 
+TEST_F(ChartPlanTest, TListsThePeriodsOnTheClockOfThePlacesZone) {
+  // Indianapolis keeps Eastern time; the list agrees with --place.
+  state.LocationFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+  state.ZoneFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.TZ";
+  virt::Key('t');
+  std::string location = Location("Indianapolis", "IN", " 39.77", " 86.16");
+  try {
+    astro::SolarLunarChart(state, "01-02-2027", location);
+  } catch (const tui::screen::ScriptExhausted&) {
+  }
+  std::string shown;
+  for (int row = 1; row <= 25; ++row) shown += virt::RowText(row) + "\n";
+  EXPECT_NE(shown.find("Indianapolis  01-02-2027  EST"), std::string::npos) << shown;
+  std::ostringstream out, err;
+  astro::SolunarCommand({"--place", "Indianapolis, IN", "01-02-2027"}, "01-02-2027", state, out,
+                        err);
+  const std::vector<std::string> printed = Spans(out.str(), "-");
+  ASSERT_EQ(printed.size(), 4u) << out.str() << err.str();
+  EXPECT_EQ(Spans(shown, " - "), printed) << shown;
+  // A spot that names no listed place keeps the rule's clock, marked.
+  testing_support::ScreenTest::SetUp();
+  virt::Key('t');
+  location = Location("Grandpa's Dock", "IN", " 39.77", " 86.16");
+  try {
+    astro::SolarLunarChart(state, "01-02-2027", location);
+  } catch (const tui::screen::ScriptExhausted&) {
+  }
+  EXPECT_NE(virt::ScreenDump().find("Grandpa's Dock  01-02-2027  ~CST"), std::string::npos)
+      << virt::ScreenDump();
+}
+
 TEST_F(ChartPlanTest, EscClosesTheListAndTheChartStays) {
   virt::Key('T');
   virt::Key(virt::ESC);

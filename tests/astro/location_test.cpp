@@ -142,12 +142,14 @@ TEST_F(Location, ThePlacesAreListedUnderTheHeading) {
 TEST_F(Location, KeysDecideTheLocation) {
   struct Case {
     const char* what;
-    std::vector<std::string> keys;  // "D" Down, "E" Enter, "X" Esc, "A.." Alt, else text
+    // "D" Down, "W"/"U" wheel down/up, "E" Enter, "X" Esc, "A.." Alt, else text
+    std::vector<std::string> keys;
     std::string location;
     int bells;
   } cases[] = {
       {"Down Enter takes the first place", {"D", "E"}, Kept(ALBANY), 0},
       {"Down Down Alt+O takes the second", {"D", "D", "Ao"}, Kept(CHICAGO), 0},
+      {"the wheel moves the highlight", {"W", "W", "W", "U", "E"}, Kept(CHICAGO), 0},
       {"typing finds a place", {"chi", "E"}, Kept(CHICAGO), 0},
       {"Esc after moving keeps the old place", {"D", "D", "X"}, Kept(DULUTH), 0},
       {"Cancel keeps it", {"D", "Ac"}, Kept(DULUTH), 0},
@@ -159,6 +161,8 @@ TEST_F(Location, KeysDecideTheLocation) {
     for (const std::string& k : c.keys) {
       if (k == "D")
         virt::ExtKey(virt::DOWN);
+      else if (k == "W" || k == "U")
+        virt::Wheel(k == "U");
       else if (k == "E")
         virt::Key(virt::ENTER);
       else if (k == "X")

@@ -13,6 +13,7 @@
 
 #include "app/dates.h"
 #include "astro/sunmoon.h"
+#include "astro/zoneclock.h"
 
 #if CREELBOX_HAVE_LIBNOVA
 #include <libnova/libnova.h>
@@ -268,6 +269,29 @@ TEST(SunMoonOracle, AgreesWithLibnovaInMinutes) {
     std::printf("\n");
   }
   std::printf("  moon events not found (near midnight or none that day): %d\n", moonMisses);
+#endif
+}
+
+// Indianapolis keeps Eastern time: on 01-02-2027 the chart says "8:06 EST",
+// and the true sunrise on the Eastern clock is that minute.
+TEST(SunMoonOracle, IndianapolisSunriseOnTheEasternClock) {
+#if !CREELBOX_HAVE_LIBNOVA
+  GTEST_SKIP() << "libnova (libnova-dev) is not installed: the ephemeris comparison is skipped";
+#else
+  const double latitude = 39.77, longitude = 86.16;
+  astro::ZoneClock clock = astro::ZoneAtLocalNoon("America/Indiana/Indianapolis", 1, 2, 2027);
+  ASSERT_EQ(clock.OffsetSeconds, -5 * 3600);
+  astro::SunMoonResult r = astro::SunMoonTimes(latitude, longitude, 1, 2, 2027, clock);
+  EXPECT_EQ(r.SunRiseText, "  8:06  EST");
+  const double midnight = app::DayNumber(1, 2, 2027) - 0.5 + 5 / 24.0;  // 00:00 EST in UT
+  Track sunTrack(SunOfDate, midnight - 0.7, midnight + 1.7);
+  Events sun =
+      FindEvents(sunTrack, latitude, longitude, LN_SOLAR_STANDART_HORIZON, midnight, midnight + 1);
+  ASSERT_EQ(sun.rises.size(), 1u);
+  const double trueRise = (sun.rises[0] - midnight) * 24;
+  EXPECT_NEAR(r.SunRise, trueRise, 1.5 / 60) << "libnova: " << trueRise;
+  EXPECT_EQ(int(std::floor(trueRise)), 8);
+  EXPECT_NEAR(trueRise * 60 - 8 * 60, 6.5, 1.5) << "the sixth minute past eight";
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dates.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
 
@@ -141,11 +142,131 @@ TEST(Solunar, BadArgumentsGetTheUsageAndStatus2) {
   EXPECT_EQ(out, astro::SolunarUsage());
 }
 
+// The built location list and its zones, for --place.
+int SolunarWithList(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  app::AppState tables = Tables();
+  tables.LocationFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+  tables.ZoneFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.TZ";
+  std::ostringstream o, e;
+  int status = astro::SolunarCommand(args, "06-21-1990", tables, o, e);
+  out = o.str();
+  err = e.str();
+  return status;
+}
+
+TEST(Solunar, APlaceOfTheListBringsItsCoordinatesAndZone) {
+  std::string out, err;
+  ASSERT_EQ(SolunarWithList({"--place", "Indianapolis, IN", "01-02-2027"}, out, err), 0) << err;
+  EXPECT_EQ(out.substr(0, out.find('\n')),
+            "01-02-2027  latitude 39.77  longitude 86.16 W  zone EST (UT-5)  Indianapolis, IN  "
+            "America/Indiana/Indianapolis");
+  EXPECT_NE(out.find("  Sun   rise 8:06  set "), std::string::npos) << out;
+  // Letter case and blanks do not count; --tz names another clock.
+  ASSERT_EQ(SolunarWithList({"--place= indianapolis ,in ", "01-02-2027", "--tz", "america/chicago"},
+                            out, err),
+            0)
+      << err;
+  EXPECT_NE(out.find("zone CST (UT-6)  Indianapolis, IN  America/Chicago\n"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  Sun   rise 7:06  set "), std::string::npos) << out;
+  // Any zone of the tz database, also one whose offset has minutes.
+  ASSERT_EQ(SolunarWithList({"22.57", "-88.36", "06-21-1990", "--tz=Asia/Kolkata"}, out, err), 0);
+  EXPECT_NE(out.find("zone IST (UT+5:30)  Asia/Kolkata\n"), std::string::npos) << out;
+
+  const std::vector<std::pair<std::vector<std::string>, int>> refused = {
+      {{"--place", "Atlantis, IN"}, 2},
+      {{"--place", "Indianapolis"}, 2},
+      {{"--place", "Indianapolis, IN", "39.77", "86.16"}, 2},
+      {{"--place", "Indianapolis, IN", "--region", "IN"}, 2},
+      {{"41.85", "87.65", "--tz", "Mars/Olympus_Mons"}, 2},
+      {{"41.85", "87.65", "--tz", "../../etc/passwd"}, 2},
+      {{"41.85", "87.65", "--tz", "America/Chicago", "--region", "IL"}, 2},
+      {{"41.85", "87.65", "--tz"}, 2},
+  };
+  for (const auto& [args, status] : refused) {
+    EXPECT_EQ(SolunarWithList(args, out, err), status) << args[1];
+    EXPECT_TRUE(out.empty()) << args[1];
+  }
+  // The calendar file of a place: its own clock's periods, named after it.
+  ASSERT_EQ(SolunarWithList({"--place", "Indianapolis, IN", "01-02-2027", "--ics"}, out, err), 0)
+      << err;
+  EXPECT_NE(out.find("LOCATION:Indianapolis\\, IN\r\n"), std::string::npos) << out;
+  // Its first event, the primary sun period, at the time the JSON gives
+  // on the Eastern clock, five hours behind.
+  std::string json;
+  ASSERT_EQ(SolunarWithList({"--place", "Indianapolis, IN", "01-02-2027", "--json"}, json, err), 0);
+  const std::size_t at = json.find("\"start_iso\": \"2027-01-02T");
+  ASSERT_NE(at, std::string::npos) << json;
+  const int hour = std::stoi(json.substr(at + 25, 2)), minute = std::stoi(json.substr(at + 28, 2));
+  EXPECT_EQ(json.substr(at + 30, 6), "-05:00");
+  char start[64];
+  std::snprintf(start, sizeof start, "DTSTART:20270102T%02d%02d00Z\r\n", hour + 5, minute);
+  EXPECT_EQ(out.find("DTSTART:"), out.find(start)) << start << out;
+  app::AppState noList = Tables();
+  noList.LocationFile = "no-such-DBFV2.OVL";
+  std::ostringstream o, e;
+  EXPECT_EQ(astro::SolunarCommand({"--place", "Indianapolis, IN"}, "06-21-1990", noList, o, e), 1);
+  EXPECT_NE(e.str().find("cannot read the location list no-such-DBFV2.OVL"), std::string::npos);
+}
+
+TEST(Solunar, RegionTakesTheCodesOfStatesDcAndTerritoriesInAnyCase) {
+  std::string out, err;
+  for (const char* code : {"AZ", "az", "Hi", "DC", "pr", "VI", "GU", "AS", "MP", "WY"})
+    EXPECT_EQ(Solunar({"33.45", "112.07", "07-01-2024", "--region", code}, out, err), 0) << code;
+  EXPECT_NE(Solunar({"33.45", "112.07", "07-01-2024", "--region=az"}, out, err), 2);
+  EXPECT_NE(out.find("zone MST (UT-7)"), std::string::npos) << "lower case az keeps standard time";
+  for (const char* code : {"XX", "ZZ", "A1", "QC", "", "A", "AZZ", "--"})
+    EXPECT_EQ(Solunar({"33.45", "112.07", "--region", code}, out, err), 2) << code;
+}
+
+TEST(Solunar, DoubleDashEndsTheOptions) {
+  std::string out, err;
+  // An east longitude after "--" is a number, and so is anything else.
+  ASSERT_EQ(Solunar({"--days", "1", "--", "52.52", "-13.4", "06-21-1990"}, out, err), 0) << err;
+  EXPECT_NE(out.find("zone UT+1\n"), std::string::npos) << out;
+  EXPECT_EQ(Solunar({"--", "41.85", "87.65", "--json"}, out, err), 2) << "--json is a date here";
+  EXPECT_EQ(Solunar({"--", "--help"}, out, err), 2);
+}
+
+TEST(Solunar, JsonGivesIsoDatesAndLocalTimesWithTheirOffset) {
+  std::string out, err;
+  ASSERT_EQ(Solunar({"41.85", "87.65", "06-21-1990", "--json"}, out, err), 0) << err;
+  EXPECT_NE(out.find("\"date\": \"06-21-1990\", \"date_iso\": \"1990-06-21\""), std::string::npos);
+  EXPECT_NE(out.find("\"sunrise\": \"5:15\""), std::string::npos);
+  EXPECT_NE(out.find("\"sunrise_iso\": \"1990-06-21T05:15-05:00\""), std::string::npos) << out;
+  EXPECT_NE(out.find("\"sunset_iso\": \"1990-06-21T20:29-05:00\""), std::string::npos);
+  EXPECT_NE(out.find("\"moonrise_iso\": \"1990-06-21T03:37-05:00\""), std::string::npos);
+  // The secondary sun period runs past midnight into the next day.
+  EXPECT_NE(out.find("{\"start\": \"23:15\", \"end\": \"02:00\", \"start_iso\": "
+                     "\"1990-06-21T23:15-05:00\", \"end_iso\": \"1990-06-22T02:00-05:00\"}"),
+            std::string::npos)
+      << out;
+  // No event: null beside the null text.
+  ASSERT_EQ(Solunar({"41.85", "87.65", "01-18-1990", "--json"}, out, err), 0);
+  EXPECT_NE(out.find("\"moonrise_iso\": null"), std::string::npos);
+
+  struct Case {
+    std::int32_t day;
+    double hours;
+    int offset;
+    const char* iso;
+  } cases[] = {
+      {app::DayNumber(6, 21, 1990), 5.25, -18000, "1990-06-21T05:15-05:00"},
+      {app::DayNumber(12, 31, 1990), 24.5, -21600, "1991-01-01T00:30-06:00"},
+      {app::DayNumber(1, 1, 1991), -0.25, 19800, "1990-12-31T23:45+05:30"},
+      {app::DayNumber(6, 21, 1850), 4.4, -21036, "1850-06-21T04:24-05:50:36"},
+      {app::DayNumber(6, 21, 1990), 12, 0, "1990-06-21T12:00+00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(astro::IsoLocalTime(c.day, c.hours, c.offset), c.iso);
+}
+
 #ifdef CREELBOX_SOLUNAR
 // The installed command: reads the table file beside it, says how to use it.
 TEST(Solunar, TheBuiltCommandRuns) {
-  auto run = [](const std::string& args, std::string& out) {
-    std::string command = std::string("'") + CREELBOX_SOLUNAR + "' " + args + " 2>&1";
+  // The output read is standard error too, or only that when standard output
+  // goes elsewhere.
+  auto run = [](const std::string& args, std::string& out, const char* redirect = " 2>&1") {
+    std::string command = std::string("'") + CREELBOX_SOLUNAR + "' " + args + redirect;
     FILE* p = popen(command.c_str(), "r");
     out.clear();
     char buf[512];
@@ -159,6 +280,16 @@ TEST(Solunar, TheBuiltCommandRuns) {
   EXPECT_NE(out.find("  Primary feeding    sun "), std::string::npos) << out;
   EXPECT_EQ(run("41.85", out), 2);
   EXPECT_NE(out.find("usage: creelbox-solunar LAT LON_WEST"), std::string::npos) << out;
+  // It finds the location list beside it for --place.
+  EXPECT_EQ(run("--place 'Indianapolis, IN' 01-02-2027", out), 0) << out;
+  EXPECT_NE(out.find("  Sun   rise 8:06  set "), std::string::npos) << out;
+  // A full disk is an error, not a success.
+  for (const char* args : {"41.85 87.65 06-21-1990 --days 400", "41.85 87.65 --json", "--help"}) {
+    EXPECT_EQ(run(args, out, " 2>&1 >/dev/full"), 1) << args;
+    EXPECT_NE(out.find("creelbox-solunar: cannot write the output: No space left on device"),
+              std::string::npos)
+        << out;
+  }
 }
 #endif
 

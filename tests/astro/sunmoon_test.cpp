@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "app/dates.h"
+#include "astro/zoneclock.h"
 #include "support/screen_test.h"
 #include "tui/screen_virtual.h"
 
@@ -178,6 +182,45 @@ TEST_F(SunMoonDisplay, TextsGoToTheirPlacesInLightGreen) {
     for (int i = 0; i < len; ++i)
       EXPECT_EQ(tui::virt::AttrAt(w.top + p.row, w.left + p.col + i), 26);
   }
+}
+
+TEST(SunMoonTimes, AZoneClockMovesTheClockTextsAndNothingElse) {
+  // Indianapolis lies west of the rule's boundary (85.05 degrees) but keeps
+  // Eastern time: the rule says 7:06 CST, its zone 8:06 EST.
+  const double lat = 39.77, lon = 86.16;
+  SunMoonResult rule = SunMoonTimes(lat, lon, 1, 2, 2027, "IN");
+  SunMoonResult zone = SunMoonTimes(
+      lat, lon, 1, 2, 2027, astro::ZoneAtLocalNoon("America/Indiana/Indianapolis", 1, 2, 2027));
+  EXPECT_EQ(rule.SunRiseText, "  7:06  CST");
+  EXPECT_EQ(zone.SunRiseText, "  8:06  EST");
+  EXPECT_EQ(zone.Zone, "EST");
+  EXPECT_FALSE(zone.ByRule);
+  EXPECT_EQ(zone.UtcOffsetSeconds, -18000);
+  // The sun exactly; the moon's search starts from the clock's noon, so it
+  // settles within its limit of convergence (well under a second).
+  for (auto [a, b, within] : {std::tuple{rule.SunRise, zone.SunRise, 1e-9},
+                              {rule.SunSet, zone.SunSet, 1e-9},
+                              {rule.SunTransit, zone.SunTransit, 1e-9},
+                              {rule.MoonRise, zone.MoonRise, 1e-3},
+                              {rule.MoonSet, zone.MoonSet, 1e-3},
+                              {rule.MoonTransit, zone.MoonTransit, 1e-3}})
+    EXPECT_NEAR(std::fmod(b - a + 24, 24), 1.0, within);
+  EXPECT_NEAR(zone.SunLength, rule.SunLength, 1e-9);
+  EXPECT_NEAR(zone.MoonLength, rule.MoonLength, 1e-3);
+  EXPECT_EQ(zone.MoonRiseText.substr(0, 6), "  3:37");
+  EXPECT_EQ(rule.MoonRiseText.substr(0, 6), "  2:37");
+  EXPECT_EQ(zone.PhaseText, rule.PhaseText);
+  EXPECT_EQ(zone.AgeText, rule.AgeText);
+  EXPECT_EQ(zone.MoonIndex, rule.MoonIndex);
+
+  // A four-letter abbreviation and the mark of the rule.
+  SunMoonResult anchorage = SunMoonTimes(61.22, 149.9, 7, 1, 2024,
+                                         astro::ZoneAtLocalNoon("America/Anchorage", 7, 1, 2024));
+  EXPECT_EQ(anchorage.SunRiseText.substr(6), "  AKDT");
+  astro::MarkRuleZone(rule);
+  EXPECT_EQ(rule.SunRiseText, "  7:06 ~CST");
+  EXPECT_EQ(rule.MoonSetText.substr(6), " ~CST");
+  EXPECT_EQ(rule.SunLengthText.find('~'), std::string::npos);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ wait_for "Trip not saved: cannot write \"BASS.DBF\" (File too large)" 5 ||
   fail "ulimit: no word of the trip not saved"
 [ "$(stat -c %s "$log")" = 2310 ] || fail "ulimit: the log is $(stat -c %s "$log") bytes, not its three trips"
 t send-keys -t "$SESSION" Enter Escape
+if wait_for "Save this trip?" 2; then t send-keys -t "$SESSION" n; fi
 wait_for "Current File :" 5 || fail "ulimit: the form did not close"
 quit_program
 t kill-server 2>/dev/null; sleep 0.3

@@ -47,6 +47,7 @@ for how in rm mv; do
   t send-keys -t "$SESSION" Enter
   wait_for "Rec :    2" 5 || fail "$how: the form does not offer record 2 of the new log"
   t send-keys -t "$SESSION" Escape
+  if wait_for "Save this trip?" 2; then t send-keys -t "$SESSION" n; fi
   wait_for "Current File :" 5 || fail "$how: Esc did not leave the form"
   quit_program
   t kill-server 2>/dev/null; sleep 0.3
@@ -69,6 +70,7 @@ wait_for "Record 1 not saved: \"BASS.DBF\" was removed or replaced from outside"
   fail "edit: the moved log changed: '$(trip_locations "$dir/BASS.BAK" | tr '\n' ' ')'"
 [ ! -e "$log" ] || fail "edit: a BASS.DBF was made"
 t send-keys -t "$SESSION" Enter Escape
+if wait_for "Save changes" 2; then t send-keys -t "$SESSION" n; fi
 wait_for "Current File :" 5 || fail "edit: Esc did not leave the form"
 quit_program
 t kill-server 2>/dev/null; sleep 0.3

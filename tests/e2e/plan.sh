@@ -3,7 +3,10 @@
 # chart at Chicago, T lists the day's feeding times and Esc closes the list;
 # C with a typed name writes FEED.ics, which Python's icalendar reads as 120
 # events in UTC; C again on that name asks before replacing it, and Enter
-# alone keeps it.
+# alone keeps it. With a log of trips on the 3rd and 17th of this month (two
+# on the 17th), Calendar > Month calendar marks those days, says "3 trips,
+# 12 fish" on its frame, and Tab then Enter opens the quick view on the 3rd's
+# trip.
 #   tests/e2e/plan.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -66,5 +69,32 @@ wait_gone "[ Calendar file ]" 5 || fail "Esc did not leave the picker"
 
 keys Escape
 wait_gone "Feeding Times" 5 || fail "Esc did not leave the chart"
+
+month=$(date +%m) year=$(date +%Y)
+{
+  trip "$month-17-$year" "Lake Two" 4
+  trip "$month-03-$year" "Lake One" 1
+  trip "$month-17-$year" "Lake Three" 7
+} >"$dir/TRIPS.DBF"
+open_log TRIPS.DBF
+choose c m
+wait_for "Return to Current Month" 5 || fail "the calendar did not open"
+wait_for "[ 3 trips, 12 fish ]" 5 || fail "no totals on the calendar's frame: '$(row 14)'"
+has "a day you fished" || fail "no legend of the marks"
+screen_text | sed -n 8,13p | grep -q " 3■" || fail "the 3rd is not marked"
+screen_text | sed -n 8,13p | grep -q "17■" || fail "the 17th is not marked"
+[ "$(screen_text | sed -n 8,13p | grep -o "■" | wc -l)" = 2 ] || fail "other days are marked"
+keys Home Tab
+# From today the next fished day, round the month: the 3rd before the 17th
+# unless today lies between them.
+today=$((10#$(date +%d)))
+if [ "$today" -ge 3 ] && [ "$today" -lt 17 ]; then keys Tab; fi
+keys Enter
+wait_for "Quick File View" 5 || fail "Enter on a fished day did not open the quick view"
+row 25 | grep -q "Rec : *2 of *3" || fail "the quick view is not on the 3rd's trip: '$(row 25)'"
+keys Escape
+wait_for "Return to Current Month" 5 || fail "Esc did not come back to the calendar"
+keys Escape
+wait_gone "Return to Current Month" 5 || fail "Esc did not leave the calendar"
 quit_program
-echo "PASS: planning keys of the chart in tmux"
+echo "PASS: planning keys of the chart and fished days on the calendar in tmux"

@@ -86,6 +86,22 @@ TEST_F(ShippedMenus, EveryItemHasAHandlerAndEveryHandlerAnItem) {
   EXPECT_EQ(handled, items) << "a menu item without a handler";
 }
 
+// The poll's event value for Alt+F, Down, Down, Enter: the menu choice with
+// its command, which GetEvent's query tells as well.
+TEST_F(ShippedMenus, OpenATripLogArrivesAsAnEventWithItsCommand) {
+  EnableMenuBar();
+  virt::Alt('F');
+  virt::ExtKey(virt::DOWN);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ENTER);
+  Event e;
+  while (virt::Pending() > 0 && e.code != EV_MENU) e = NextEvent();
+  EXPECT_EQ(e.code, EV_MENU);
+  EXPECT_EQ(e.command, int(app::Command::OpenLog));
+  EXPECT_EQ(e.key, std::string(1, char(virt::ENTER)));
+  EXPECT_EQ(GetEvent(Q_CHOICE), int(app::Command::OpenLog));
+}
+
 TEST_F(ShippedMenus, HotLettersAreUniqueAndTopicsFollowTheCodes) {
   std::set<char> titles;
   for (int menu = 1; menu <= MenuBarCount(); ++menu) {

@@ -94,9 +94,9 @@ TEST_F(StartUpTest, NewLogSavedAndFoundAgainAfterARestart) {
   EXPECT_EQ(virt::RowText(23, 3, 15 + int(bass.size())), "Current File : " + bass);
 }
 
-// A log named in the settings that is not there (never entered, moved away)
-// is not loaded, and entering a trip makes no file under its name.
-TEST_F(StartUpTest, KeptLogThatIsNotThereIsNotLoadedNorMade) {
+// A new log saved in the settings before its first trip (no file yet) is the
+// current file again after a restart, and its first trip makes it.
+TEST_F(StartUpTest, NewLogKeptBeforeItsFirstTripComesBackAndTakesIt) {
   app::AppState state;
   app::StartUp(state);
   virt::Text("BASS");
@@ -104,16 +104,19 @@ TEST_F(StartUpTest, KeptLogThatIsNotThereIsNotLoadedNorMade) {
   app::RunChoice(state, 105);
   virt::Key(' ');
   app::RunChoice(state, 107);
+  const std::string bass = tmp.path().string() + "/BASS.DBF";
+  ASSERT_FALSE(std::filesystem::exists(bass));
 
   SetUp();
   app::AppState again;
   Run(again);
-  EXPECT_EQ(again.CurrentFile, "");
-  EXPECT_EQ(virt::RowText(23, 3, 26), "Current File : None Loaded");
-  virt::Key(virt::ENTER);  // answers the message
+  EXPECT_EQ(again.CurrentFile, bass);
+  EXPECT_EQ(virt::RowText(23, 3, 15 + int(bass.size())), "Current File : " + bass);
+  virt::ExtKey(virt::PGDN);  // the trip as the form offers it
+  virt::ExtKey(virt::PGDN);  // no comments: saved
+  virt::Key(virt::ESC);
   app::RunChoice(again, 101);
-  EXPECT_EQ(virt::Bells(), 1);
-  EXPECT_FALSE(std::filesystem::exists("BASS.DBF"));
+  EXPECT_EQ(std::filesystem::file_size(bass), 770u);
 }
 
 TEST_F(StartUpTest, UnwritableSettingsAreSaidOnce) {

@@ -235,6 +235,38 @@ TEST_F(PrintoutTest, ThreeTripsPrintTwoPages) {
   EXPECT_EQ(count(out.substr(ff + 1)) + 1, 63u);
 }
 
+// Control bytes inside the fields of a trip (from a CSV import or a damaged
+// log) print as blanks: the printout's only form feed is its footer's, and
+// its only carriage returns end its lines.
+TEST_F(PrintoutTest, ControlBytesInsideFieldsPrintAsBlanks) {
+  using F = TripField;
+  std::string log = Log("LAKE.DBF", {MakeTrip({{F::TripDate, "05-01-2024"},
+                                               {F::Location,
+                                                "Lake\x1b"
+                                                "E Fork"},
+                                               {F::TournamentName, "Spring\fOpen"},
+                                               {F::FishingPartners, "Bob\tAnn\x7f"},
+                                               {F::Species, "Bass\r\nPike"},
+                                               {F::BestLure, std::string("Jig\0x", 5)},
+                                               {F::Comments, "North\rshore,\x1b[2J windy."}})});
+  print::PrintReport(log, print::ITEM_RECORDS);
+  const std::string out = virt::PrinterOutput();
+  for (char c = 1; c < 0x20; ++c) {
+    if (c == '\r' || c == '\n' || c == '\f') continue;
+    EXPECT_EQ(out.find(c), std::string::npos) << "control byte " << int(c);
+  }
+  EXPECT_EQ(out.find('\x7f'), std::string::npos);
+  EXPECT_EQ(out.find('\f'), out.size() - 1) << "one form feed: the footer's";
+  std::vector<std::string> lines = Lines(out);
+  ASSERT_EQ(lines.size(), 63u);
+  EXPECT_EQ(lines[7], " Date: 05-01-2024  Location: " + Pad("Lake E Fork", 47));
+  EXPECT_EQ(lines[8], " Tournament Name: " + Pad("Spring Open", 58));
+  EXPECT_EQ(lines[10], " Fishing Partners: " + Pad("Bob Ann ", 57));
+  EXPECT_EQ(lines[13].substr(0, 12 + 18), " Best Lure: " + Pad("Jig x", 18));
+  EXPECT_EQ(lines[14].substr(0, 10 + 20), " Species: " + Pad("Bass  Pike", 20));
+  EXPECT_EQ(lines[21], "  " + Pad("North shore, [2J windy.", 76));
+}
+
 TEST_F(PrintoutTest, AShortNameOver35CharactersRunsIntoTheDate) {
   const std::string name = "THE_LONG_NAMED_LOG_OF_A_WHOLE_SEASON_2024.DBF";
   ASSERT_GT(name.size(), 35u);

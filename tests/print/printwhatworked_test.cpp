@@ -37,4 +37,15 @@ TEST_F(PrintWhatWorkedTest, TheLinesOnPagesOfOneJob) {
   EXPECT_EQ(tui::StackDepth(), 0);
 }
 
+// A lure name holding control bytes (from an imported trip) prints them as
+// blanks.
+TEST_F(PrintWhatWorkedTest, ControlBytesInALinePrintAsBlanks) {
+  virt::Key(virt::ENTER);
+  print::PrintWhatWorked({"  Spin\x1b[2Jner\f\t 1"});
+  const std::string& out = virt::PrinterOutput();
+  EXPECT_NE(out.find("\r\n   Spin [2Jner   1\r\n"), std::string::npos) << out;
+  EXPECT_EQ(Count(out, "\f"), 1);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+}
+
 }  // namespace

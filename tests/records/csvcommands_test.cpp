@@ -55,12 +55,23 @@ TEST_F(CsvCommands, AnExistingFileIsReplacedOnlyAfterYes) {
   EXPECT_NE(virt::ScreenDump().find("File \"OUT.CSV\" exists. Replace it?"), std::string::npos)
       << virt::ScreenDump();
 
+  for (char answer : {'N', char(virt::ENTER)}) {  // Enter alone is No
+    SetUp();
+    virt::Key(virt::ENTER);
+    virt::Key(std::uint8_t(answer));
+    virt::Key(virt::ESC);  // the picker again: left
+    records::ExportTripsToCsv(state);
+    EXPECT_EQ(Text("OUT.CSV"), "keep me") << "answered " << int(answer);
+  }
+
+  // Typed, the new name is the one written, beside the listed OUT.CSV.
   SetUp();
+  virt::Text("sorted");
   virt::Key(virt::ENTER);
-  virt::Key('N');
-  virt::Key(virt::ESC);  // the picker again: left
+  virt::Key(virt::ENTER);  // "1 trip written to ..."
   records::ExportTripsToCsv(state);
   EXPECT_EQ(Text("OUT.CSV"), "keep me");
+  EXPECT_EQ(Text("sorted.CSV").substr(0, 9), "TripDate,");
 
   SetUp();
   virt::Key(virt::ENTER);

@@ -276,28 +276,135 @@ TEST_F(DataEntryTest, AnOutOfRangeValueIsNamedAndTakesTheCursorBack) {
   EXPECT_EQ(bytes[172], 99);
 }
 
-TEST_F(DataEntryTest, EscInTheCommentsLeavesWithoutWritingThatTrip) {
-  virt::ExtKey(virt::PGDN);
-  virt::Text("kept");
-  virt::ExtKey(virt::PGDN);
-  virt::ExtKey(virt::PGDN);
-  virt::Text("dropped");
-  virt::Key(virt::ESC);
-  Run();
-  auto bytes = ReadAll(LogPath());
-  ASSERT_EQ(bytes.size(), 770u);
-  EXPECT_EQ(std::string(bytes.begin() + 314, bytes.begin() + 318), "kept");
-  EXPECT_EQ(tui::StackDepth(), 0);
+// Esc in the comments of a typed trip asks first: No leaves without writing
+// it, Yes writes it and leaves, Cancel goes back to the comments.
+TEST_F(DataEntryTest, EscInTheCommentsAsksBeforeThatTripIsDropped) {
+  for (char answer : {'N', 'Y', 'C'}) {
+    SCOPED_TRACE(answer);
+    SetUp();
+    virt::ExtKey(virt::PGDN);
+    virt::Text("kept");
+    virt::ExtKey(virt::PGDN);
+    virt::ExtKey(virt::PGDN);
+    virt::Text("second");
+    virt::Key(virt::ESC);
+    virt::Key(std::uint8_t(answer));
+    if (answer == 'C') {
+      virt::ExtKey(virt::END);  // back in the comments, at their start
+      virt::Text(" trip");
+      virt::ExtKey(virt::PGDN);
+      virt::Key(virt::ESC);  // the next, untouched trip: left at once
+    }
+    Run();
+    auto bytes = ReadAll(LogPath());
+    const std::size_t trips = answer == 'N' ? 1 : 2;
+    ASSERT_EQ(bytes.size(), trips * 770);
+    EXPECT_EQ(std::string(bytes.begin() + 314, bytes.begin() + 318), "kept");
+    if (trips == 2) {
+      EXPECT_EQ(std::string(bytes.begin() + 770 + 314, bytes.begin() + 770 + 325),
+                answer == 'C' ? "second trip" : "second     ");
+    }
+    EXPECT_EQ(tui::StackDepth(), 0);
+  }
 }
 
-TEST_F(DataEntryTest, EscOrRightClickInTheFieldsLeaves) {
-  virt::Text("Somewhere");
+// Nothing typed since the form was shown or the last trip saved: Esc or the
+// right button leave at once, without a question.
+TEST_F(DataEntryTest, EscOrRightClickOnAnUntouchedFormLeaves) {
+  virt::Text("Somewhere");  // letters: not taken by the date field
   virt::Key(virt::ESC);
   Run();
   EXPECT_EQ(fs::file_size(LogPath()), 0u);
   virt::Click(5, 5, tui::screen::MouseButton::Right);
   Run();
   EXPECT_EQ(tui::StackDepth(), 0);
+  virt::ExtKey(virt::PGDN);
+  virt::ExtKey(virt::PGDN);  // a trip saved
+  virt::Key(virt::ESC);
+  Run();
+  EXPECT_EQ(fs::file_size(LogPath()), 770u);
+  EXPECT_EQ(virt::ScreenDump().find("Save this trip?"), std::string::npos);
+}
+
+// A typed trip is never dropped without a word: Esc and the right button ask
+// "Save this trip?". Yes checks and saves it as PgDn would (a failed check
+// keeps the form on the field), No leaves without it, Cancel (or Esc on the
+// question) goes back to the form as it was.
+TEST_F(DataEntryTest, LeavingATypedTripAsksSaveThisTrip) {
+  struct Case {
+    const char* name;
+    const char* waterTemp;  // "" leaves it
+    bool rightButton;
+    std::uint8_t answer;
+    std::size_t bytesAfter;
+    bool formOpen;
+  } cases[] = {
+      {"Yes", "", false, 'Y', 770, false},
+      {"No", "", false, 'N', 0, false},
+      {"Cancel", "", false, 'C', 0, true},
+      {"Esc on the question", "", false, virt::ESC, 0, true},
+      {"right button, Yes", "", true, 'y', 770, false},
+      {"Yes with a bad value", "100", false, 'Y', 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    virt::Key(virt::ENTER);  // today's date stays
+    virt::Text("Lake Fork");
+    if (*c.waterTemp) {
+      for (int i = 0; i < 3; ++i) virt::Key(virt::ENTER);
+      virt::Text(c.waterTemp);
+    }
+    if (c.rightButton)
+      virt::Click(5, 5, tui::screen::MouseButton::Right);
+    else
+      virt::Key(virt::ESC);
+    EXPECT_THROW(Run(), tui::screen::ScriptExhausted);
+    EXPECT_TRUE(OnScreen("Save this trip?")) << virt::ScreenDump();
+    EXPECT_TRUE(OnScreen("< Yes >")) << virt::ScreenDump();
+    EXPECT_TRUE(OnScreen("< No >"));
+    EXPECT_TRUE(OnScreen("< Cancel >")) << virt::ScreenDump();
+
+    SetUp();
+    virt::Key(virt::ENTER);
+    virt::Text("Lake Fork");
+    if (*c.waterTemp) {
+      for (int i = 0; i < 3; ++i) virt::Key(virt::ENTER);
+      virt::Text(c.waterTemp);
+    }
+    if (c.rightButton)
+      virt::Click(5, 5, tui::screen::MouseButton::Right);
+    else
+      virt::Key(virt::ESC);
+    virt::Key(c.answer);
+    if (c.formOpen) {
+      RunUntilIdle();
+      EXPECT_EQ(virt::RowText(2, 31, 9), "Lake Fork") << virt::ScreenDump();
+      EXPECT_FALSE(OnScreen("Save this trip?"));
+      if (*c.waterTemp) {
+        EXPECT_TRUE(OnScreen("Water Temp Not within Limits")) << virt::ScreenDump();
+      }
+    } else {
+      Run();
+      EXPECT_EQ(tui::StackDepth(), 0);
+    }
+    ASSERT_EQ(fs::file_size(LogPath()), c.bytesAfter);
+    if (c.bytesAfter) {
+      auto bytes = ReadAll(LogPath());
+      EXPECT_EQ(std::string(bytes.begin() + 10, bytes.begin() + 19), "Lake Fork");
+    }
+  }
+  // After a bad value the focus is on its field once the message is read.
+  SetUp();
+  virt::Key(virt::ENTER);
+  virt::Text("Lake Fork");
+  for (int i = 0; i < 3; ++i) virt::Key(virt::ENTER);
+  virt::Text("100");
+  virt::Key(virt::ESC);
+  virt::Key('Y');
+  virt::Key(virt::ENTER);  // the message
+  RunUntilIdle();
+  EXPECT_EQ(tui::CurrentFormObject(), 5);
 }
 
 TEST_F(DataEntryTest, NoCurrentFile) {

@@ -141,15 +141,75 @@ TEST_F(EditForm, PagingIsCircularAndWritesBack) {
   }
 }
 
-TEST_F(EditForm, AChangedValueIsSavedOnPgDnAndEscSavesNothing) {
+TEST_F(EditForm, AChangedValueIsSavedOnPgDnAndEscThenNoSavesNothing) {
   MakeLog(3);
   TypeWaterTemp("70");
   virt::ExtKey(virt::PGDN);
   TypeWaterTemp("80");  // on record 2, then left with Esc
   virt::Key(virt::ESC);
+  virt::Key('N');
   records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(WaterTemps(), (std::vector<int>{70, 62, 63}));
   EXPECT_EQ(tui::StackDepth(), 0);
+}
+
+// A changed record is not dropped without a word: Esc or the right button
+// ask "Save this trip?"; Yes checks it and writes it back, No leaves it as
+// it was, Cancel stays on it. An unchanged record is left at once.
+TEST_F(EditForm, LeavingAChangedRecordAsksSaveThisTrip) {
+  struct Case {
+    const char* name;
+    const char* waterTemp;
+    bool rightButton;
+    std::uint8_t answer;
+    int stored;  // record 1's water temperature afterwards
+    bool formOpen;
+  } cases[] = {
+      {"Yes", "70", false, 'Y', 70, false},
+      {"No", "70", false, 'N', 61, false},
+      {"Cancel", "70", false, 'C', 61, true},
+      {"right button, Yes", "70", true, 'Y', 70, false},
+      {"Yes with a bad value", "120", false, 'Y', 61, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    MakeLog(2);
+    TypeWaterTemp(c.waterTemp);
+    if (c.rightButton)
+      virt::Click(5, 5, tui::screen::MouseButton::Right);
+    else
+      virt::Key(virt::ESC);
+    RunUntilIdle();
+    EXPECT_TRUE(Shows("Save this trip?")) << virt::ScreenDump();
+
+    SetUp();
+    MakeLog(2);
+    TypeWaterTemp(c.waterTemp);
+    if (c.rightButton)
+      virt::Click(5, 5, tui::screen::MouseButton::Right);
+    else
+      virt::Key(virt::ESC);
+    virt::Key(c.answer);
+    if (c.formOpen) {
+      RunUntilIdle();
+      EXPECT_FALSE(Shows("Save this trip?")) << virt::ScreenDump();
+      EXPECT_EQ(c.waterTemp == std::string("120"), Shows("Water Temp Not within Limits"))
+          << virt::ScreenDump();
+    } else {
+      records::EditModifyForm(state, astro::SolarLunarChart);
+      EXPECT_EQ(tui::StackDepth(), 0);
+    }
+    EXPECT_EQ(WaterTemps(), (std::vector<int>{c.stored, 62}));
+  }
+  // Nothing changed: left at once, the log as it was.
+  SetUp();
+  MakeLog(2);
+  virt::Key(virt::TAB);
+  virt::Key(virt::ESC);
+  records::EditModifyForm(state, astro::SolarLunarChart);
+  EXPECT_EQ(ReadBytes(state.CurrentFile), before);
+  EXPECT_FALSE(Shows("Save this trip?"));
 }
 
 TEST_F(EditForm, AStoredValueOutOfRangeStopsPaging) {
@@ -218,12 +278,47 @@ TEST_F(EditForm, DeletingTheOnlyRecordLeavesAnEmptyLogAndClosesTheForm) {
   EXPECT_EQ(ReadBytes(state.CurrentFile).size(), 0u);
 }
 
+// F10 on a date that is no day of the calendar, typed or stored, names it,
+// opens no chart (it would show another day) and puts the cursor on it.
+TEST_F(EditForm, F10OnADateThatIsNoDayShowsTheMessageAndNoChart) {
+  struct Case {
+    const char* stored;
+    const char* typed;  // into the date field, "" for none
+    const char* message;
+  } cases[] = {{"06-01-1990", "02301990", "02-30-1990 is an invalid Date!"},
+               {"13-45-1990", "", "13-45-1990 is an invalid Date!"},
+               {"          ", "", "Date2Julian: Year is less than 1583"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    for (bool answered : {false, true}) {
+      SetUp();
+      state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                              std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+      WriteLog({Trip(c.stored, 61)});
+      if (*c.typed) {
+        virt::Key(tui::key::Ctrl('y'));
+        virt::Text(c.typed);
+        virt::Key(virt::TAB);
+      }
+      virt::ExtKey(virt::F10);
+      if (answered) virt::Key(virt::ENTER);
+      RunUntilIdle();
+      EXPECT_NE(Shows(c.message), answered) << virt::ScreenDump();
+      EXPECT_FALSE(Shows("Feeding Times")) << virt::ScreenDump();
+      if (answered) {
+        EXPECT_EQ(tui::CurrentFormObject(), 1);
+      }
+    }
+  }
+}
+
 TEST_F(EditForm, TheChartChangesNothingAndPagingAfterItWrites) {
   MakeLog(2);
   TypeWaterTemp("75");
   virt::ExtKey(virt::F10);
   virt::Key(virt::ESC);  // leaves the chart
-  virt::Key(virt::ESC);  // leaves the form
+  virt::Key(virt::ESC);  // leaves the form,
+  virt::Key('N');        // without the change
   records::EditModifyForm(state, astro::SolarLunarChart);
   EXPECT_EQ(ReadBytes(state.CurrentFile), before) << "F10 then Esc";
 
@@ -259,8 +354,22 @@ TEST_F(EditForm, CommentsAreEditedWithTheirLegendAndSavedByPaging) {
   virt::ExtKey(virt::F2);
   virt::Text(" and cold");
   virt::Key(virt::ESC);
+  virt::Key('N');
   records::EditModifyForm(state, astro::SolarLunarChart);
-  EXPECT_EQ(Log()[0].Trimmed(TripField::Comments), "Windy") << "Esc in the comments saves nothing";
+  EXPECT_EQ(Log()[0].Trimmed(TripField::Comments), "Windy") << "Esc, No in the comments";
+  EXPECT_EQ(tui::StackDepth(), 0);
+
+  // Esc, Yes writes the changed comments back; Esc, Cancel goes back to them.
+  SetUp();
+  virt::ExtKey(virt::F2);
+  virt::Text("Calm, ");
+  virt::Key(virt::ESC);
+  virt::Key('C');
+  virt::Text("sunny, ");
+  virt::Key(virt::ESC);
+  virt::Key('Y');
+  records::EditModifyForm(state, astro::SolarLunarChart);
+  EXPECT_EQ(Log()[0].Trimmed(TripField::Comments), "sunny, Calm, Windy");
   EXPECT_EQ(tui::StackDepth(), 0);
 }
 
@@ -371,11 +480,11 @@ TEST_F(EditForm, ADeleteSortsInTheOrderLastChosen) {
 
 // F1 on File > Edit or delete trips (help topic 1000 + choice 102): F2 saves
 // nothing by itself; the trip is saved when the comments are left with PgDn
-// or PgUp, and Esc there leaves it unsaved.
+// or PgUp, and Esc there asks before it leaves.
 TEST_F(EditForm, MenuHelpSaysWhenF2Saves) {
   ASSERT_NE(tui::ShowHelp(1102, state.HelpContext), 0);
   std::string dump = virt::ScreenDump();
   EXPECT_EQ(dump.find("save it and edit"), std::string::npos) << dump;
   EXPECT_NE(dump.find("then PgDn or PgUp saves"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("moves on, Esc leaves without saving"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("moves on, Esc leaves (asking first)"), std::string::npos) << dump;
 }

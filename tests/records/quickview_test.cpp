@@ -88,6 +88,9 @@ TEST_F(QuickViewTest, PagingKeysWrapAround) {
       {"one trip: PgUp", 1, {virt::PGUP}, 1},
       {"one trip: End", 1, {virt::END}, 1},
       {"other keys do nothing", 3, {virt::DOWN, virt::F2, virt::INS}, 1},
+      {"wheel down: one trip per notch", 3, {virt::WHEEL_DOWN, virt::WHEEL_DOWN}, 3},
+      {"wheel up on the first shows the last", 3, {virt::WHEEL_UP}, 3},
+      {"wheel down on the last shows the first", 3, {virt::END, virt::WHEEL_DOWN}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,6 +168,37 @@ TEST_F(QuickViewTest, ChartWithoutALocationComesBackToTheSameTrip) {
   EXPECT_EQ(Date(), "05-03-2024");
   EXPECT_EQ(Bottom(), "[ LAKE.DBF     Rec :    3 of    3 ]");
   EXPECT_TRUE(state.CurrentLocation.empty());
+}
+
+// F10 on a trip whose stored date is no day of the calendar names the date
+// and opens no chart (it would show another day).
+TEST_F(QuickViewTest, F10OnADateThatIsNoDayShowsTheMessageAndNoChart) {
+  struct Case {
+    const char* date;
+    const char* message;
+  } cases[] = {{"13-45-1990", "13-45-1990 is an invalid Date!"},
+               {"02-30-1990", "02-30-1990 is an invalid Date!"},
+               {"          ", "Date2Julian: Year is less than 1583"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    auto prepare = [&] {
+      SetUp();
+      state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                              std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+      testing_support::WriteLog(state.CurrentFile, {MakeTrip({{TripField::TripDate, c.date}})});
+      virt::ExtKey(virt::F10);
+    };
+    prepare();
+    RunUntilIdle();
+    std::string dump = virt::ScreenDump();
+    EXPECT_NE(dump.find(c.message), std::string::npos) << dump;
+    prepare();
+    virt::Key(virt::ENTER);  // the message
+    RunUntilIdle();
+    dump = virt::ScreenDump();
+    EXPECT_EQ(dump.find("Feeding Times"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Quick File View"), std::string::npos) << dump;
+  }
 }
 
 TEST_F(QuickViewTest, ChartIsForTheDateOfTheTripShown) {

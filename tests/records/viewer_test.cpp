@@ -86,6 +86,11 @@ TEST_F(Viewer, KeysMoveThePageAsTheTableSays) {
       {"50 lines, PgDn Home", 50, {{virt::PGDN}, {virt::HOME}}, 1, 23},
       {"10 lines, PgDn stays at the top", 10, {{virt::PGDN}}, 1, 10},
       {"empty document, PgDn End", 0, {{virt::PGDN}, {virt::END}}, 1, 0},
+      {"30 lines, wheel down", 30, {{virt::WHEEL_DOWN}}, 4, 26},
+      {"30 lines, wheel down to the end", 30, {{virt::WHEEL_DOWN, 4}}, 8, 30},
+      {"30 lines, End wheel up", 30, {{virt::END}, {virt::WHEEL_UP}}, 6, 28},
+      {"30 lines, wheel up at the top", 30, {{virt::WHEEL_UP}}, 1, 23},
+      {"22 lines, wheel down does nothing", 22, {{virt::WHEEL_DOWN}}, 1, 22},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -128,6 +128,33 @@ class WhatWorkedWindow : public testing_support::ScreenTest {
   testing_support::TempDir dir;
 };
 
+// The wheel scrolls the report a line per notch, as Up and Down do.
+TEST_F(WhatWorkedWindow, TheWheelScrollsTheReport) {
+  testing_support::WriteLog("LOG.DBF",
+                            {Trip("06-21-1990", "Spinner", 10), Trip("06-22-1990", "Jig", 5)});
+  app::AppState state;
+  state.CurrentFile = (dir.path() / "LOG.DBF").string();
+  auto run = [&] {
+    EXPECT_THROW(records::WhatWorkedReport(state, {}, [](const std::vector<std::string>&) {}),
+                 tui::screen::ScriptExhausted);
+  };
+  const std::string first = "LOG.DBF: 2 trips, 15 fish";
+  run();
+  auto [row, col] = testing_support::Find(first);
+  ASSERT_GT(row, 0);
+  const std::string second = virt::RowText(row + 1);
+  SetUp();
+  virt::Wheel(false);
+  run();
+  EXPECT_EQ(testing_support::Find(first).first, 0) << virt::ScreenDump();
+  EXPECT_EQ(virt::RowText(row), second);
+  SetUp();
+  virt::Wheel(false);
+  virt::Wheel(true);
+  run();
+  EXPECT_EQ(testing_support::Find(first).first, row);
+}
+
 TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
   testing_support::WriteLog("LOG.DBF",
                             {Trip("06-21-1990", "Spinner", 10), Trip("06-22-1990", "Jig", 5)});

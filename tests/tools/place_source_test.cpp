@@ -115,3 +115,32 @@ TEST(PlaceTables, BadRowsAreReportedWithFileAndLine) {
   rescomp::ParsePlaces("l.tsv", "name\tstate\tlat\n", places, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"l.tsv:1: no column \"lon_east\""});
 }
+
+TEST(LocationList, TheZoneTableFollowsTheLinesByNameAndState) {
+  Place chicago = Town("Chicago", "IL", 41.85003, 87.65005);
+  chicago.Zone = "America/Chicago";
+  Place indy = Town("Indianapolis", "IN", 39.77, 86.16);
+  indy.Zone = "America/Indiana/Indianapolis";
+  const std::vector<rescomp::LocationLine> list = rescomp::LocationList({indy, chicago});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].Zone, "America/Chicago");
+  EXPECT_EQ(rescomp::ZoneTable(list),
+            "Chicago             ILAmerica/Chicago\r\n"
+            "Indianapolis        INAmerica/Indiana/Indianapolis\r\n");
+}
+
+TEST(LocationList, AZoneColumnMustHoldZoneNames) {
+  std::vector<Place> places;
+  std::vector<std::string> errors;
+  rescomp::ParsePlaces("t.tsv",
+                       "state\tname\tlat\tlon_east\ttz\n"
+                       "IL\tChicago\t41.85\t-87.65\tAmerica/Chicago\n"
+                       "IN\tGary\t41.6\t-87.3\t\n"
+                       "IN\tMuncie\t40.2\t-85.4\t../etc/passwd\n",
+                       places, errors);
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_EQ(places[0].Zone, "America/Chicago");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], "t.tsv:3: time zone \"\" is not a zone name");
+  EXPECT_EQ(errors[1], "t.tsv:4: time zone \"../etc/passwd\" is not a zone name");
+}

@@ -89,6 +89,35 @@ TEST_F(DialogTest, MessageBoxAnswersByKeyAndMouse) {
   EXPECT_EQ(MessageBox(0, 0, 0x13, 0x1E, "Printer?", "OK", "O", "Cancel", "C", "Try", "T"), 3);
 }
 
+// Three buttons under a short message: one blank at least before, between
+// and after them, all inside the frame.
+TEST_F(DialogTest, ThreeButtonsUnderAShortMessageStayInsideTheFrame) {
+  try {
+    MessageBox(0, 0, 0x70, 0x7F, "Save this trip?", "Yes", "Y", "No", "N", "Cancel", "C");
+    ADD_FAILURE();
+  } catch (const screen::ScriptExhausted&) {
+  }
+  WindowInfo w = GetWindowInfo(CurrentWindow());
+  const auto yes = Find("< Yes >"), no = Find("< No >"), cancel = Find("< Cancel >");
+  ASSERT_GT(cancel.first, 0) << virt::ScreenDump();
+  EXPECT_GT(yes.second, w.left + 1);
+  EXPECT_GT(no.second, yes.second + 7);
+  EXPECT_GT(cancel.second, no.second + 6);
+  EXPECT_LT(cancel.second + 9, w.left + w.width - 1);
+}
+
+// A question that would replace or delete something starts on its No: Enter
+// alone keeps what is there; Left reaches Yes.
+TEST_F(DialogTest, AQuestionCanStartOnItsSecondButton) {
+  virt::Key(virt::ENTER);
+  EXPECT_EQ(MessageBoxWithDefault(2, 0, 0, 0x13, 0x1E, "Replace it?", "Yes", "Y", "No", "N"), 2);
+  virt::ExtKey(virt::LEFT);
+  virt::Key(virt::ENTER);
+  EXPECT_EQ(MessageBoxWithDefault(2, 0, 0, 0x13, 0x1E, "Replace it?", "Yes", "Y", "No", "N"), 1);
+  virt::Key(virt::ENTER);  // a button it does not have: the first
+  EXPECT_EQ(MessageBoxWithDefault(5, 0, 0, 0x13, 0x1E, "Replace it?", "Yes", "Y", "No", "N"), 1);
+}
+
 TEST_F(DialogTest, ALongMessageWrapsInsideTheScreen) {
   const std::string path = "/home/angler/logs/" + std::string(40, 'x') + "/LAKE.DBF";
   const std::string text = "Filename \"" + path + "\" does not exists!";
@@ -220,11 +249,62 @@ TEST_F(PickerTest, MouseHighlightsThenChooses) {
   EXPECT_NE(virt::RowText(Row(17)).find("F001    .DBF"), std::string::npos);
 }
 
+// The name field has the focus from the start, with the cursor in it: what
+// is typed is the name (a letter never moves the list from there), the first
+// key replacing the highlighted name that the field shows. The arrows, Home
+// and End still move the highlight and bring its name along; Tab goes on to
+// the list and the buttons.
+TEST_F(PickerTest, TheNameFieldHasTheFocusAndTakesWhatIsTyped) {
+  MakeLogs();
+  RunOpen((dir_ / "*.DBF").string());
+  EXPECT_EQ(CurrentFormObject(), 1);
+  EXPECT_TRUE(screen::CursorShown());
+  EXPECT_EQ(screen::CursorRow(), Row(2));
+  EXPECT_EQ(screen::CursorCol(), Col(14));
+  EXPECT_EQ(virt::RowText(Row(2), Col(14), 9), "F001.DBF ");
+
+  virt::ResetToolkit();
+  virt::Text("OTHER.DBF");
+  virt::Key(virt::ENTER);
+  std::string mask = (dir_ / "*.DBF").string();
+  EXPECT_TRUE(FilePicker(0, 0, 0x1F, 0x70, 0x1B, "", mask, "Files"));
+  EXPECT_EQ(mask, (fs::canonical(dir_) / "OTHER.DBF").string());
+
+  struct Case {
+    std::vector<std::uint8_t> moves;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{{virt::DOWN, virt::DOWN}, "F003.DBF"}, Case{{virt::DOWN, virt::RIGHT}, "F010.DBF"},
+        Case{{virt::END}, "F250.DBF"}, Case{{virt::END, virt::HOME}, "F001.DBF"},
+        Case{{virt::END, virt::LEFT, virt::UP}, "F241.DBF"}}) {
+    virt::ResetToolkit();
+    virt::SetIdleLimitMs(2000);
+    for (std::uint8_t m : c.moves) virt::ExtKey(m);
+    RunOpen((dir_ / "*.DBF").string());
+    EXPECT_EQ(CurrentFormObject(), 1) << c.name;
+    EXPECT_EQ(virt::RowText(Row(2), Col(14), 9), std::string(c.name) + " ") << c.name;
+    EXPECT_NE(virt::RowText(Row(17)).find(std::string(c.name, 4) + "    .DBF"), std::string::npos)
+        << c.name;
+  }
+
+  virt::ResetToolkit();
+  virt::SetIdleLimitMs(2000);
+  virt::Key(virt::TAB);
+  RunOpen((dir_ / "*.DBF").string());
+  EXPECT_EQ(CurrentFormObject(), 2) << "Tab reaches the list";
+  virt::ResetToolkit();
+  virt::SetIdleLimitMs(2000);
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  RunOpen((dir_ / "*.DBF").string());
+  EXPECT_EQ(CurrentFormObject(), 4) << "and then the Ok button";
+}
+
 TEST_F(PickerTest, TypedNamesAndPatterns) {
   MakeLogs();
   std::string mask = (dir_ / "*.DBF").string();
-  virt::Key(virt::TAB);  // from the list to Ok, then back past the list to the name field
-  virt::ExtKey(virt::SHIFT_TAB);
+  virt::Key(virt::TAB);  // to the list, then back to the name field
   virt::ExtKey(virt::SHIFT_TAB);
   virt::Key(25);  // Ctrl-Y
   virt::Text("F29*.DBF");
@@ -235,7 +315,6 @@ TEST_F(PickerTest, TypedNamesAndPatterns) {
   EXPECT_EQ(mask, (fs::canonical(dir_) / "F299.DBF").string());
   std::string kept = (dir_ / "*.DBF").string();
   mask = kept;
-  virt::ExtKey(virt::SHIFT_TAB);  // from the list to the name field
   virt::Key(25);
   virt::Text("NEWLOG.DBF");
   virt::Key(virt::ENTER);

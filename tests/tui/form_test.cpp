@@ -400,6 +400,41 @@ TEST_F(FormTest, TabWrapsAndEnterEitherMovesOrEnds) {
   EXPECT_EQ(CurrentFormObject(), 3);
 }
 
+// Pasted text is typed into the field: its line breaks and tabs are blanks,
+// never Enter or Tab, and its other control characters are dropped.
+TEST_F(FormTest, APasteIsTypedIntoTheFieldAndItsLineBreaksAreNotEnter) {
+  struct Case {
+    const char* name;
+    const char* pasted;
+    const char* field;
+  } cases[] = {
+      {"CR LF", "ab\r\ncd", "ab cd     "},
+      {"LF", "ab\ncd\n", "ab cd     "},
+      {"CR and tab", "ab\rc\td", "ab c d    "},
+      {"controls dropped",
+       "a\x1b\x0c\x01"
+       "b",
+       "ab        "},
+      {"accented letter", "\xc3\xa9t\xc3\xa9", "\u00e9t\u00e9       "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    OpenFormWindow();
+    BindFormBuffer(CurrentWindow(), rec);
+    CreateField(1, 1, 5, 10, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+    CreateField(2, 2, 5, 10, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+    RefreshForm();
+    GoToField(1);
+    SetEnterEndsForm(true);
+    virt::Paste(c.pasted);
+    std::vector<int> events = Run();
+    for (int e : events) EXPECT_EQ(e, EV_KEY);
+    EXPECT_EQ(CurrentFormObject(), 1);
+    EXPECT_EQ(At(1, 5, 10), c.field);
+  }
+}
+
 TEST_F(FormTest, PageKeysStoreTheEditedFieldForTheApplication) {
   OpenFormWindow();
   BindFormBuffer(CurrentWindow(), rec);
@@ -510,6 +545,12 @@ TEST_F(FormTest, ListBoxByKeysAndMouse) {
   Run();
   EXPECT_EQ(selected(), 20);
   EXPECT_EQ(At(7, 6, 7), "Lake 20");  // scrolled so the last line shows
+  virt::ExtKey(virt::HOME);
+  virt::Wheel(false);  // the wheel moves the highlight a line per notch
+  virt::Wheel(false);
+  virt::Wheel(true);
+  EXPECT_EQ(Run(), (std::vector<int>(4, EV_LISTMOVE)));
+  EXPECT_EQ(selected(), 2);
   virt::ExtKey(virt::HOME);
   virt::ExtKey(virt::PGDN);
   Run();

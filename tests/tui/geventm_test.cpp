@@ -26,7 +26,7 @@ int Show(int row, int col, int rows, int cols, int flags, int virtualRows = 0) {
 }
 
 // Polls until something other than idle happens.
-int NextEvent() {
+int NextBusyEvent() {
   for (;;) {
     int e = GetEvent(0);
     if (e != EV_IDLE) return e;
@@ -52,7 +52,7 @@ TEST_F(EventTest, IdleWaitStillPicksUpInputArrivingLater) {
   GetEvent(0);
   virt::Wait(400);
   virt::Key('q');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_EQ(LastKey(), "q");
   EXPECT_GE(virt::NowMs(), 400);
 }
@@ -125,35 +125,63 @@ TEST_F(EventTest, AltLettersComeFromExtendedKeysOnly) {
 TEST_F(EventTest, AltMAsHotKeyEvenWithAltHeld) {
   RegisterHotKey(50, std::string("\0\x32", 2));
   virt::Alt('m');
-  EXPECT_EQ(NextEvent(), EV_HOTKEY);
+  EXPECT_EQ(NextBusyEvent(), EV_HOTKEY);
   EXPECT_EQ(GetEvent(Q_HOTKEY), 50);
 }
 
 TEST_F(EventTest, RightClickAnywhereIs200) {
   virt::Click(12, 40, MouseButton::Right);
-  EXPECT_EQ(NextEvent(), EV_RIGHT_BUTTON);
+  EXPECT_EQ(NextBusyEvent(), EV_RIGHT_BUTTON);
 }
 
 TEST_F(EventTest, ClicksInUserZonesGivePressThenRelease) {
   DefineMouseZone(3, 5, 5, 2, 10);
   virt::Click(6, 7);
-  EXPECT_EQ(NextEvent(), EV_ZONE_B_PRESS);
+  EXPECT_EQ(NextBusyEvent(), EV_ZONE_B_PRESS);
   EXPECT_EQ(GetEvent(Q_ZONE_B), 3);
-  EXPECT_EQ(NextEvent(), EV_ZONE_B_RELEASE);
+  EXPECT_EQ(NextBusyEvent(), EV_ZONE_B_RELEASE);
   EXPECT_EQ(GetEvent(Q_ZONE_B_RELEASE), 3);
   detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserB, true);
   EXPECT_EQ(hit.dRow, 1);
   EXPECT_EQ(hit.dCol, 2);
   detail::SetZone(detail::Zones::UserA, 1, 5, 5, 5, 14);  // table A is tested before B
   virt::Click(5, 6);
-  EXPECT_EQ(NextEvent(), EV_ZONE_A_PRESS);
-  EXPECT_EQ(NextEvent(), EV_ZONE_A_RELEASE);
+  EXPECT_EQ(NextBusyEvent(), EV_ZONE_A_PRESS);
+  EXPECT_EQ(NextBusyEvent(), EV_ZONE_A_RELEASE);
   EXPECT_EQ(GetEvent(Q_ZONE_A_RELEASE), 1);
   ClearMouseZones();
   detail::ClearZoneTable(detail::Zones::UserA);
   virt::Click(6, 7);
   virt::Key('k');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
+}
+
+// The event value carries what the queries tell: the hot key's id, the
+// zone and cell of a click, the key as typed.
+TEST_F(EventTest, TheEventValueCarriesItsDetails) {
+  auto next = [] {
+    for (;;)
+      if (Event e = NextEvent(); e.code != EV_IDLE) return e;
+  };
+  RegisterHotKey(63, std::string("\0\x3F", 2));
+  virt::ExtKey(scan::F5);
+  Event hot = next();
+  EXPECT_EQ(hot.code, EV_HOTKEY);
+  EXPECT_EQ(hot.hotKey, 63);
+  EXPECT_EQ(hot.key, std::string("\0\x3F", 2));
+  DefineMouseZone(3, 5, 5, 2, 10);
+  virt::Click(6, 7);
+  Event press = next();
+  EXPECT_EQ(press.code, EV_ZONE_B_PRESS);
+  EXPECT_EQ(press.zone, 3);
+  EXPECT_EQ(press.row, 6);
+  EXPECT_EQ(press.col, 7);
+  EXPECT_EQ(next().code, EV_ZONE_B_RELEASE);
+  ClearMouseZones();
+  virt::Key('x');
+  Event key = next();
+  EXPECT_EQ(key.code, EV_KEY);
+  EXPECT_EQ(key.key, "x");
 }
 
 TEST_F(EventTest, NoMouseMeansKeyboardOnly) {
@@ -163,7 +191,7 @@ TEST_F(EventTest, NoMouseMeansKeyboardOnly) {
   EXPECT_EQ(buttons, 0);
   virt::Click(3, 3, MouseButton::Right);
   virt::Key('a');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_EQ(MouseQuery(1, 3), 0);
 }
 
@@ -202,19 +230,19 @@ TEST_F(EventTest, CloseBoxNeedsItsFlag) {
   int plain = Show(5, 10, 8, 30, WF_CLICKRAISE | WF_CLOSE);
   virt::Click(5, 10);
   virt::Key('z');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_TRUE(WindowShown(plain));
 
   int closing = Show(3, 3, 6, 20, WF_CLOSEBOX | WF_CLOSE);
   virt::Click(3, 3);
-  EXPECT_EQ(NextEvent(), EV_CLOSED);
+  EXPECT_EQ(NextBusyEvent(), EV_CLOSED);
   EXPECT_EQ(GetEvent(EV_CLOSED), closing);
   EXPECT_FALSE(WindowOpen(closing));
   EXPECT_EQ(CurrentWindow(), plain);
 
   int hiding = Show(3, 3, 6, 20, WF_CLOSEBOX);
   virt::Click(3, 3);
-  EXPECT_EQ(NextEvent(), EV_CLOSED);
+  EXPECT_EQ(NextBusyEvent(), EV_CLOSED);
   EXPECT_TRUE(WindowOpen(hiding));
   EXPECT_FALSE(WindowShown(hiding));
 }
@@ -223,14 +251,14 @@ TEST_F(EventTest, ClickInsideALowerWindowRaisesIt) {
   int low = Show(3, 3, 8, 30, WF_CLICKRAISE);
   int high = Show(6, 20, 8, 30, WF_CLICKRAISE);
   virt::Click(4, 5);
-  EXPECT_EQ(NextEvent(), EV_RAISED);
+  EXPECT_EQ(NextBusyEvent(), EV_RAISED);
   EXPECT_EQ(GetEvent(EV_RAISED), low);
   EXPECT_EQ(WindowAtLevel(2), low);
   EXPECT_EQ(CurrentWindow(), low);
   SetModal(true);  // a modal dialog keeps other windows inert
   virt::Click(12, 45);
   virt::Key('k');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_EQ(WindowAtLevel(2), low);
   (void)high;
 }
@@ -242,7 +270,7 @@ TEST_F(EventTest, DraggingTheTopBorderMovesTheWindow) {
   virt::Mouse(MouseAction::Move, MouseButton::Left, 7, 20);
   virt::Mouse(MouseAction::Move, MouseButton::Left, 9, 25);
   virt::Mouse(MouseAction::Release, MouseButton::Left, 9, 25);
-  EXPECT_EQ(NextEvent(), EV_MOVED);
+  EXPECT_EQ(NextBusyEvent(), EV_MOVED);
   EXPECT_EQ(GetEvent(EV_MOVED), h);
   WindowInfo w = GetWindowInfo(h);
   EXPECT_EQ(w.top, 9);
@@ -255,7 +283,7 @@ TEST_F(EventTest, DragIsConfinedToTheScreen) {
   int h = Show(5, 10, 8, 30, WF_CLICKRAISE | WF_MOVE);
   virt::Mouse(MouseAction::Press, MouseButton::Left, 5, 15);
   virt::Mouse(MouseAction::Release, MouseButton::Left, 25, 80);
-  EXPECT_EQ(NextEvent(), EV_MOVED);
+  EXPECT_EQ(NextBusyEvent(), EV_MOVED);
   EXPECT_EQ(GetWindowInfo(h).top, 18);
   EXPECT_EQ(GetWindowInfo(h).left, 51);
 }
@@ -265,7 +293,7 @@ TEST_F(EventTest, DraggingTheLowerRightCornerResizes) {
   virt::Mouse(MouseAction::Press, MouseButton::Left, 12, 39);
   virt::Mouse(MouseAction::Move, MouseButton::Left, 14, 35);
   virt::Mouse(MouseAction::Release, MouseButton::Left, 15, 30);
-  EXPECT_EQ(NextEvent(), EV_RESIZED);
+  EXPECT_EQ(NextBusyEvent(), EV_RESIZED);
   EXPECT_EQ(GetEvent(EV_RESIZED), h);
   WindowInfo w = GetWindowInfo(h);
   EXPECT_EQ(w.height, 11);
@@ -280,21 +308,21 @@ TEST_F(EventTest, ScrollBarClicksReportAndWithTheirFlagScroll) {
     PrintAt(r, 1, WHITE_ON_BLUE, Label("row ", r));
   }
   virt::Click(10, 31);  // down arrow: row height - 1 of the right side
-  EXPECT_EQ(NextEvent(), EV_VSCROLL_DOWN);
+  EXPECT_EQ(NextBusyEvent(), EV_VSCROLL_DOWN);
   EXPECT_EQ(GetWindowInfo(h).scrollRow, 2);
   EXPECT_EQ(virt::RowText(3, 3, 5), "row 2");
   virt::Click(3, 31);  // up arrow
-  EXPECT_EQ(NextEvent(), EV_VSCROLL_UP);
+  EXPECT_EQ(NextBusyEvent(), EV_VSCROLL_UP);
   EXPECT_EQ(GetWindowInfo(h).scrollRow, 1);
   virt::Click(10 - 1, 31);  // last track cell: the thumb jumps there, scrolled to the end
-  EXPECT_EQ(NextEvent(), EV_VSCROLL_TRACK);
+  EXPECT_EQ(NextBusyEvent(), EV_VSCROLL_TRACK);
   WindowInfo w = GetWindowInfo(h);
   EXPECT_EQ(GetEvent(Q_VTHUMB), w.vThumb);
   EXPECT_EQ(w.scrollRow, (6 - 1) * 41 / 6 + 1);
 
   int plain = Show(14, 40, 8, 30, WF_CLICKRAISE | WF_VSCROLL, 40);
   virt::Click(20, 69);
-  EXPECT_EQ(NextEvent(), EV_VSCROLL_DOWN);
+  EXPECT_EQ(NextBusyEvent(), EV_VSCROLL_DOWN);
   EXPECT_EQ(GetEvent(EV_VSCROLL_DOWN), GetWindowInfo(plain).vThumb);
   EXPECT_EQ(GetWindowInfo(plain).scrollRow, 1);  // reported only
 }
@@ -312,7 +340,7 @@ TEST_F(EventTest, ClockAndDateAreWrittenWhenTheyChange) {
   EXPECT_EQ(virt::RowText(3, 4, 10), "06-15-2024");
   virt::Wait(2100);
   virt::Key('k');
-  NextEvent();
+  NextBusyEvent();
   EXPECT_EQ(virt::RowText(25, 71, 8), "10:30:02");
   PrintScreen(25, 71, 0x07, "        ");
   GetEvent(0);  // unchanged text is not written again
@@ -344,7 +372,7 @@ TEST_F(EventTest, IdleProgramWakesOnlyForTheClock) {
   const int still = virt::Flushes();
   virt::Wait(30000);
   virt::Key('q');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_LE(virt::Flushes() - still, 3) << "wake-ups in 30 s without a clock";
   // A pass's own timeout still ends its wait.
   SetEventTimeout(18);
@@ -386,10 +414,10 @@ TEST_F(EventTest, ZoneHitTestsScanInOrder) {
 TEST_F(EventTest, KeyRightAfterAnAltTapIsAnOrdinaryKey) {
   virt::AltTap();
   virt::Key('a');
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
   EXPECT_EQ(LastKey(), "a");
   virt::ExtKey(virt::F12);  // F12 with no menu bar is just a key
-  EXPECT_EQ(NextEvent(), EV_KEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);
 }
 
 TEST_F(EventTest, HotKeyWinsOverAFocusedField) {
@@ -403,8 +431,8 @@ TEST_F(EventTest, HotKeyWinsOverAFocusedField) {
   RegisterHotKey(63, std::string("\0\x3F", 2));
   virt::Key('a');
   virt::ExtKey(virt::F5);
-  EXPECT_EQ(NextEvent(), EV_KEY);  // typed into the field
-  EXPECT_EQ(NextEvent(), EV_HOTKEY);
+  EXPECT_EQ(NextBusyEvent(), EV_KEY);  // typed into the field
+  EXPECT_EQ(NextBusyEvent(), EV_HOTKEY);
   EXPECT_EQ(GetEvent(Q_HOTKEY), 63);
   EXPECT_EQ(GetEvent(Q_HOTKEY), 0);
   EXPECT_EQ(virt::RowText(4, 4, 1), "a");
@@ -433,7 +461,7 @@ TEST_F(EventWithMenus, AltHotKeyLeavesTheBarIdle) {
   RegisterHotKey(50, std::string("\0\x32", 2));
   std::vector<Attr> idle = BarAttrs();
   virt::Alt('m');
-  EXPECT_EQ(NextEvent(), EV_HOTKEY);
+  EXPECT_EQ(NextBusyEvent(), EV_HOTKEY);
   EXPECT_EQ(GetEvent(Q_HOTKEY), 50);
   EXPECT_EQ(BarAttrs(), idle);
   EXPECT_EQ(StackDepth(), 0);

@@ -209,6 +209,21 @@ TEST_F(HelpTest, PagingWithTheHint) {
   virt::ExtKey(virt::PGUP);
   EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
   EXPECT_EQ(scrollRow(), 1);
+  // The mouse wheel: three lines a notch, within the same edges.
+  virt::Wheel(false);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 4);
+  virt::Wheel(false);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 7);
+  virt::Wheel(false);  // stops at the last row, 8
+  virt::Wheel(true);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 5);
+  virt::Wheel(true);
+  virt::Wheel(true);
+  EXPECT_THROW(RunHelp(), screen::ScriptExhausted);
+  EXPECT_EQ(scrollRow(), 1);
   virt::Key(virt::ESC);
   RunHelp();
   EXPECT_EQ(StackDepth(), 0);

@@ -6,6 +6,7 @@
 
 #include "tui/screen_keys.h"
 #include "tui/screen_term_output.h"
+#include "tui/tui_keys.h"
 
 namespace {
 
@@ -129,7 +130,13 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
       {"sgr outside the screen is clamped",
        "\x1b[<0;120;40m",
        {M(MouseAction::Release, MouseButton::Left, 25, 80)}},
-      {"sgr wheel ignored", "\x1b[<64;5;5M", {}},
+      {"sgr wheel notches are keys",
+       "\x1b[<64;5;5M\x1b[<65;5;5M",
+       {X(tui::scan::WHEEL_UP), X(tui::scan::WHEEL_DOWN)}},
+      {"sgr sideways wheel ignored", "\x1b[<66;5;5M\x1b[<67;5;5M", {}},
+      {"x10 wheel down",
+       std::string("\x1b[M") + char(32 + 65) + char(33 + 4) + char(33 + 2),
+       {X(tui::scan::WHEEL_DOWN)}},
       {"x10 press",
        std::string("\x1b[M") + char(32) + char(33 + 4) + char(33 + 2),
        {M(MouseAction::Press, MouseButton::Left, 3, 5)}},
@@ -161,6 +168,25 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
   used = Decode("\x1b", true, got);
   EXPECT_EQ(used, 1u);
   EXPECT_EQ(Show(got), Show({K(27)}));
+}
+
+// Inside a bracketed paste every byte is text: Enter, Tab and Esc sequences
+// are not keys there; the paste may arrive in pieces split anywhere.
+TEST(KeyDecoder, APasteIsTextEvenWhenSplit) {
+  const std::string bytes = "x\x1b[200~a\r\nb\x1b[Ac\td\x1b[201~\r";
+  const std::string want =
+      Show({K('x'), K('a'), K(' '), K('b'), K('['), K('A'), K('c'), K(' '), K('d'), K(13)});
+  for (std::size_t split = 0; split <= bytes.size(); ++split) {
+    SCOPED_TRACE(split);
+    tui::keys::DecodeState state;
+    std::vector<Input> got;
+    std::string pending = bytes.substr(0, split);
+    pending.erase(0, Decode(pending, false, got, nullptr, &state));
+    pending += bytes.substr(split);
+    EXPECT_EQ(Decode(pending, true, got, nullptr, &state), pending.size());
+    EXPECT_EQ(Show(got), want);
+    EXPECT_FALSE(state.pasting);
+  }
 }
 
 TEST(KeyDecoder, TerminfoSequencesComeFirst) {

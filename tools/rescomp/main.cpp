@@ -3,8 +3,9 @@
 //   rescomp -o DBFV1.OVL menus.txt colours.txt ...
 //   rescomp -o DBFV5.OVL general.hlp opening.hlp ...   (the screen and help
 //                                                        library: *.hlp sources)
-//   rescomp --places -o DBFV2.OVL us-places.tsv us-lakes.tsv   (the location
-//                                                        list from place tables)
+//   rescomp --places -o DBFV2.OVL [--zones DBFV2.TZ] us-places.tsv us-lakes.tsv
+//                                         (the location list from place tables,
+//                                          and the companion table of its zones)
 //   rescomp --commands -o commands.h menus.txt          (the program's named
 //                                                        menu commands)
 //
@@ -31,7 +32,16 @@ bool ReadSource(const std::string& input, std::string& text) {
 }
 
 // The location list: every table's places in one sorted list.
-int CompilePlaces(const std::string& output, const std::vector<std::string>& inputs) {
+bool WriteText(const std::string& path, const std::string& text) {
+  tui::res::Bytes bytes(text.begin(), text.end());
+  std::string error;
+  if (rescomp::WriteResourceFile(path, bytes, error)) return true;
+  std::cerr << "rescomp: " << error << "\n";
+  return false;
+}
+
+int CompilePlaces(const std::string& output, const std::string& zones,
+                  const std::vector<std::string>& inputs) {
   std::vector<rescomp::Place> places;
   std::vector<std::string> errors;
   for (const std::string& input : inputs) {
@@ -47,13 +57,11 @@ int CompilePlaces(const std::string& output, const std::vector<std::string>& inp
     for (const std::string& e : errors) std::cerr << e << "\n";
     return 1;
   }
-  const std::string file = rescomp::LocationFile(rescomp::LocationLines(places));
-  tui::res::Bytes bytes(file.begin(), file.end());
-  std::string error;
-  if (!rescomp::WriteResourceFile(output, bytes, error)) {
-    std::cerr << "rescomp: " << error << "\n";
-    return 1;
-  }
+  const std::vector<rescomp::LocationLine> list = rescomp::LocationList(places);
+  std::vector<std::string> lines;
+  for (const rescomp::LocationLine& l : list) lines.push_back(l.Text);
+  if (!WriteText(output, rescomp::LocationFile(lines))) return 1;
+  if (!zones.empty() && !WriteText(zones, rescomp::ZoneTable(list))) return 1;
   return 0;
 }
 
@@ -91,7 +99,7 @@ int CompileCommands(const std::string& output, const std::vector<std::string>& i
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string output;
+  std::string output, zones;
   std::vector<std::string> inputs;
   bool places = false;
   bool commands = false;
@@ -101,6 +109,8 @@ int main(int argc, char** argv) {
       output = argv[++i];
     } else if (arg == "--places") {
       places = true;
+    } else if (arg == "--zones" && i + 1 < argc) {
+      zones = argv[++i];
     } else if (arg == "--commands") {
       commands = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -115,7 +125,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (places) return CompilePlaces(output, inputs);
+  if (places) return CompilePlaces(output, zones, inputs);
   if (commands) return CompileCommands(output, inputs);
 
   // The screen and help library has a layout of its own; its sources end in .hlp.

@@ -122,6 +122,16 @@ std::string WithSuffix(const std::string& name, const std::string& suffix) {
   return Collapse(base) + suffix;
 }
 
+// A tz database name: Area/Location, letters, digits, "_", "+", "-".
+bool ZoneName(const std::string& zone) {
+  if (zone.empty() || zone.size() > 40 || zone.front() == '/' || zone.back() == '/') return false;
+  if (zone.find("..") != std::string::npos || zone.find("//") != std::string::npos) return false;
+  return std::all_of(zone.begin(), zone.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '+' ||
+           c == '-';
+  });
+}
+
 }  // namespace
 
 void ParsePlaces(std::string_view fileName, std::string_view text, std::vector<Place>& places,
@@ -155,6 +165,7 @@ void ParsePlaces(std::string_view fileName, std::string_view text, std::vector<P
     p.Name = std::string(field("name"));
     p.State = std::string(field("state"));
     p.Kind = std::string(field("kind"));
+    p.Zone = std::string(field("tz"));
     p.Water = column.count("kind") != 0;
     double lat = 0, lonEast = 0;
     if (Collapse(p.Name).empty()) {
@@ -165,6 +176,8 @@ void ParsePlaces(std::string_view fileName, std::string_view text, std::vector<P
     } else if (p.State.size() != 2 || !std::isupper(static_cast<unsigned char>(p.State[0])) ||
                !std::isupper(static_cast<unsigned char>(p.State[1]))) {
       error(number, "state \"" + p.State + "\" is not two capital letters");
+    } else if (column.count("tz") && !ZoneName(p.Zone)) {
+      error(number, "time zone \"" + p.Zone + "\" is not a zone name");
     } else if (!ParseNumber(field("lat"), lat) || lat < -90 || lat > 90) {
       error(number, "latitude \"" + std::string(field("lat")) + "\" is not one");
     } else if (!ParseNumber(field("lon_east"), lonEast) || lonEast < -180 || lonEast > 180) {
@@ -216,7 +229,7 @@ std::string CoordinateText(double degrees) {
   return buf;
 }
 
-std::vector<std::string> LocationLines(std::vector<Place> places) {
+std::vector<LocationLine> LocationList(std::vector<Place> places) {
   for (Place& p : places) p.Name = ShortName(p.Name);
   // Towns before lakes, the larger town first: they keep the plain name.
   std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
@@ -245,14 +258,27 @@ std::vector<std::string> LocationLines(std::vector<Place> places) {
     std::string ua = Upper(a.Name), ub = Upper(b.Name);
     return ua != ub ? ua < ub : a.State < b.State;
   });
-  std::vector<std::string> lines;
+  std::vector<LocationLine> lines;
   for (const Place& p : kept) {
     std::string line = Padded(p.Name, PLACE_NAME_WIDTH) + p.State + std::string(10, ' ') +
                        Padded(CoordinateText(p.Latitude), 6) + std::string(9, ' ') +
                        Padded(CoordinateText(p.Longitude), 6) + std::string(3, ' ');
-    lines.push_back(line);
+    lines.push_back({line, p.Zone});
   }
   return lines;
+}
+
+std::vector<std::string> LocationLines(std::vector<Place> places) {
+  std::vector<std::string> texts;
+  for (LocationLine& l : LocationList(std::move(places))) texts.push_back(std::move(l.Text));
+  return texts;
+}
+
+std::string ZoneTable(const std::vector<LocationLine>& lines) {
+  std::string bytes;
+  for (const LocationLine& l : lines)
+    bytes += l.Text.substr(0, PLACE_NAME_WIDTH + 2) + l.Zone + "\r\n";
+  return bytes;
 }
 
 std::string LocationFile(const std::vector<std::string>& lines) {

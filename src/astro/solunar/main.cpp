@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
               << ".\n";
     return 1;
   }
+  // --place reads the location list and its zone table, found the same way.
+  state.LocationFile = app::FindResource("DBFV2.OVL");
+  state.ZoneFile = app::FindResource("DBFV2.TZ");
   return astro::SolunarCommand(args, tui::SystemDateText(), state, std::cout, std::cerr,
                                std::int64_t(std::time(nullptr)));
 }

@@ -1,0 +1,99 @@
+// Which clock a location keeps: a listed place's zone by name and state, an
+// own spot's, or none.
+#include "astro/placezone.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "astro/zoneclock.h"
+#include "tui/tui_bytes.h"
+
+namespace {
+
+std::string Line(const std::string& name, const std::string& state, const char* lat,
+                 const char* lon) {
+  std::string text(56, ' ');
+  text.replace(0, name.size(), name);
+  text.replace(20, 2, state);
+  text.replace(32, 6, lat);
+  text.replace(47, 6, lon);
+  return text;
+}
+
+astro::PlaceZones Sample() {
+  astro::PlaceZones p;
+  p.Places = {Line("Chicago", "IL", "41.85", "87.65"), Line("Indianapolis", "IN", "39.77", "86.16"),
+              Line("Sault Ste. Marie", "MI", "46.50", "84.35"),
+              Line("Lake Fork Res.", "TX", "32.90", "95.60")};
+  p.Zones = {"America/Chicago", "America/Indiana/Indianapolis", "America/Detroit", ""};
+  return p;
+}
+
+TEST(PlaceZone, ALocationFindsItsZoneByNameAndState) {
+  const astro::PlaceZones places = Sample();
+  app::OwnSpot none;
+  std::string ownSpot = Line("Cabin", "MI", "46.48", "84.30");
+  ownSpot.replace(astro::OWN_SPOT_MARK_AT, astro::OWN_SPOT_MARK.size(), astro::OWN_SPOT_MARK);
+  struct Case {
+    std::string location;
+    const char* zone;
+    const char* what;
+  } cases[] = {
+      {Line("Indianapolis", "IN", "39.77", "86.16"), "America/Indiana/Indianapolis", "listed"},
+      // As the settings keep it: 54 characters, trailing blanks gone.
+      {tui::TrimRight(Line("Chicago", "IL", "41.85", "87.65")), "America/Chicago", "saved"},
+      {Line("Chicago", "IL", "41.00", "87.00"), "America/Chicago", "name and state decide"},
+      {Line("Chicago", "IN", "41.85", "87.65"), "", "another state"},
+      {Line("Grandpa's Dock", "IN", "39.77", "86.16"), "", "no listed place"},
+      {Line("Lake Fork Res.", "TX", "32.90", "95.60"), "", "a place the table gives no zone"},
+      {ownSpot, "America/Detroit", "own spot after a restart: the nearest place's"},
+      {"", "", "none chosen"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(astro::LocationZone(places, none, c.location), c.zone) << c.what;
+  // The own spot of this run keeps the zone chosen for it.
+  app::OwnSpot chosen{ownSpot, "America/Toronto"};
+  EXPECT_EQ(astro::LocationZone(places, chosen, ownSpot), "America/Toronto");
+  EXPECT_EQ(astro::LocationZone(places, chosen, tui::TrimRight(ownSpot)), "America/Toronto");
+
+  EXPECT_EQ(astro::FindPlace(places, " indianapolis ", "in"), 1);
+  EXPECT_EQ(astro::FindPlace(places, "Indianapolis", "IL"), -1);
+  EXPECT_EQ(astro::NearestPlace(places, 46.0, 84.0), 2);
+  EXPECT_EQ(astro::NearestPlace({}, 46.0, 84.0), -1);
+}
+
+TEST(PlaceZone, TheZoneTableIsReadByNameAndState) {
+  const auto lines = astro::ParseZoneTable(
+      "Chicago             ILAmerica/Chicago\r\n"
+      "short\r\n"
+      "Indianapolis        INAmerica/Indiana/Indianapolis \n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].first, "Chicago             IL");
+  EXPECT_EQ(lines[0].second, "America/Chicago");
+  EXPECT_EQ(lines[1].second, "America/Indiana/Indianapolis");
+}
+
+TEST(PlaceZone, EveryBuiltPlaceHasAZoneTheTzDatabaseKnows) {
+  astro::PlaceZones places;
+  std::string why;
+  ASSERT_TRUE(astro::LoadPlaceZones(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL",
+                                    std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.TZ", places, why))
+      << why;
+  ASSERT_GT(places.Places.size(), 4000u);
+  std::set<std::string> zones;
+  for (std::size_t i = 0; i < places.Places.size(); ++i) {
+    EXPECT_FALSE(places.Zones[i].empty()) << places.Places[i];
+    zones.insert(places.Zones[i]);
+  }
+  EXPECT_EQ(zones.size(), 27u) << "26 zones among the towns, America/Yakutat with the lakes";
+  for (const std::string& z : zones) EXPECT_EQ(astro::KnownZone(z), z);
+  // A missing zone table leaves the places without zones, not unread.
+  ASSERT_TRUE(astro::LoadPlaceZones(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL",
+                                    "no-such-DBFV2.TZ", places, why));
+  EXPECT_EQ(places.Zones.front(), "");
+  EXPECT_FALSE(astro::LoadPlaceZones("no-such-DBFV2.OVL", "no-such-DBFV2.TZ", places, why));
+}
+
+}  // namespace
