@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <new>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "records/csvcommands.h"
+#include "records/progress.h"
 #include "records/tripblocks.h"
 #include "records/tripcsv.h"
 #include "tui/tui.h"
@@ -38,24 +42,55 @@ Target TargetKind(const std::string& path) {
   return S_ISREG(st.st_mode) ? Target::File : Target::Other;
 }
 
+// The same file: a second name (a link) of it is no other file.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// "DBFV1.OVL" to "DBFV18.OVL" by name, in any case: the program's own files
+// (the phone book, the settings, the location list ...).
+bool IsProgramFileName(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return name.size() > 8 && name.compare(0, 4, "DBFV") == 0 &&
+         name.compare(name.size() - 4, 4, ".OVL") == 0;
+}
+
+// Why `path` cannot take the CSV: it is one of the files the program keeps
+// (a trip log, the current log under another name, a DBFV*.OVL file), which
+// CSV text would ruin. Empty when it may.
+std::string RefusedTarget(const std::string& path, const app::AppState& state) {
+  if (app::HasTripLogExtension(path)) return "A trip log (.DBF) cannot be the CSV file";
+  if (SameFile(path, state.CurrentFile))
+    return Quoted(ShortName(path)) + " is the current trip log and cannot be the CSV file";
+  bool own = IsProgramFileName(path);
+  for (const std::string& file :
+       {state.ResourceFile, state.LocationFile, state.PhoneFile, state.HelpContext.FileName})
+    own = own || SameFile(path, file);
+  for (const std::string& file : state.DocumentFiles) own = own || SameFile(path, file);
+  if (own)
+    return Quoted(ShortName(path)) + " is one of Creelbox's own files and cannot be the CSV file";
+  return {};
+}
+
 // The picker until the user names a file to write or leaves it; true with
 // the path when one is chosen (and, when it exists, may be replaced).
-bool ChooseExportFile(std::string& path) {
+bool ChooseExportFile(std::string& path, const app::AppState& state) {
   for (;;) {
     std::string mask = "*.CSV";
     if (!app::PickFile(mask, "[ Export to CSV ]", CSV_EXPORT_HELP_TOPIC)) return false;
     path = WithCsvExtension(mask);
-    if (app::HasTripLogExtension(path)) {
-      // A trip log written over with CSV text would be lost as a log.
-      app::Beep();
-      app::ShowMessage("A trip log (.DBF) cannot be the CSV file");
+    std::string refused = RefusedTarget(path, state);
+    if (!refused.empty()) {
+      app::Complain(refused);
       continue;
     }
     Target kind = TargetKind(path);
     if (kind == Target::Missing) return true;
     if (kind == Target::Other) {
-      app::Beep();
-      app::ShowMessage(Quoted(ShortName(path)) + " is not a file that can be written");
+      app::Complain(Quoted(ShortName(path)) + " is not a file that can be written");
       continue;
     }
     constexpr int NO = 2;  // Enter alone keeps the file
@@ -68,16 +103,43 @@ bool ChooseExportFile(std::string& path) {
 
 }  // namespace
 
+tui::FileStatus WriteTripLogCsv(
+    const std::string& logPath, int fd, long& trips, const std::vector<std::uint32_t>* places,
+    bool& logRead, const std::function<void(long long done, long long total)>& progress) {
+  trips = 0;
+  std::int64_t total = 0;
+  if (places)
+    total = std::int64_t(places->size()) * app::TRIP_RECORD_SIZE;
+  else
+    total = app::TripRecordCount(logPath) * std::int64_t(app::TRIP_RECORD_SIZE);
+  tui::FileWriter out(fd);
+  out.Put(TripCsvHeader());
+  std::string row;
+  app::TripRecord rec;
+  logRead = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
+    for (std::size_t i = 0; i < count && out.status; ++i) {
+      std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
+      row.clear();
+      AppendTripCsvRow(row, rec);
+      out.Put(row);
+      ++trips;
+    }
+    if (progress) progress((long long)trips * app::TRIP_RECORD_SIZE, total);
+  });
+  if (!logRead) return tui::FileFailed(EIO);
+  out.Flush();
+  return out.status;
+}
+
 bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips,
                 const std::vector<std::uint32_t>* places) {
   csv = TripCsvHeader();
   trips = 0;
   app::TripRecord rec;
   return ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
-    csv.reserve(csv.size() + count * 300);
     for (std::size_t i = 0; i < count; ++i) {
       std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
-      csv += TripCsvRow(rec);
+      AppendTripCsvRow(csv, rec);
       ++trips;
     }
   });
@@ -89,17 +151,31 @@ void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return;
   std::string path;
-  if (!ChooseExportFile(path)) return;
-  std::string csv;
+  if (!ChooseExportFile(path, state)) return;
   long trips = 0;
-  if (!TripLogCsv(state.CurrentFile, csv, trips, places)) {
-    app::Beep();
-    app::ShowMessage("Data File " + Quoted(check.shortName) +
-                     " could not be read to its end: nothing was written");
+  bool logRead = true, enough = true;
+  Progress progress = OpenProgress(places ? (long long)places->size() * app::TRIP_RECORD_SIZE
+                                          : app::TripRecordCount(state.CurrentFile) *
+                                                (long long)app::TRIP_RECORD_SIZE);
+  auto fill = [&](int fd) {
+    try {
+      return WriteTripLogCsv(state.CurrentFile, fd, trips, places, logRead,
+                             [&](long long done, long long) { ShowProgress(progress, done); });
+    } catch (const std::bad_alloc&) {
+      enough = false;
+      return tui::FileFailed(ENOMEM);
+    }
+  };
+  tui::FileStatus written = tui::ReplaceFileWith(path, fill);
+  CloseProgress(progress);
+  if (!logRead) {
+    app::Complain("Data File " + Quoted(check.shortName) +
+                  " could not be read to its end: nothing was written");
     return;
   }
-  if (tui::FileStatus s = tui::ReplaceFile(path, csv); !s) {
-    app::Complain("Cannot write " + Quoted(ShortName(path)) + " (" + s.Why() +
+  if (!written) {
+    app::Complain("Cannot write " + Quoted(ShortName(path)) + " (" +
+                  (enough ? written.Why() : std::string("not enough memory")) +
                   "): nothing was written");
     return;
   }

@@ -7,21 +7,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
+#include "records/progress.h"
 #include "records/tripcsv.h"
 #include "tui/tui.h"
 
 namespace records {
 namespace {
-
-// A CSV file of more than this is not a trip list (50,000 trips with full
-// comments come to about 40 MB).
-constexpr off_t MOST_CSV_BYTES = 256L * 1024 * 1024;
 
 std::string ShortName(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -34,18 +32,6 @@ std::string Plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-bool ReadWhole(int fd, std::string& bytes, std::string& error) {
-  std::int64_t size = 0;
-  tui::FileStatus s = tui::FileSize(fd, size);
-  if (s && size > MOST_CSV_BYTES) {
-    error = "too large for a list of trips";
-    return false;
-  }
-  if (s) s = tui::ReadWhole(fd, bytes);
-  if (!s) error = s.Why();
-  return bool(s);
-}
-
 // The picker until the user chooses an existing file or leaves it.
 bool ChooseImportFile(std::string& path) {
   for (;;) {
@@ -54,9 +40,21 @@ bool ChooseImportFile(std::string& path) {
     path = mask;
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return true;
-    app::Beep();
-    app::ShowMessage("Filename " + Quoted(ShortName(path)) + " does not exist!");
+    app::Complain("Filename " + Quoted(ShortName(path)) + " does not exist!");
   }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+constexpr std::size_t CSV_BLOCK = 1 << 20;
+
+long long FileBytes(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
 }
 
 std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& csvName,
@@ -64,7 +62,7 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
   std::vector<ListLine> lines;
   lines.push_back(TextLine("From " + csvName + " into " + logName, LIST_HEAD_ATTR));
   lines.push_back(TextLine());
-  lines.push_back(ValueLine("Trips to add  :", 17, std::to_string(plan.Trips.size())));
+  lines.push_back(ValueLine("Trips to add  :", 17, std::to_string(plan.TripCount)));
   lines.push_back(ValueLine("Rows refused  :", 17, std::to_string(plan.Refused.size())));
   if (!plan.Notes.empty()) {
     lines.push_back(TextLine());
@@ -90,8 +88,9 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
 
 }  // namespace
 
-AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
-                              std::string& error, std::string& keptName) {
+AppendTripsResult AppendTripsWith(const std::string& logPath,
+                                  const std::function<tui::FileStatus(int fd)>& trips,
+                                  std::string& error, std::string& keptName) {
   keptName.clear();
   {
     // A log chosen as a new name does not exist yet: the import makes it.
@@ -107,10 +106,13 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
     error = locked.Why();
     return AppendTripsResult::Failed;
   }
-  std::string bytes;
-  if (!ReadWhole(lock.fd, bytes, error)) return AppendTripsResult::Failed;
-  std::size_t whole = bytes.size() / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
-  if (whole != bytes.size()) {
+  std::int64_t size = 0;
+  if (tui::FileStatus s = tui::FileSize(lock.fd, size); !s) {
+    error = s.Why();
+    return AppendTripsResult::Failed;
+  }
+  const std::int64_t whole = size / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
+  if (whole != size) {
     // The bytes after the last whole trip are no trip; the new log would
     // lose them, so they are kept beside it first.
     app::TripFile file;
@@ -120,44 +122,132 @@ AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app:
       error = s.Why();
       return AppendTripsResult::Failed;
     }
-    bytes.resize(whole);
   }
-  bytes.reserve(whole + trips.size() * app::TRIP_RECORD_SIZE);
-  for (const app::TripRecord& rec : trips)
-    bytes.append(reinterpret_cast<const char*>(rec.data()), app::TRIP_RECORD_SIZE);
-  tui::FileStatus replaced = tui::ReplaceFile(logPath, bytes, &lock);
+  // The log's trips and then the new ones, streamed into the new file.
+  auto fill = [&](int out) {
+    tui::FileStatus s = tui::CopyRange(lock.fd, 0, whole, out);
+    return s ? trips(out) : s;
+  };
+  tui::FileStatus replaced = tui::ReplaceFileWith(logPath, fill, &lock);
   if (!replaced) error = replaced.Why();
   return replaced ? AppendTripsResult::Ok : AppendTripsResult::Failed;
 }
+
+AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
+                              std::string& error, std::string& keptName) {
+  auto fill = [&trips](int out) {
+    for (const app::TripRecord& rec : trips)
+      if (tui::FileStatus s = tui::WriteNext(out, rec.data(), app::TRIP_RECORD_SIZE); !s) return s;
+    return tui::FileOk();
+  };
+  return AppendTripsWith(logPath, fill, error, keptName);
+}
+
+ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPath,
+                            const std::function<void(long long done, long long total)>& progress) {
+  ImportScan scan;
+  int csv = -1;
+  if (tui::FileStatus s = tui::OpenFile(csvPath, O_RDONLY, csv); !s) {
+    scan.ReadError = s.Why();
+    return scan;
+  }
+  std::int64_t size = 0;
+  tui::FileSize(csv, size);
+  if (tui::FileStatus s = tui::OpenScratchFile(DirectoryOf(logPath), scan.Scratch); !s) {
+    tui::CloseFile(csv);
+    scan.WriteError = s.Why();
+    return scan;
+  }
+  tui::FileWriter staged(scan.Scratch);
+  TripCsvDecoder decoder([&staged](const app::TripRecord& trip, long) {
+    return staged.Put(
+        std::string_view(reinterpret_cast<const char*>(trip.data()), app::TRIP_RECORD_SIZE));
+  });
+  std::string block(CSV_BLOCK, '\0');
+  long long done = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (tui::FileStatus s = tui::ReadNext(csv, block.data(), block.size(), got); !s) {
+      scan.ReadError = s.Why();
+      break;
+    }
+    if (got == 0 || !decoder.Feed(std::string_view(block.data(), got))) break;
+    done += (long long)got;
+    if (progress) progress(done, size);
+  }
+  tui::CloseFile(csv);
+  scan.Plan = decoder.Finish();
+  if (staged.status) staged.Flush();
+  if (!staged.status) scan.WriteError = staged.status.Why();
+  return scan;
+}
+
+AppendTripsResult AppendScannedTrips(const std::string& logPath, const ImportScan& scan,
+                                     std::string& error, std::string& keptName) {
+  auto fill = [&scan](int out) {
+    return tui::CopyRange(scan.Scratch, 0,
+                          std::int64_t(scan.Plan.TripCount) * app::TRIP_RECORD_SIZE, out);
+  };
+  return AppendTripsWith(logPath, fill, error, keptName);
+}
+
+ImportScan& ImportScan::operator=(ImportScan&& other) noexcept {
+  if (this != &other) {
+    tui::CloseFile(Scratch);
+    Plan = std::move(other.Plan);
+    Scratch = other.Scratch;
+    other.Scratch = -1;
+    ReadError = std::move(other.ReadError);
+    WriteError = std::move(other.WriteError);
+  }
+  return *this;
+}
+
+ImportScan::~ImportScan() { tui::CloseFile(Scratch); }
 
 void ImportTripsFromCsv(const app::AppState& state) {
   app::DataFileCheck check = app::CheckDataFile(state.CurrentFile, false);
   if (!check.ok) return;
   std::string path;
   if (!ChooseImportFile(path)) return;
-  std::string bytes, error;
-  // A spreadsheet's export of decades of trips is tens of megabytes at most.
-  constexpr std::size_t MAX_CSV_BYTES = 256u << 20;
-  if (tui::FileStatus s = tui::ReadWhole(path, MAX_CSV_BYTES, bytes); !s) {
-    app::Complain("Cannot read " + Quoted(ShortName(path)) + " (" + s.Why() + ")");
+  std::string error;
+  ImportScan scan;
+  Progress progress;
+  try {
+    progress = OpenProgress(FileBytes(path));
+    scan = ScanCsvForImport(path, state.CurrentFile, [&progress](long long done, long long) {
+      ShowProgress(progress, done);
+    });
+    CloseProgress(progress);
+  } catch (const std::bad_alloc&) {
+    CloseProgress(progress);
+    app::Complain("Not enough memory to read " + Quoted(ShortName(path)) + ". Nothing was added.");
     return;
   }
-  TripImport plan = DecodeTripsCsv(bytes);
-  bytes.clear();
+  if (!scan.ReadError.empty()) {
+    app::Complain("Cannot read " + Quoted(ShortName(path)) + " (" + scan.ReadError +
+                  "). Nothing was added.");
+    return;
+  }
+  if (!scan.WriteError.empty()) {
+    app::Complain("Cannot stage the trips beside " + Quoted(check.shortName) + " (" +
+                  scan.WriteError + "). Nothing was added.");
+    return;
+  }
+  const TripImport& plan = scan.Plan;
   if (!plan.Error.empty()) {
-    app::Beep();
-    app::ShowMessage(ShortName(path) + ": " + plan.Error + ". Nothing was added.");
+    app::Complain(ShortName(path) + ": " + plan.Error + ". Nothing was added.");
     return;
   }
   std::vector<ListLine> lines = SummaryLines(plan, ShortName(path), check.shortName);
-  if (plan.Trips.empty()) {
+  if (plan.TripCount == 0) {
     app::Beep();
     ShowListWindow("Import trips from CSV", lines, "No trip to add", {{"Close", 'C', 'N'}},
                    CSV_IMPORT_HELP_TOPIC);
     return;
   }
   std::vector<ListButton> buttons = {
-      {"Yes, add " + Plural(plan.Trips.size(), "trip", "trips"), 'Y', 'Y'},
+      {"Yes, add " + Plural(std::size_t(plan.TripCount), "trip", "trips"), 'Y', 'Y'},
       {"No", 'N', 'N'},
       {"Help", 'H', 'H', true}};
   auto help = [](int) { app::ShowHelpTopic(CSV_IMPORT_HELP_TOPIC); };
@@ -166,21 +256,19 @@ void ImportTripsFromCsv(const app::AppState& state) {
     return;
 
   std::string kept;
-  switch (AppendTrips(state.CurrentFile, plan.Trips, error, kept)) {
+  switch (AppendScannedTrips(state.CurrentFile, scan, error, kept)) {
     case AppendTripsResult::Ok:
       break;
     case AppendTripsResult::Busy:
-      app::Beep();
-      app::ShowMessage(std::string(app::FILE_IN_USE_MESSAGE));
+      app::Complain(std::string(app::FILE_IN_USE_MESSAGE));
       return;
     case AppendTripsResult::Failed:
-      app::Beep();
-      app::ShowMessage("Cannot write " + Quoted(check.shortName) + " (" + error +
-                       "): no trip was added");
+      app::Complain("Cannot write " + Quoted(check.shortName) + " (" + error +
+                    "): no trip was added");
       return;
   }
   std::string message =
-      Plural(plan.Trips.size(), "trip", "trips") + " added to " + Quoted(check.shortName);
+      Plural(std::size_t(plan.TripCount), "trip", "trips") + " added to " + Quoted(check.shortName);
   if (!kept.empty())
     message += ". Bytes after its last whole trip are kept in " + Quoted(ShortName(kept));
   app::ShowMessage(message);

@@ -10,6 +10,7 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "records/fieldchooser.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -87,7 +88,7 @@ bool StepRow(std::vector<std::uint8_t>& panel, int row, bool onTest, const std::
   const bool ext = key.size() == 2 && key[0] == '\0';
   const std::uint8_t code = ext ? std::uint8_t(key[1]) : std::uint8_t(key.empty() ? 0 : key[0]);
   int dir = 0;
-  if ((!ext && code == tui::key::SPACE) || (ext && code == tui::scan::RIGHT)) dir = 1;
+  if ((onTest && !ext && code == tui::key::SPACE) || (ext && code == tui::scan::RIGHT)) dir = 1;
   if (ext && code == tui::scan::LEFT) dir = -1;
   const int field = RowField(panel, row);
   if (onTest) {
@@ -116,11 +117,11 @@ void DrawPanelText() {
   for (int row = 0; row < int(FILTER_CONDITIONS); ++row)
     tui::PrintAt(FIRST_ROW + row, 2, TEXT_ATTR, std::to_string(row + 1) + ".");
   tui::PrintAt(10, 2, TEXT_ATTR,
-               "Space or \x1B \x1A on a field or test changes it; a letter jumps to a field.");
+               "Space: the list of fields, or the next test.  \x1B \x1A step them.  A letter:");
   tui::PrintAt(11, 2, TEXT_ATTR,
-               "Text: case and blanks around it do not matter.  Numbers, dates: From, To");
+               "the next field so named.  Text: case and blanks around it do not matter.");
   tui::PrintAt(12, 2, TEXT_ATTR,
-               "or both (dates mm-dd-yyyy).  Month: 6 or June.  No condition: every trip.");
+               "Numbers, dates: From, To or both (mm-dd-yyyy).  Month: 6 or June.");
 }
 
 void CreatePanelObjects() {
@@ -175,11 +176,19 @@ PanelAction ActionOf(int event, int object) {
 
 // A key on a row's field or test: Up and Down move to the row above or
 // below, the others step the field or the test.
-void StepObject(std::vector<std::uint8_t>& panel, int object) {
+void StepObject(std::vector<std::uint8_t>& panel, int window, int object) {
   const std::string key = tui::LastKey();
   const int row = (object - 1) / OBJECTS_PER_ROW;
   const bool ext = key.size() == 2 && key[0] == '\0';
-  if (ext && (std::uint8_t(key[1]) == tui::scan::UP || std::uint8_t(key[1]) == tui::scan::DOWN)) {
+  const bool onField = (object - 1) % OBJECTS_PER_ROW == 0;
+  if (onField && key.size() == 1 && std::uint8_t(key[0]) == tui::key::SPACE) {
+    int field = ChooseTripField(RowField(panel, row), FIND_TRIPS_HELP_TOPIC);
+    tui::SelectWindow(window);
+    if (field != FIELD_CHOICE_CANCELLED) SetRowField(panel, row, field);
+    tui::RefreshForm();
+    tui::GoToField(object);
+  } else if (ext &&
+             (std::uint8_t(key[1]) == tui::scan::UP || std::uint8_t(key[1]) == tui::scan::DOWN)) {
     int to = object + (std::uint8_t(key[1]) == tui::scan::UP ? -1 : 1) * OBJECTS_PER_ROW;
     if (to >= 1 && to < FIND_BUTTON) tui::GoToField(to);
   } else if (StepRow(panel, row, (object - 1) % OBJECTS_PER_ROW == 1, key)) {
@@ -202,12 +211,28 @@ int OpenPanel(std::vector<std::uint8_t>& panel, int focus) {
   return window;
 }
 
-// Runs the panel until Find (true: the conditions are read and ready in
-// `filter`) or until it is left (false). `focus` is the object to start on,
+// The panel's conditions read and the log searched: "" when trips were
+// found (in `found`), otherwise what to tell the user.
+std::string Search(const std::vector<std::uint8_t>& panel, const std::string& log,
+                   const std::string& shortName, FoundTrips& found) {
+  std::vector<int> rows;
+  std::string message;
+  PreparedFilter filter;
+  if (!PrepareFilter(PanelConditions(panel, rows), filter, message)) return message;
+  found = FindTrips(log, filter);
+  if (found.ReadError) return "Data File \"" + shortName + "\" could not be read to its end";
+  if (found.Places.empty()) return "No trip in " + shortName + " meets these conditions";
+  return "";
+}
+
+// Runs the panel until trips are found (true, with them in `found`; the
+// search runs with the panel on screen, and a message over it says why
+// nothing was found) or until it is left (false). `focus` is the object to start on,
 // and the one the panel was left on afterwards.
-bool RunPanel(std::vector<std::uint8_t>& panel, PreparedFilter& filter, int& focus) {
+bool RunPanel(std::vector<std::uint8_t>& panel, const std::string& log,
+              const std::string& shortName, FoundTrips& found, int& focus) {
   const int window = OpenPanel(panel, focus);
-  bool found = false;
+  bool any = false;
   for (bool done = false; !done;) {
     const int event = tui::GetEvent(0);
     const int object = tui::CurrentFormObject();
@@ -226,10 +251,9 @@ bool RunPanel(std::vector<std::uint8_t>& panel, PreparedFilter& filter, int& foc
         tui::GoToField(1);
         break;
       case PanelAction::Find: {
-        std::vector<int> rows;
-        std::string message;
-        found = done = PrepareFilter(PanelConditions(panel, rows), filter, message);
-        if (!found) {
+        std::string message = Search(panel, log, shortName, found);
+        any = done = message.empty();
+        if (!any) {
           app::Beep();
           app::ShowMessage(message);
           tui::SelectWindow(window);
@@ -237,7 +261,7 @@ bool RunPanel(std::vector<std::uint8_t>& panel, PreparedFilter& filter, int& foc
         break;
       }
       case PanelAction::Step:
-        StepObject(panel, object);
+        StepObject(panel, window, object);
         break;
       case PanelAction::None:
         break;
@@ -245,7 +269,7 @@ bool RunPanel(std::vector<std::uint8_t>& panel, PreparedFilter& filter, int& foc
   }
   focus = std::clamp(tui::CurrentFormObject(), 1, FIND_BUTTON - 1);
   tui::CloseWindow(window);
-  return found;
+  return any;
 }
 
 }  // namespace
@@ -281,18 +305,10 @@ void FindTripsCommand(app::AppState& state, const TripListTools& tools) {
   if (!check.ok) return;
   if (state.FindPanel.size() != std::size_t(PANEL_RECORD_SIZE)) state.FindPanel = EmptyFindPanel();
   int focus = 1;
-  PreparedFilter filter;
-  while (RunPanel(state.FindPanel, filter, focus)) {
-    FoundTrips found = FindTrips(state.CurrentFile, filter);
-    if (found.ReadError) {
-      app::Beep();
-      app::ShowMessage("Data File \"" + check.shortName + "\" could not be read to its end");
-    } else if (found.Places.empty()) {
-      app::Beep();
-      app::ShowMessage("No trip in " + check.shortName + " meets these conditions");
-    } else {
-      TripList(state, found.Places, found.Total, tools);
-    }
+  FoundTrips found;
+  while (RunPanel(state.FindPanel, state.CurrentFile, check.shortName, found, focus)) {
+    TripList(state, found.Places, found.Total, tools);
+    found = FoundTrips();  // the places of a big search are not kept while the panel is open
   }
 }
 

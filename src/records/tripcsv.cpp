@@ -1,6 +1,6 @@
-// The CSV rows of trips and the import's checks. Reading the CSV itself is
-// libcsv's (RFC 4180 with quoted line breaks); this file adds line numbers,
-// the columns of the header and the conversions to and from the record.
+// The import's reading and checks. Reading the CSV itself is libcsv's (RFC
+// 4180 with quoted line breaks), fed a block at a time; this file adds line
+// numbers, the columns of the header and the conversions into the record.
 #include "records/tripcsv.h"
 
 #include <csv.h>
@@ -10,6 +10,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -22,80 +23,6 @@ namespace {
 
 using app::FieldType;
 using app::TripField;
-
-// Decimals of the number fields on the trip form.
-int FormDecimals(TripField f) {
-  switch (f) {
-    case TripField::WaterPh:
-      return 1;
-    case TripField::Barometer:
-    case TripField::LargestSize:
-      return 2;
-    default:
-      return 0;
-  }
-}
-
-// Same bits, so that -0 and 0 stay apart and a value that only looks equal
-// does not pass.
-template <typename T>
-bool SameBits(T a, T b) {
-  if constexpr (sizeof(T) == 4)
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-  else
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-template <typename T>
-std::string FormNumber(T value, int decimals) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, double(value));
-  if (n > 0 && n < int(sizeof buf)) {
-    T back{};
-    auto [end, ec] = std::from_chars(buf, buf + n, back);
-    if (ec == std::errc() && end == buf + n && SameBits(back, value))
-      return std::string(buf, std::size_t(n));
-  }
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
-
-// A record's text as UTF-8: zero bytes read as blanks, trailing blanks go.
-std::string TextCell(const std::uint8_t* p, int width) {
-  int end = width;
-  while (end > 0 && (p[end - 1] == ' ' || p[end - 1] == 0)) --end;
-  std::string out;
-  out.reserve(std::size_t(end));
-  for (int i = 0; i < end; ++i) {
-    char32_t cp = tui::Cp437ToUnicode(p[i]);
-    if (cp < 0x80) {
-      out += char(cp);
-    } else if (cp < 0x800) {
-      out += char(0xC0 | (cp >> 6));
-      out += char(0x80 | (cp & 0x3F));
-    } else {
-      out += char(0xE0 | (cp >> 12));
-      out += char(0x80 | ((cp >> 6) & 0x3F));
-      out += char(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-void AppendCell(std::string& row, std::string_view cell) {
-  bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos ||
-               (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-  if (!quote) {
-    row += cell;
-    return;
-  }
-  row += '"';
-  for (char c : cell) {
-    if (c == '"') row += '"';
-    row += c;
-  }
-  row += '"';
-}
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -112,51 +39,16 @@ std::string Shown(std::string_view cell, std::size_t most = 20) {
   return text;
 }
 
-// ---- the CSV reader over libcsv ----
-
-struct Reader {
-  std::vector<CsvRow>* rows = nullptr;
-  CsvRow row;
-  long line = 1;        // the line being fed
-  long breaks = 0;      // line ends inside the cells of the row so far
-  long lastRowEnd = 0;  // the line the last whole row ended on
-};
-
-long LineEnds(std::string_view s) {
-  long n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n')
-      ++n;
-    else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))
-      ++n;
-  }
-  return n;
-}
-
-void OnCell(void* s, std::size_t len, void* data) {
-  auto* r = static_cast<Reader*>(data);
-  std::string cell = len > 0 && s ? std::string(static_cast<const char*>(s), len) : std::string();
-  r->breaks += LineEnds(cell);
-  r->row.Cells.push_back(std::move(cell));
-}
-
-void OnRowEnd(int, void* data) {
-  auto* r = static_cast<Reader*>(data);
-  r->row.Line = r->line - r->breaks;
-  r->rows->push_back(std::move(r->row));
-  r->row = CsvRow();
-  r->breaks = 0;
-  r->lastRowEnd = r->line;
-}
-
-// Blanks around an unquoted cell belong to it (a spreadsheet writes what the
-// cell holds); libcsv would strip them.
-int NoSpaces(unsigned char) { return 0; }
-
 // ---- the import's conversions ----
 
 // UTF-8 to code page 437; on failure `why` says what cannot be stored.
 bool ToRecordText(std::string_view s, std::string& out, std::string& why) {
+  std::uint8_t other = 0;  // printable ASCII, the usual text: itself in code page 437
+  for (char c : s) other |= std::uint8_t(std::uint8_t(c) - 0x20) >= 0x5F;
+  if (!other) {
+    out.assign(s);
+    return true;
+  }
   out.clear();
   out.reserve(s.size());
   std::size_t i = 0;
@@ -194,11 +86,18 @@ bool ToRecordText(std::string_view s, std::string& out, std::string& why) {
       return false;
     }
     std::uint8_t b = 0;
-    if (!tui::Cp437FromUnicode(cp, b)) {
+    // A control character (ESC, form feed, tab ...) would act on a printer
+    // or a terminal that shows the trip; code page 437 has glyphs at those
+    // codes, but a CSV means the control, not the glyph.
+    bool control = cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0);
+    if (control || !tui::Cp437FromUnicode(cp, b)) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", unsigned(cp));
       if (cp == '\n' || cp == '\r')
         why = "holds a line break, which only Comments can hold";
+      else if (control)
+        why =
+            std::string("holds a control character (") + code + "), which a trip log does not keep";
       else
         why = std::string("holds a character a trip log cannot store (") + code + ")";
       return false;
@@ -236,6 +135,10 @@ std::string NumberPart(std::string_view cell) {
 // are read as the date they name, in the log's mm-dd-yyyy form. Anything else
 // is kept as typed for the date check to judge.
 std::string DateCell(const std::string& text) {
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() == 10 && text[2] == '-' && text[5] == '-' && digit(0) && digit(1) && digit(3) &&
+      digit(4) && digit(6) && digit(7) && digit(8) && digit(9))
+    return text;  // the log's own form, as the export writes it
   int a = 0, b = 0, c = 0;
   char s1 = 0, s2 = 0, extra = 0;
   if (std::sscanf(text.c_str(), "%4d%c%2d%c%4d%c", &a, &s1, &b, &s2, &c, &extra) != 5) return text;
@@ -252,19 +155,23 @@ std::string DateCell(const std::string& text) {
 // Puts one cell into its field; false with the reason when it cannot.
 bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::string& reason) {
   const app::TripFieldInfo& info = app::FieldInfo(f);
-  const std::string name = info.Name;
+  const std::string_view name = info.Name;
   switch (info.Type) {
     case FieldType::Text: {
+      // The ' that the export put before a text a spreadsheet would take
+      // for a formula is not part of the trip.
+      if (FormulaPrefixed(cell)) cell.remove_prefix(1);
       std::string value = f == TripField::Comments ? JoinCommentLines(cell) : std::string(cell);
       if (f == TripField::TripDate) value = DateCell(tui::Trim(value, tui::Blanks::SpacesTabs));
       if (value.empty()) return true;  // as a new trip has it
       std::string text, why;
       if (!ToRecordText(value, text, why)) {
-        reason = name + " " + why;
+        reason = std::string(name) + " " + why;
         return false;
       }
       if (int(text.size()) > info.Width) {
-        reason = name + " is longer than " + std::to_string(info.Width) + " characters";
+        reason =
+            std::string(name) + " is longer than " + std::to_string(info.Width) + " characters";
         return false;
       }
       rec.SetText(f, text);
@@ -276,11 +183,11 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       long v = 0;
       auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
       if (ec != std::errc() || end != t.data() + t.size()) {
-        reason = name + " \"" + Shown(cell) + "\" is not a whole number";
+        reason = std::string(name) + " \"" + Shown(cell) + "\" is not a whole number";
         return false;
       }
       if (v < -32768 || v > 32767) {
-        reason = name + " " + t + " is beyond -32768 to 32767";
+        reason = std::string(name) + " " + t + " is beyond -32768 to 32767";
         return false;
       }
       rec.SetInt(f, std::int16_t(v));
@@ -298,7 +205,7 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       if (single) v = double(fv);
       bool letters = t.find_first_of("iInN") != std::string::npos;  // inf, nan
       if (r.ec != std::errc() || r.ptr != t.data() + t.size() || letters) {
-        reason = name + " \"" + Shown(cell) + "\" is not a number";
+        reason = std::string(name) + " \"" + Shown(cell) + "\" is not a number";
         return false;
       }
       if (single)
@@ -311,137 +218,143 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
   return true;
 }
 
-}  // namespace
+// ---- the CSV reader over libcsv, a block at a time ----
 
-std::string CommentLines(std::string_view comments, int width) {
-  std::string text(comments);
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  std::string out;
-  const std::size_t w = std::size_t(std::max(width, 1));
-  std::size_t pos = 0;
-  while (text.size() - pos > w) {
-    std::size_t b = text.rfind(' ', pos + w);
-    if (b == std::string::npos || b <= pos) {
-      b = text.find(' ', pos + 1);  // a word longer than the line stays whole
-      if (b == std::string::npos) break;
-    }
-    out.append(text, pos, b - pos);
-    out += '\n';
-    pos = b + 1;
+long LineEnds(std::string_view s) {
+  long n = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n')
+      ++n;
+    else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))
+      ++n;
   }
-  out.append(text, pos, std::string::npos);
-  return out;
+  return n;
 }
 
-std::string TripCsvHeader() {
-  std::string row;
-  for (std::size_t i = 0; i < app::TRIP_FIELDS.size(); ++i) {
-    if (i) row += ',';
-    row += app::TRIP_FIELDS[i].Name;
-  }
-  return row + "\r\n";
+// libcsv with line numbers. Each line is fed on its own, so that a row's end
+// is known to lie on the line just fed; the row starts as many lines up as
+// its cells hold line ends. The cells' strings are kept from row to row.
+struct CsvStream {
+  csv_parser parser{};
+  bool ready = false;
+  long line = 1;         // the line being fed
+  long breaks = 0;       // line ends inside the cells of the row so far
+  long lastRowEnd = 0;   // the line the last whole row ended on
+  bool afterCr = false;  // the last block ended in CR: an LF next ends no line
+  CsvRow row;
+  std::size_t cells = 0;  // of row.Cells, the ones this row has
+  std::function<bool(const CsvRow& row, std::size_t cells)> onRow;
+  bool stopped = false;  // onRow said no
+  std::string error;     // why the quoting stopped the reading
+  long errorLine = 0;
+};
+
+void OnCell(void* s, std::size_t len, void* data) {
+  auto* r = static_cast<CsvStream*>(data);
+  if (r->cells == r->row.Cells.size()) r->row.Cells.emplace_back();
+  std::string& cell = r->row.Cells[r->cells++];
+  if (len > 0 && s)
+    cell.assign(static_cast<const char*>(s), len);
+  else
+    cell.clear();
+  r->breaks += LineEnds(cell);
 }
 
-std::string TripCsvRow(const app::TripRecord& rec) {
-  std::string row;
-  row.reserve(400);
-  for (std::size_t i = 0; i < app::TRIP_FIELDS.size(); ++i) {
-    const app::TripFieldInfo& info = app::TRIP_FIELDS[i];
-    TripField f = TripField(i);
-    if (i) row += ',';
-    switch (info.Type) {
-      case FieldType::Text:
-        if (f == TripField::Comments) {
-          std::string text = TextCell(rec.data() + info.Offset, info.Width);
-          AppendCell(row, CommentLines(text));
-        } else {
-          std::string text = TextCell(rec.data() + info.Offset, info.Width);
-          // Blanks typed over a field and a field never typed into read the
-          // same, but the log keeps them apart (blanks or zero bytes): one
-          // blank stands for the first, an empty cell for the second.
-          const std::uint8_t* p = rec.data() + info.Offset;
-          if (text.empty() && std::any_of(p, p + info.Width, [](std::uint8_t b) { return b; }))
-            text = " ";
-          AppendCell(row, text);
-        }
-        break;
-      case FieldType::Int16:
-        row += std::to_string(rec.Int(f));
-        break;
-      case FieldType::Single:
-        row += FormNumber(rec.Single(f), FormDecimals(f));
-        break;
-      case FieldType::Double:
-        row += FormNumber(rec.Double(f), FormDecimals(f));
-        break;
-    }
-  }
-  return row + "\r\n";
+void OnRowEnd(int, void* data) {
+  auto* r = static_cast<CsvStream*>(data);
+  r->row.Line = r->line - r->breaks;
+  if (!r->stopped && !r->onRow(r->row, r->cells)) r->stopped = true;
+  r->cells = 0;
+  r->breaks = 0;
+  r->lastRowEnd = r->line;
 }
 
-bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error,
-             long& errorLine) {
-  csv_parser parser;
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    error = "Out of memory";
-    errorLine = 1;
+// Blanks around an unquoted cell belong to it (a spreadsheet writes what the
+// cell holds); libcsv would strip them.
+int NoSpaces(unsigned char) { return 0; }
+
+// No field of a trip comes near this: a longer cell (a file that is no CSV,
+// a quote never closed) stops the reading instead of filling the memory.
+constexpr std::size_t MOST_CELL_BYTES = 1 << 20;
+void* CellBuffer(void* p, std::size_t size) {
+  return size > MOST_CELL_BYTES + 1024 ? nullptr : std::realloc(p, size);
+}
+
+bool StartStream(CsvStream& r) {
+  if (csv_init(&r.parser, CSV_STRICT | CSV_STRICT_FINI) != 0) return false;
+  csv_set_space_func(&r.parser, NoSpaces);
+  csv_set_realloc_func(&r.parser, CellBuffer);
+  r.ready = true;
+  return true;
+}
+
+void QuoteError(CsvStream& r) {
+  r.error = csv_error(&r.parser) == CSV_ENOMEM
+                ? "A cell of this line runs past 1 MB, more than any trip field holds"
+                : "The quotes of this line do not pair up (a cell's closing quote is missing, "
+                  "or text follows it)";
+  r.errorLine = r.line;
+}
+
+bool FeedPart(CsvStream& r, const char* p, std::size_t len) {
+  if (csv_parse(&r.parser, p, len, OnCell, OnRowEnd, &r) != len) {
+    QuoteError(r);
     return false;
   }
-  csv_set_space_func(&parser, NoSpaces);
-  Reader r;
-  r.rows = &rows;
-  bool ok = true;
+  return !r.stopped;
+}
+
+// False once the reading has stopped (broken quotes, or onRow said no).
+bool FeedStream(CsvStream& r, std::string_view text) {
   std::size_t at = 0;
-  // One line at a time, so that a row's end is known to lie on the line
-  // just fed.
+  if (r.afterCr && !text.empty() && text[0] == '\n') {
+    if (!FeedPart(r, text.data(), 1)) return false;
+    at = 1;
+  }
+  r.afterCr = false;
   while (at < text.size()) {
     std::size_t end = at;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-    if (end < text.size())
+    bool lineEnd = end < text.size();
+    if (lineEnd) {
+      if (text[end] == '\r' && end + 1 == text.size()) r.afterCr = true;
       end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-    std::size_t len = end - at;
-    if (csv_parse(&parser, text.data() + at, len, OnCell, OnRowEnd, &r) != len) {
-      ok = false;
-      break;
     }
+    if (!FeedPart(r, text.data() + at, end - at)) return false;
     at = end;
-    if (at < text.size()) ++r.line;
+    if (lineEnd) ++r.line;
   }
-  if (ok && csv_fini(&parser, OnCell, OnRowEnd, &r) != 0) {
-    ok = false;
-    r.line = r.lastRowEnd + 1;
-  }
-  if (!ok) {
-    error = csv_error(&parser) == CSV_ENOMEM
-                ? "Out of memory"
-                : "The quotes of this line do not pair up (a cell's closing quote is missing, "
-                  "or text follows it)";
-    errorLine = r.line;
-  }
-  csv_free(&parser);
-  return ok;
+  return true;
 }
 
-TripImport DecodeTripsCsv(std::string_view text) {
-  TripImport out;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<CsvRow> rows;
-  std::string readError;
-  long errorLine = 0;
-  bool whole = ReadCsv(text, rows, readError, errorLine);
-  if (rows.empty()) {
-    out.Error = whole ? "The file holds no header row of trip fields"
-                      : "Line " + std::to_string(errorLine) + ": " + readError;
-    return out;
-  }
+bool FinishStream(CsvStream& r) {
+  if (csv_fini(&r.parser, OnCell, OnRowEnd, &r) == 0) return true;
+  QuoteError(r);
+  r.errorLine = r.lastRowEnd + 1;
+  return false;
+}
 
-  // Which field each column fills (-1: none).
-  const CsvRow& header = rows.front();
-  std::vector<int> fieldOf(header.Cells.size(), -1);
+void StopStream(CsvStream& r) {
+  if (r.ready) csv_free(&r.parser);
+  r.ready = false;
+}
+
+// ---- the rows of trips ----
+
+bool AllBlank(const CsvRow& row, std::size_t from, std::size_t to) {
+  for (std::size_t c = from; c < to; ++c)
+    if (!IsBlank(row.Cells[c])) return false;
+  return true;
+}
+
+// Which field each column fills (-1: none), with notes on the others; false
+// with `out.Error` when the header names no trip fields or no date.
+bool ReadHeader(const CsvRow& header, std::size_t cells, std::vector<int>& fieldOf,
+                TripImport& out) {
+  fieldOf.assign(cells, -1);
   std::vector<bool> seen(app::TRIP_FIELDS.size(), false);
   bool anyField = false;
-  for (std::size_t c = 0; c < header.Cells.size(); ++c) {
+  for (std::size_t c = 0; c < cells; ++c) {
     std::string name = tui::Trim(header.Cells[c], tui::Blanks::SpacesTabs);
     if (name.empty()) {
       out.Notes.push_back("Column " + std::to_string(c + 1) + " has no name and is ignored");
@@ -463,46 +376,170 @@ TripImport DecodeTripsCsv(std::string_view text) {
   }
   if (!anyField) {
     out.Error = "The first line names no trip fields (TripDate, Location, ...)";
-    return out;
+    return false;
   }
   if (!seen[std::size_t(TripField::TripDate)]) {
     out.Error = "The file has no TripDate column";
+    return false;
+  }
+  return true;
+}
+
+// The trip of a row, or the reason it is refused.
+bool ReadTrip(const CsvRow& row, std::size_t cells, const std::vector<int>& fieldOf,
+              app::TripRecord& rec, std::string& reason) {
+  const std::size_t columns = fieldOf.size();
+  if (cells > columns && !AllBlank(row, columns, cells)) {
+    reason = "The row has " + std::to_string(cells) + " cells, the header names " +
+             std::to_string(columns);
+    return false;
+  }
+  rec = app::TripRecord();
+  rec.SetComments("");
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (fieldOf[c] < 0) continue;
+    std::string_view cell = c < cells ? std::string_view(row.Cells[c]) : "";
+    if (!SetCell(rec, TripField(fieldOf[c]), cell, reason)) return false;
+  }
+  TripCheck check = CheckTrip(rec);
+  if (!check.ok) reason = check.message;
+  return check.ok;
+}
+
+// A file saved as UTF-16 ("Unicode text") starts with its byte order mark,
+// or has a zero byte beside each letter of its header.
+bool LooksLikeUtf16(std::string_view start) {
+  if (start.size() < 2) return false;
+  if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") return true;
+  return (start[0] == '\0') != (start[1] == '\0');
+}
+
+}  // namespace
+
+struct TripCsvDecoder::State {
+  Sink sink;
+  CsvStream stream;
+  bool started = false;  // the first bytes were looked at
+  bool header = false;   // the header row was read
+  bool failed = false;   // nothing more is read
+  std::string head;      // the first bytes, before they were looked at
+  std::vector<int> fieldOf;
+  app::TripRecord rec;
+  std::string reason;
+  TripImport out;
+  bool Row(const CsvRow& row, std::size_t cells);
+  bool Start(std::string_view& bytes);
+};
+
+bool TripCsvDecoder::State::Row(const CsvRow& row, std::size_t cells) {
+  if (!header) {
+    header = true;
+    return ReadHeader(row, cells, fieldOf, out);
+  }
+  if (AllBlank(row, 0, cells)) return true;
+  if (!ReadTrip(row, cells, fieldOf, rec, reason)) {
+    out.Refused.push_back({row.Line, reason});
+    return true;
+  }
+  ++out.TripCount;
+  return sink(rec, row.Line);
+}
+
+bool TripCsvDecoder::State::Start(std::string_view& bytes) {
+  started = true;
+  if (LooksLikeUtf16(bytes)) {
+    out.Error = "The file is UTF-16 text, not UTF-8: save it from the spreadsheet as \"CSV UTF-8\"";
+    return false;
+  }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (!StartStream(stream)) {
+    out.Error = "Out of memory";
+    return false;
+  }
+  stream.onRow = [this](const CsvRow& row, std::size_t cells) { return Row(row, cells); };
+  return true;
+}
+
+TripCsvDecoder::TripCsvDecoder(Sink sink) : state_(std::make_unique<State>()) {
+  state_->sink = std::move(sink);
+}
+
+TripCsvDecoder::~TripCsvDecoder() { StopStream(state_->stream); }
+
+bool TripCsvDecoder::Feed(std::string_view bytes) {
+  State& s = *state_;
+  if (s.failed || bytes.empty()) return !s.failed;
+  if (!s.started) {
+    // The first three bytes tell a byte order mark or UTF-16: held until
+    // they are all there.
+    s.head.append(bytes);
+    if (s.head.size() < 3) return true;
+    std::string head = std::move(s.head);
+    std::string_view first = head;
+    if (!s.Start(first)) return !(s.failed = true);
+    if (!FeedStream(s.stream, first)) s.failed = true;
+    return !s.failed;
+  }
+  if (!FeedStream(s.stream, bytes)) s.failed = true;
+  return !s.failed;
+}
+
+TripImport TripCsvDecoder::Finish() {
+  State& s = *state_;
+  if (!s.started && !s.failed && !s.head.empty()) {
+    std::string head = std::move(s.head);
+    std::string_view first = head;
+    if (!s.Start(first) || !FeedStream(s.stream, first)) s.failed = true;
+  }
+  bool whole = !s.failed ? (s.started ? FinishStream(s.stream) : true) : s.stream.error.empty();
+  StopStream(s.stream);
+  TripImport out = std::move(s.out);
+  if (!out.Error.empty() || s.stream.stopped) return out;
+  if (!s.header) {
+    out.Error = whole ? "The file holds no header row of trip fields"
+                      : "Line " + std::to_string(s.stream.errorLine) + ": " + s.stream.error;
     return out;
   }
+  if (!whole)
+    out.Refused.push_back(
+        {s.stream.errorLine, s.stream.error + "; the rest of the file is not read"});
+  return out;
+}
 
-  out.Trips.reserve(rows.size() - 1);
-  out.TripLines.reserve(rows.size() - 1);
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    const CsvRow& row = rows[r];
-    if (std::all_of(row.Cells.begin(), row.Cells.end(),
-                    [](const std::string& c) { return IsBlank(c); }))
-      continue;
-    std::string reason;
-    if (row.Cells.size() > header.Cells.size() &&
-        !std::all_of(row.Cells.begin() + long(header.Cells.size()), row.Cells.end(),
-                     [](const std::string& c) { return IsBlank(c); })) {
-      reason = "The row has " + std::to_string(row.Cells.size()) + " cells, the header names " +
-               std::to_string(header.Cells.size());
-    }
-    app::TripRecord rec;
-    rec.SetComments("");
-    for (std::size_t c = 0; reason.empty() && c < header.Cells.size(); ++c) {
-      if (fieldOf[c] < 0) continue;
-      std::string_view cell = c < row.Cells.size() ? std::string_view(row.Cells[c]) : "";
-      SetCell(rec, TripField(fieldOf[c]), cell, reason);
-    }
-    if (reason.empty()) {
-      TripCheck check = CheckTrip(rec);
-      if (!check.ok) reason = check.message;
-    }
-    if (!reason.empty()) {
-      out.Refused.push_back({row.Line, reason});
-      continue;
-    }
-    out.Trips.push_back(rec);
-    out.TripLines.push_back(row.Line);
+bool ReadCsv(std::string_view text, std::vector<CsvRow>& rows, std::string& error,
+             long& errorLine) {
+  CsvStream r;
+  if (!StartStream(r)) {
+    error = "Out of memory";
+    errorLine = 1;
+    return false;
   }
-  if (!whole) out.Refused.push_back({errorLine, readError + "; the rest of the file is not read"});
+  r.onRow = [&rows](const CsvRow& row, std::size_t cells) {
+    rows.push_back(
+        {row.Line, std::vector<std::string>(row.Cells.begin(), row.Cells.begin() + long(cells))});
+    return true;
+  };
+  bool ok = FeedStream(r, text) && FinishStream(r);
+  if (!ok) {
+    error = r.error;
+    errorLine = r.errorLine;
+  }
+  StopStream(r);
+  return ok;
+}
+
+TripImport DecodeTripsCsv(std::string_view text) {
+  std::vector<app::TripRecord> trips;
+  std::vector<long> lines;
+  TripCsvDecoder decoder([&](const app::TripRecord& trip, long line) {
+    trips.push_back(trip);
+    lines.push_back(line);
+    return true;
+  });
+  decoder.Feed(text);
+  TripImport out = decoder.Finish();
+  out.Trips = std::move(trips);
+  out.TripLines = std::move(lines);
   return out;
 }
 

@@ -10,11 +10,19 @@
 // an import turns each line break back into the blank it stood for, so an
 // export read back gives every record its bytes again.
 //
-// Text in a record is code page 437; a character it cannot hold refuses the
-// row on import, with its line number, rather than being dropped.
+// Text in a record is code page 437; a character it cannot hold, or a
+// control character (other than the comments' line breaks), refuses the row
+// on import, with its line number, rather than being dropped.
+//
+// A text cell that a spreadsheet would take for a formula (one starting with
+// =, +, -, @, a tab or CR, after any ' already there) is written with a ' in
+// front, and the import takes one such ' off again: the round trip stays
+// exact and no cell of an export runs as a formula.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +38,12 @@ constexpr int COMMENT_LINE_WIDTH = 74;
 std::string TripCsvHeader();
 // One trip's row, ended by CR LF.
 std::string TripCsvRow(const app::TripRecord& rec);
+// The same row appended to `row`, for a writer that reuses one buffer.
+void AppendTripCsvRow(std::string& row, const app::TripRecord& rec);
+
+// Whether a cell is ' before a text that starts like a formula: what the
+// export makes of such a text, and the import takes off.
+bool FormulaPrefixed(std::string_view cell);
 
 // The comments as the comments box shows their lines: the stored text without
 // its trailing blanks, a line break in place of the blank at which each line
@@ -58,14 +72,15 @@ struct ImportRefusal {
 };
 
 struct TripImport {
-  std::vector<app::TripRecord> Trips;  // the good rows, checked and ready to write
+  std::vector<app::TripRecord> Trips;  // DecodeTripsCsv: the good rows, ready to write
   std::vector<long> TripLines;         // the line each of them came from
+  long TripCount = 0;                  // good rows, also when a decoder's sink took them
   std::vector<ImportRefusal> Refused;
   // Notes on the header: unknown or repeated columns, which are ignored
   // (code page 437).
   std::vector<std::string> Notes;
-  // Why nothing at all could be read (not CSV, no header of trip columns);
-  // empty when the rows were read.
+  // Why nothing at all could be read (not CSV, UTF-16, no header of trip
+  // columns); empty when the rows were read.
   std::string Error;
 };
 
@@ -77,5 +92,26 @@ struct TripImport {
 // does not read, a text is too long for its field or holds a character code
 // page 437 cannot hold. Rows whose cells are all empty are skipped.
 TripImport DecodeTripsCsv(std::string_view text);
+
+// The same over a file read a block at a time: each good row goes to `sink`
+// as it ends (with its line) and is not kept; the refusals, notes and count
+// are. Feed the bytes in order, then Finish. A sink that returns false stops
+// the reading (its own failure, which the caller keeps).
+class TripCsvDecoder {
+ public:
+  using Sink = std::function<bool(const app::TripRecord& trip, long line)>;
+  explicit TripCsvDecoder(Sink sink);
+  ~TripCsvDecoder();
+  TripCsvDecoder(const TripCsvDecoder&) = delete;
+  TripCsvDecoder& operator=(const TripCsvDecoder&) = delete;
+  // False once reading has stopped: a file that is no CSV of trips, broken
+  // quotes (the rest is refused), or the sink said no.
+  bool Feed(std::string_view bytes);
+  TripImport Finish();
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 }  // namespace records

@@ -28,7 +28,9 @@ constexpr tui::Attr SELECTED_ATTR = 0x30;  // black on cyan, as a trip form's fi
 constexpr tui::Attr TITLE_ATTR = 0x1E;     // yellow on blue
 constexpr int WINDOW_ROWS = 24, WINDOW_COLS = 77;
 constexpr int FIRST_LINE_ROW = 3;  // window rows 1 and 2: header and rule
-constexpr int NUMBER_WIDTH = 7;    // the record number, room for 9,999,999
+constexpr int NUMBER_WIDTH = 7;
+constexpr long WHEEL_LINES =
+    3;  // lines a notch of the mouse wheel scrolls    // the record number, room for 9,999,999
 
 // A column of a view: a field (a weight when `Ounces` is set to the ounces
 // field), its header and width; numbers stand right-aligned.
@@ -267,6 +269,13 @@ std::string TripListLine(long number, const app::TripRecord& rec, int view) {
 }
 
 TripListView MoveTripList(TripListView v, int event, long count) {
+  if (event == tui::EV_WHEEL_UP || event == tui::EV_WHEEL_DOWN) {
+    // The wheel scrolls the page; the selection stays on it.
+    v.Top += event == tui::EV_WHEEL_UP ? -WHEEL_LINES : WHEEL_LINES;
+    v.Top = std::clamp(v.Top, 0L, std::max(count - TRIP_LIST_LINES, 0L));
+    v.Selected = std::clamp(v.Selected, v.Top, std::min(v.Top + TRIP_LIST_LINES, count) - 1);
+    return v;
+  }
   switch (event) {
     case tui::EV_UP:
       --v.Selected;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "app/dates.h"
@@ -52,20 +53,77 @@ unsigned char LowerCp437(unsigned char c) {
   }
 }
 
+// The groups of one table, keyed by the value's bytes folded in place (no
+// string made per trip): an open-addressing table of fixed-size keys, which
+// fit every grouped field (22 bytes at most).
+constexpr std::size_t KEY_MOST = 24;
 struct Group {
+  std::uint64_t hash = 0;
+  std::uint8_t length = 0;
+  bool used = false;
+  char key[KEY_MOST];
   std::string display;
   std::int64_t trips = 0, fish = 0;
 };
-using Groups = std::unordered_map<std::string, Group>;
+struct Groups {
+  std::vector<Group> slots = std::vector<Group>(64);
+  std::size_t count = 0;
+};
+
+void Grow(Groups& groups);
+
+Group& Find(Groups& groups, const char* key, std::size_t length, std::uint64_t hash) {
+  std::size_t mask = groups.slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Group& g = groups.slots[i];
+    if (!g.used) {
+      if (2 * (groups.count + 1) > groups.slots.size()) {
+        Grow(groups);
+        return Find(groups, key, length, hash);
+      }
+      g.used = true;
+      g.hash = hash;
+      g.length = std::uint8_t(length);
+      std::memcpy(g.key, key, length);
+      ++groups.count;
+      return g;
+    }
+    if (g.hash == hash && g.length == length && std::memcmp(g.key, key, length) == 0) return g;
+  }
+}
+
+void Grow(Groups& groups) {
+  std::vector<Group> old(groups.slots.size() * 2);
+  old.swap(groups.slots);
+  groups.count = 0;
+  for (Group& g : old) {
+    if (!g.used) continue;
+    Group& moved = Find(groups, g.key, g.length, g.hash);
+    moved.display = std::move(g.display);
+    moved.trips = g.trips;
+    moved.fish = g.fish;
+  }
+}
+
+// The group of a value: its blanks around taken off, its letters folded.
+Group& GroupOf(Groups& groups, std::string_view value) {
+  std::string_view trimmed = tui::TrimView(value, tui::Blanks::FieldFill);
+  char key[KEY_MOST];
+  std::size_t length = std::min(trimmed.size(), KEY_MOST);
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the folded bytes
+  for (std::size_t i = 0; i < length; ++i) {
+    key[i] = char(LowerCp437(static_cast<unsigned char>(trimmed[i])));
+    hash = (hash ^ std::uint8_t(key[i])) * 1099511628211ull;
+  }
+  Group& g = Find(groups, key, length, hash);
+  if (g.trips == 0 && g.display.empty()) g.display = length == 0 ? NO_VALUE : std::string(trimmed);
+  return g;
+}
 
 void Add(Groups& groups, std::string_view value, std::int64_t fish) {
-  std::string key = GroupKey(value);
-  auto [it, fresh] = groups.try_emplace(key);
-  if (fresh)
-    it->second.display =
-        key.empty() ? NO_VALUE : std::string(tui::TrimView(value, tui::Blanks::FieldFill));
-  it->second.trips += 1;
-  it->second.fish += fish;
+  Group& g = GroupOf(groups, value);
+  g.trips += 1;
+  g.fish += fish;
 }
 
 // Most fish per trip first; among equals more trips, then by name.
@@ -80,9 +138,10 @@ bool Better(const WorkedRow& a, const WorkedRow& b) {
 WorkedTable Table(const char* title, const Groups& groups) {
   WorkedTable t;
   t.Title = title;
-  t.GroupCount = groups.size();
-  t.Top.reserve(groups.size());
-  for (const auto& [key, g] : groups) t.Top.push_back({g.display, g.trips, g.fish});
+  t.GroupCount = groups.count;
+  t.Top.reserve(groups.count);
+  for (const Group& g : groups.slots)
+    if (g.used) t.Top.push_back({g.display, g.trips, g.fish});
   std::size_t keep = std::min(WORKED_TOP, t.Top.size());
   std::partial_sort(t.Top.begin(), t.Top.begin() + long(keep), t.Top.end(), Better);
   t.Top.resize(keep);
@@ -92,7 +151,20 @@ WorkedTable Table(const char* title, const Groups& groups) {
 // The day number of a trip date, or -1 when the date names no real day.
 std::int32_t TripDay(std::string_view date, int& month, int& day, int& year) {
   std::int16_t m = 0, d = 0, y = 0;
-  app::SplitDate(date, m, d, y);
+  auto digit = [&](std::size_t i) { return date[i] >= '0' && date[i] <= '9'; };
+  auto number = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (date[i] - '0');
+    return std::int16_t(v);
+  };
+  // The log's own "mm-dd-yyyy" read digit by digit; anything else as the
+  // rest of the program reads a date.
+  if (date.size() == 10 && date[2] == '-' && date[5] == '-' && digit(0) && digit(1) && digit(3) &&
+      digit(4) && digit(6) && digit(7) && digit(8) && digit(9)) {
+    m = number(0, 2), d = number(3, 2), y = number(6, 4);
+  } else {
+    app::SplitDate(date, m, d, y);
+  }
   month = m, day = d, year = y;
   if (m < 1 || m > 12 || y < app::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return -1;
   return app::DayNumber(m, d, y);
@@ -134,6 +206,7 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
                              const std::vector<std::uint32_t>* places) {
   WhatWorked w;
   std::array<Groups, 7> groups;
+  std::array<Group, 13> months;  // by month number, 0 for a date without one
   bool moon = bool(moonAge);
   w.MoonLeftOut = !moon;
   // Trips of one day share the moon: one computation per date.
@@ -155,7 +228,9 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
       std::string_view date = text(TripField::TripDate);
       int month = 0, day = 0, year = 0;
       std::int32_t dayNumber = TripDay(date, month, day, year);
-      Add(groups[5], month >= 1 && month <= 12 ? tui::MonthName(month) : "", fish);
+      Group& m = months[std::size_t(month >= 1 && month <= 12 ? month : 0)];
+      m.trips += 1;
+      m.fish += fish;
       if (!moon) continue;
       const char* quarter = "";
       if (dayNumber >= 0) {
@@ -167,6 +242,12 @@ WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
     }
   });
   w.ReadError = !ok;
+  for (std::size_t m = 0; m < months.size(); ++m) {
+    if (months[m].trips == 0) continue;
+    Group& g = GroupOf(groups[5], m == 0 ? std::string() : tui::MonthName(int(m)));
+    g.trips = months[m].trips;
+    g.fish = months[m].fish;
+  }
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (g == 6 && !moon) break;
     w.Tables.push_back(Table(TITLES[g], groups[g]));

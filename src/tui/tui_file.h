@@ -95,6 +95,15 @@ struct FileWriter {
 // taken); `kept` names it.
 FileStatus KeepBeside(const std::string& path, std::string_view bytes, std::string& kept);
 
+// ---- staging ----
+
+// A new file without a name in `directory` (gone when closed, so a kill
+// leaves nothing behind), for data kept before a replace takes it.
+FileStatus OpenScratchFile(const std::string& directory, int& fd);
+// Copies `length` bytes of `from` at `offset` to the position of `to` (in
+// the kernel where it can); FILE_SHORT when `from` ends first.
+FileStatus CopyRange(int from, std::int64_t offset, std::int64_t length, int to);
+
 // ---- the same file ----
 
 // Whether the open file is still the one `path` names: another copy of

@@ -29,6 +29,8 @@
 
 #include "app/sortfile.h"
 #include "app/triprecord.h"
+#include "records/csvcommands.h"
+#include "records/whatworked.h"
 #include "tui/screen_virtual.h"
 
 namespace {
@@ -94,9 +96,12 @@ Figure Median(const std::function<void()>& prepare, const std::function<bool()>&
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 void Report(const char* what, const Figure& f, const char* peer, double peerMs, long trips) {
-  std::printf("  %-34s %9.1f ms %6.2f x %-9s peak %7.1f MB, own %6.1f MB (%5.1f B a trip)\n", what,
-              f.ms, peerMs > 0 ? f.ms / peerMs : 0.0, peer, f.peakKb / 1024.0, f.anonKb / 1024.0,
-              f.anonKb * 1024.0 / double(trips));
+  // The memory goals are a base plus bytes a trip: what is left a trip over
+  // 64 MB is shown beside the peak.
+  double over = (f.anonKb / 1024.0 - 64) * 1048576.0 / double(trips);
+  std::printf("  %-30s %8.1f ms %6.2f x %-8s peak %6.1f MB, own %6.1f MB (64 MB + %.0f B a trip)\n",
+              what, f.ms, peerMs > 0 ? f.ms / peerMs : 0.0, peer, f.peakKb / 1024.0,
+              f.anonKb / 1024.0, std::max(over, 0.0));
 }
 
 // Trips of random dates over 45 years, 40 lures, 25 colours, 10 values of
@@ -156,6 +161,26 @@ void RunSize(const fs::path& dir, long trips) {
     });
     Report(k.name, f, "cp+sync", cpSync.ms, trips);
   }
+  // The sorted log from here on: the CSV commands and What worked read it.
+  Figure exp = Median(none, [&] {
+    long n = 0;
+    bool read = true;
+    auto fill = [&](int fd) { return records::WriteTripLogCsv(log, fd, n, nullptr, read); };
+    return tui::ReplaceFileWith(csv, fill) && n == trips;
+  });
+  Report("CSV export", exp, "cat", cat.ms, trips);
+  std::printf("  (the CSV: %.0f MB)\n", double(fs::file_size(csv)) / 1e6);
+  auto empty = [&] { fs::remove(back); };
+  Figure imp = Median(empty, [&] {
+    records::ImportScan scan = records::ScanCsvForImport(csv, back, nullptr);
+    std::string error, kept;
+    return scan.Plan.TripCount == trips &&
+           records::AppendScannedTrips(back, scan, error, kept) == records::AppendTripsResult::Ok;
+  });
+  Report("CSV import into an empty log", imp, "export", exp.ms, trips);
+  Figure worked =
+      Median(none, [&] { return records::ComputeWhatWorked(log, nullptr).Trips == trips; });
+  Report("What worked, no spot", worked, "cat", cat.ms, trips);
   fs::remove(log), fs::remove(unsorted), fs::remove(copy), fs::remove(csv), fs::remove(back);
 }
 

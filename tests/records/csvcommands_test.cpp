@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/tempdir.h"
+#include "records/progress.h"
 #include "records/tripcsv.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
@@ -152,3 +153,47 @@ TEST_F(CsvCommands, ALongSummaryPagesAndImportIntoANewLogCreatesIt) {
 }
 
 }  // namespace
+
+TEST_F(CsvCommands, ExportRefusesEveryFileTheProgramKeeps) {
+  // The phone book and settings by their names (in any case), the current
+  // log under another name (a link), and any trip log: each is refused with
+  // its reason before anything is asked or written.
+  testing_support::WriteText("DBFV3.OVL", "phone book");
+  testing_support::WriteText("dbfv18.ovl", "settings");
+  const auto log = testing_support::ReadBytes("LOG.DBF");
+  struct Case {
+    const char* typed;
+    const char* said;
+  } cases[] = {{"DBFV3.OVL", "\"DBFV3.OVL\" is one of Creelbox's own files"},
+               {"dbfv18.ovl", "\"dbfv18.ovl\" is one of Creelbox's own files"},
+               {"OTHER.DBF", "A trip log (.DBF) cannot be the CSV file"},
+               {"MINE.CSV", "\"MINE.CSV\" is the current trip log"}};
+  for (const Case& c : cases) {
+    SetUp();
+    // (made last: the picker lists it, and a listed name is what Enter takes)
+    if (c.typed == std::string("MINE.CSV")) std::filesystem::create_symlink("LOG.DBF", "MINE.CSV");
+    virt::Text(c.typed);
+    virt::Key(virt::ENTER);
+    EXPECT_THROW(records::ExportTripsToCsv(state), tui::screen::ScriptExhausted);
+    EXPECT_NE(virt::ScreenDump().find(c.said), std::string::npos) << c.typed << "\n"
+                                                                  << virt::ScreenDump();
+  }
+  EXPECT_EQ(Text("DBFV3.OVL"), "phone book");
+  EXPECT_EQ(Text("dbfv18.ovl"), "settings");
+  EXPECT_EQ(testing_support::ReadBytes("LOG.DBF"), log);
+  EXPECT_FALSE(std::filesystem::exists("OTHER.DBF"));
+}
+
+TEST_F(CsvCommands, AFileOfManyMegabytesGetsTheProgressWindow) {
+  records::Progress small = records::OpenProgress(1 << 20);
+  EXPECT_EQ(small.window, 0) << "a small file goes by without one";
+  records::Progress big = records::OpenProgress(40 << 20);
+  ASSERT_NE(big.window, 0);
+  records::ShowProgress(big, 20 << 20);
+  std::string screen = virt::ScreenDump();
+  EXPECT_NE(screen.find("Reading File, Please Wait"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\u2588\u2588\u2588\u2588"), std::string::npos) << "half the bar:\n"
+                                                                        << screen;
+  records::CloseProgress(big);
+  EXPECT_EQ(tui::StackDepth(), 0);
+}

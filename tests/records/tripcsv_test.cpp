@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -355,6 +356,162 @@ TEST(AppendTrips, AnotherCopyHoldingTheLogLeavesItAsItWas) {
   EXPECT_EQ(records::AppendTrips("LOG.DBF", {trips[1]}, error, kept),
             records::AppendTripsResult::Busy);
   EXPECT_EQ(std::filesystem::file_size("LOG.DBF"), 770u);
+}
+
+// ---- formulas, control characters, UTF-16, blocks, size ----
+
+TEST(TripCsv, TextThatLooksLikeAFormulaGoesOutBehindAQuoteAndComesBackExact) {
+  struct Case {
+    const char* text;  // the location, code page 437
+    const char* cell;  // its cell in the CSV
+  } cases[] = {
+      {"=HYPERLINK(\"http://e.x/\",\"x\")", "\"'=HYPERLINK(\"\"http://e.x/\"\",\"\"x\"\")\""},
+      {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+      {"-2 degrees", "'-2 degrees"},
+      {"@SUM(1+1)", "'@SUM(1+1)"},
+      {"'=already quoted", "''=already quoted"},  // a ' of its own stays the trip's
+      {"'plain", "'plain"},
+      {"Lake = good", "Lake = good"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TripRecord t = MakeTrip({{TripField::TripDate, std::string("06-21-1990")},
+                             {TripField::Location, std::string(c.text)},
+                             {TripField::PlacePoints, -5.0}});
+    std::string row = records::TripCsvRow(t);
+    EXPECT_EQ(row.substr(11, std::strlen(c.cell)), c.cell) << row;
+    EXPECT_NE(row.find(",-5,"), std::string::npos) << "numbers stay as they are: " << row;
+    TripImport back = DecodeTripsCsv(records::TripCsvHeader() + row);
+    ASSERT_EQ(back.Trips.size(), 1u) << (back.Refused.empty() ? "" : back.Refused[0].Reason);
+    EXPECT_TRUE(back.Trips[0] == t);
+  }
+  // A spreadsheet's own cell with the ' kept: the import takes it off.
+  TripImport typed = DecodeTripsCsv("TripDate,Species\r\n06-21-1990,'=1+1\r\n");
+  ASSERT_EQ(typed.Trips.size(), 1u);
+  EXPECT_EQ(typed.Trips[0].Trimmed(TripField::Species), "=1+1");
+}
+
+TEST(TripImport, AControlCharacterInATextIsRefusedWithLineAndReason) {
+  struct Case {
+    const char* field;
+    std::string cell;
+    const char* reason;
+  } cases[] = {
+      {"Location", "Lake\x1B[2J", "Location holds a control character (U+001B)"},
+      {"Species", "Bass\fPike", "Species holds a control character (U+000C)"},
+      {"BestLure", "Jig\tSpoon", "BestLure holds a control character (U+0009)"},
+      {"Comments", "Good day\tfor it", "Comments holds a control character (U+0009)"},
+      {"Comments", "Page\fbreak", "Comments holds a control character (U+000C)"},
+      {"TournamentName", "Open\x7F", "TournamentName holds a control character (U+007F)"},
+      {"Location", "Lake\xC2\x85", "Location holds a control character (U+0085)"},
+      {"Location", "\"Two\rlines\"", "Location holds a line break"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string csv =
+        std::string("TripDate,") + c.field + "\r\n06-21-1990,ok\r\n06-22-1990," + c.cell + "\r\n";
+    TripImport plan = DecodeTripsCsv(csv);
+    EXPECT_EQ(plan.Trips.size(), 1u);
+    ASSERT_EQ(plan.Refused.size(), 1u);
+    EXPECT_EQ(plan.Refused[0].Line, 3);
+    EXPECT_NE(plan.Refused[0].Reason.find(c.reason), std::string::npos) << plan.Refused[0].Reason;
+  }
+  // The comments' own line breaks are the blanks they stand for.
+  TripImport lines = DecodeTripsCsv("TripDate,Comments\r\n06-21-1990,\"one\r\ntwo\nthree\"\r\n");
+  ASSERT_EQ(lines.Trips.size(), 1u);
+  EXPECT_EQ(lines.Trips[0].Comments().substr(0, 13), "one two three");
+}
+
+TEST(TripImport, AUtf16FileIsToldItIsNotUtf8) {
+  std::string header = "TripDate,Location\r\n";
+  std::string le = "\xFF\xFE", be = "\xFE\xFF", bare;
+  for (char c : header) {
+    le += c, le += '\0';
+    be += '\0', be += c;
+    bare += c, bare += '\0';
+  }
+  for (const std::string& text : {le, be, bare}) {
+    TripImport plan = DecodeTripsCsv(text);
+    EXPECT_NE(plan.Error.find("UTF-16 text, not UTF-8"), std::string::npos) << plan.Error;
+    EXPECT_EQ(plan.TripCount, 0);
+  }
+}
+
+TEST(TripCsvDecoder, AFileCutIntoBlocksAnywhereReadsAsAWhole) {
+  // Quoted line breaks, CR LF, lone CR and LF, refused rows and a broken
+  // quote at the end: every cut must give the same rows, lines and reasons.
+  std::string csv = Csv(Fixture());
+  csv += "06-21-1990,\"A\r\nB\",,,,,,,,,,,,,,,,,,,,,,,,,,,,\r06-22-1990\n\n";
+  csv += "13-45-1990,Lake\r\n06-23-1990,\"never closed\r\n";
+  TripImport whole = DecodeTripsCsv(csv);
+  ASSERT_GE(whole.Refused.size(), 2u);
+  for (std::size_t block : {1, 2, 3, 7, 64, 333}) {
+    SCOPED_TRACE(block);
+    std::vector<long> lines;
+    std::vector<TripRecord> trips;
+    records::TripCsvDecoder decoder([&](const TripRecord& t, long line) {
+      trips.push_back(t);
+      lines.push_back(line);
+      return true;
+    });
+    for (std::size_t at = 0; at < csv.size(); at += block)
+      decoder.Feed(std::string_view(csv).substr(at, block));
+    TripImport cut = decoder.Finish();
+    EXPECT_EQ(cut.TripCount, long(whole.Trips.size()));
+    EXPECT_EQ(lines, whole.TripLines);
+    EXPECT_TRUE(trips == whole.Trips);
+    ASSERT_EQ(cut.Refused.size(), whole.Refused.size());
+    for (std::size_t i = 0; i < cut.Refused.size(); ++i) {
+      EXPECT_EQ(cut.Refused[i].Line, whole.Refused[i].Line);
+      EXPECT_EQ(cut.Refused[i].Reason, whole.Refused[i].Reason);
+    }
+  }
+}
+
+TEST(TripImport, ACsvLargerThanTheOldLimitOf256MiBImports) {
+  // 2,800 trips, each with a 100,000-byte cell in a column that is no trip
+  // field: a 280 MB file that a spreadsheet could write, read a block at a
+  // time, whose trips all land in the log.
+  testing_support::TempDir dir;
+  auto trips = Fixture();
+  std::string rows;
+  const std::string filler(100000, 'x');
+  for (int i = 0; i < 100; ++i)
+    rows += "06-21-1990," + std::to_string(i % 20) + "," + filler + "\r\n";
+  {
+    std::ofstream out("BIG.CSV", std::ios::binary);
+    out << "TripDate,FishCaught,Notes\r\n";
+    for (int i = 0; i < 28; ++i) out << rows;
+  }
+  ASSERT_GT(std::filesystem::file_size("BIG.CSV"), 256u << 20);
+  records::ImportScan scan = records::ScanCsvForImport("BIG.CSV", "NEW.DBF", nullptr);
+  EXPECT_EQ(scan.ReadError, "");
+  EXPECT_EQ(scan.WriteError, "");
+  EXPECT_EQ(scan.Plan.Error, "");
+  EXPECT_EQ(scan.Plan.TripCount, 2800);
+  EXPECT_TRUE(scan.Plan.Refused.empty());
+  ASSERT_EQ(scan.Plan.Notes.size(), 1u);
+  std::string error, kept;
+  ASSERT_EQ(records::AppendScannedTrips("NEW.DBF", scan, error, kept),
+            records::AppendTripsResult::Ok)
+      << error;
+  auto bytes = testing_support::ReadBytes("NEW.DBF");
+  ASSERT_EQ(bytes.size(), 2800u * app::TRIP_RECORD_SIZE);
+  TripRecord last;
+  std::copy(bytes.end() - app::TRIP_RECORD_SIZE, bytes.end(), last.Bytes.begin());
+  EXPECT_EQ(last.FishCaught(), 99 % 20);
+  EXPECT_EQ(last.TripDate(), "06-21-1990");
+}
+
+TEST(TripImport, ACellOfMoreThanAMegabyteStopsTheReadingAtItsLine) {
+  std::string csv = "TripDate,Location\r\n06-21-1990,Lake\r\n06-22-1990,\"" +
+                    std::string(3 << 20, 'x') + "\"\r\n";
+  TripImport plan = DecodeTripsCsv(csv);
+  EXPECT_EQ(plan.Trips.size(), 1u);
+  ASSERT_EQ(plan.Refused.size(), 1u);
+  EXPECT_EQ(plan.Refused[0].Line, 3);
+  EXPECT_NE(plan.Refused[0].Reason.find("runs past 1 MB"), std::string::npos)
+      << plan.Refused[0].Reason;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/tempdir.h"
+#include "astro/chart.h"
+#include "records/fieldchooser.h"
 #include "records/findtrips.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
@@ -167,6 +169,58 @@ TEST_F(TripListTest, StepsThroughFieldsAndTheTestsThatFitThem) {
   EXPECT_NE(Dump().find("Penalty points     from..to"), std::string::npos) << Dump();
 }
 
+TEST_F(TripListTest, SpaceOnAFieldListsTheFieldsToChooseFrom) {
+  Log(12);
+  virt::Key(virt::SPACE);
+  RunUntilIdle();
+  std::string dump = Dump();
+  EXPECT_NE(dump.find("Water temperature"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Penalty points"), std::string::npos) << dump;
+  // Down to Location, Enter takes it; then the rest of Lake Fork in June.
+  SetUp();
+  Log(12);
+  virt::Key(virt::SPACE);
+  virt::ExtKey(virt::DOWN);
+  virt::ExtKey(virt::DOWN);
+  virt::Key(virt::ENTER);
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  virt::Text("Lake Fork");
+  virt::Key(virt::TAB);
+  virt::Key(virt::TAB);
+  virt::Key(virt::SPACE);
+  virt::Text("d");  // Date in the list
+  virt::Key(virt::ENTER);
+  virt::Key(virt::TAB);
+  virt::Key(virt::SPACE);
+  virt::Key(virt::TAB);
+  virt::Text("6");
+  virt::Key(virt::ENTER);
+  RunUntilIdle();
+  EXPECT_EQ(Numbers(), (std::vector<int>{1, 5, 7, 11})) << Dump();
+  // Esc in the list of fields keeps the field as it was.
+  SetUp();
+  Log(12);
+  virt::Text("L");
+  virt::Key(virt::SPACE);
+  virt::ExtKey(virt::END);
+  virt::Key(virt::ESC);
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("1. Location"), std::string::npos) << Dump();
+}
+
+TEST(FieldChooser, MovesInTwoColumns) {
+  struct {
+    int entry, event, to;
+  } cases[] = {
+      {0, tui::EV_UP, 0},     {0, tui::EV_DOWN, 1},    {28, tui::EV_DOWN, 28},
+      {3, tui::EV_RIGHT, 18}, {20, tui::EV_RIGHT, 28}, {18, tui::EV_LEFT, 3},
+      {3, tui::EV_LEFT, 3},   {10, tui::EV_HOME, 0},   {10, tui::EV_END, 28},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(records::FieldEntryAfterEvent(c.entry, c.event), c.to) << c.entry << " " << c.event;
+}
+
 TEST_F(TripListTest, NoConditionListsEveryTripAndPagesWithinLimits) {
   Log(45);
   struct {
@@ -264,6 +318,11 @@ TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
       {"End", {0, 0, 0}, tui::EV_END, 50, 30, 49},
       {"a short list never scrolls", {0, 2, 0}, tui::EV_PGDN, 5, 0, 4},
       {"one trip", {0, 0, 0}, tui::EV_END, 1, 0, 0},
+      {"the wheel scrolls three lines", {0, 0, 0}, tui::EV_WHEEL_DOWN, 50, 3, 3},
+      {"the selection stays on the page", {3, 10, 0}, tui::EV_WHEEL_DOWN, 50, 6, 10},
+      {"the wheel at the end", {30, 40, 0}, tui::EV_WHEEL_DOWN, 50, 30, 40},
+      {"the wheel up at the top", {1, 20, 0}, tui::EV_WHEEL_UP, 50, 0, 19},
+      {"the wheel over a short list", {0, 4, 0}, tui::EV_WHEEL_DOWN, 5, 0, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +330,44 @@ TEST_F(TripListTest, MovementKeepsTheSelectionOnThePage) {
     EXPECT_EQ(v.Top, c.top);
     EXPECT_EQ(v.Selected, c.selected);
   }
+}
+
+TEST_F(TripListTest, TheWheelScrollsAndAClickSelects) {
+  Log(45);
+  virt::Key(virt::ENTER);
+  virt::Wheel(false);
+  virt::Wheel(false);
+  virt::Click(9, 20);  // the sixth line: trip 12
+  RunUntilIdle();
+  EXPECT_EQ(Numbers().front(), 7) << Dump();
+  EXPECT_EQ(virt::AttrAt(9, 12), 0x30) << Dump();
+  EXPECT_EQ(virt::AttrAt(4, 12), 0x1B) << Dump();
+  SetUp();
+  Log(45);
+  virt::Key(virt::ENTER);
+  virt::Click(9, 20);
+  virt::Key(virt::ENTER);  // the quick view opens on the trip clicked
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Trip 6 comments"), std::string::npos) << Dump();
+}
+
+TEST_F(TripListTest, F10ShowsTheChartOfTheSelectedTripAndF1ItsHelp) {
+  Log(12);
+  tools.ShowChart = astro::SolarLunarChart;
+  state.CurrentLocation = std::string("Lake Fork, TX") + std::string(7, ' ') + "TX" +
+                          std::string(10, ' ') + "32.800" + std::string(9, ' ') + "95.500";
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::DOWN);
+  virt::ExtKey(virt::F10);
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("Feeding Times"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find("06-02-2024"), std::string::npos) << Dump();
+  SetUp();
+  Log(12);
+  virt::Key(virt::ENTER);
+  virt::ExtKey(virt::F1);
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("The trips found"), std::string::npos) << Dump();
 }
 
 TEST_F(TripListTest, PrintsTheTripsFoundThroughThePrintLayer) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,52 @@ TEST(WhatWorked, OnlyTheTenBestOfAGroupAreKeptInOrder) {
   EXPECT_EQ(lures.Top[1].Value, "Lure 13");
   EXPECT_EQ(lures.Top[2].Value, "Lure 11");
   EXPECT_EQ(lures.Top[9].Value, "Lure 4");
+}
+
+TEST(WhatWorked, ManyValuesInAnyCaseAndBlanksGroupAsTheirFoldedBytes) {
+  // 3,000 trips over 700 lures written in three ways ("Jig 7", "jig 7 ",
+  // " JIG 7") and dates of every form: each table must hold what a plain
+  // count by GroupKey gives, however many groups the table grows to.
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  std::map<std::string, std::pair<std::int64_t, std::int64_t>> lures, months;
+  std::map<std::string, std::string> shown;
+  const char* dates[] = {"06-21-1990", "6/21/1990", "13-01-1990", "12-31-2024", "", "02-30-1990"};
+  for (int i = 0; i < 3000; ++i) {
+    int n = (i * 7919) % 700;
+    std::string lure = (i % 3 == 0   ? "Jig " + std::to_string(n)
+                        : i % 3 == 1 ? "jig " + std::to_string(n) + " "
+                                     : " JIG " + std::to_string(n));
+    if (n == 0) lure = "";
+    app::TripRecord t = Trip(dates[i % 6], lure, i % 17);
+    trips.push_back(t);
+    std::string key = records::GroupKey(t.Text(TripField::BestLure));
+    lures[key].first += 1, lures[key].second += i % 17;
+    if (!shown.count(key)) shown[key] = key.empty() ? records::NO_VALUE : lure;
+    std::string month = records::MonthOfDate(t.TripDate());
+    months[month].first += 1, months[month].second += i % 17;
+  }
+  testing_support::WriteLog("LOG.DBF", trips);
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", {});
+  EXPECT_EQ(w.Trips, 3000);
+  const auto& table = TableOf(w, "Best lure");
+  EXPECT_EQ(table.GroupCount, lures.size());
+  for (const auto& row : table.Top) {
+    std::string key = records::GroupKey(row.Value == records::NO_VALUE ? "" : row.Value);
+    ASSERT_TRUE(lures.count(key)) << row.Value;
+    EXPECT_EQ(row.Trips, lures[key].first) << row.Value;
+    EXPECT_EQ(row.Fish, lures[key].second) << row.Value;
+    std::string want = shown[key];
+    std::size_t a = want.find_first_not_of(' '), b = want.find_last_not_of(' ');
+    EXPECT_EQ(row.Value, a == std::string::npos ? want : want.substr(a, b - a + 1));
+  }
+  const auto& byMonth = TableOf(w, "Month");
+  EXPECT_EQ(byMonth.GroupCount, months.size());
+  for (const auto& row : byMonth.Top) {
+    ASSERT_TRUE(months.count(row.Value)) << row.Value;
+    EXPECT_EQ(row.Trips, months[row.Value].first) << row.Value;
+    EXPECT_EQ(row.Fish, months[row.Value].second) << row.Value;
+  }
 }
 
 TEST(WhatWorked, TheMoonsQuarterAtTheCurrentLocation) {
