@@ -86,9 +86,6 @@ void ForceLiterals(std::string& s, const std::string& mask) {
 }
 
 bool IsFieldLike(const FormObject& o) { return o.kind == OBJ_FIELD || o.kind == OBJ_KEYTHROUGH; }
-bool IsButtonKind(int kind) {
-  return kind == OBJ_BUTTON || kind == OBJ_FRAMEDBUTTON || kind == OBJ_BARBUTTON;
-}
 bool IsTabStopKind(int kind) {
   return kind == OBJ_FIELD || kind == OBJ_BUTTON || kind == OBJ_CHECKBOX || kind == OBJ_RADIO ||
          kind == OBJ_KEYTHROUGH || kind == OBJ_FRAMEDBUTTON || kind == OBJ_LISTBOX ||
@@ -388,113 +385,125 @@ void ListSelect(FormObject& o, int line) {
 
 // ---- drawing ----
 
+namespace {
+
+// Where the object's hot letter stands in text, from `from` on; -1 when none.
+int HotIndex(const FormObject& o, const std::string& text, int from) {
+  if (o.hot == ' ' || o.hot == '\0') return -1;
+  for (int i = from; i < int(text.size()); ++i)
+    if (Upper(text[i]) == Upper(o.hot)) return i;
+  return -1;
+}
+
+bool ShownPressed(const FormObject& o) {
+  const int v = GroupValue(o);
+  return (v != 0 && v == -o.buttonValue) || State().pressedObject == o.number;
+}
+
+}  // namespace
+
+void DrawFieldLike(const FormObject& o, const Look& l) {
+  FormState& s = State();
+  bool editing = s.editWindow == o.window && s.editObject == o.number;
+  PrintAt(o.row, o.col, l.focused ? l.focus : l.normal, editing ? s.edit : ReadText(o));
+}
+
+// "< label >", or "▐ label ▌" for a bar button.
+void DrawButton(const FormObject& o, const Look& l) {
+  const bool bar = o.kind == OBJ_BARBUTTON;
+  std::string text = (bar ? std::string("\xDE ") : std::string("< ")) + l.label +
+                     (bar ? std::string(" \xDD") : std::string(" >"));
+  const int v = GroupValue(o);
+  if (ShownPressed(o)) {
+    PrintAt(o.row, o.col, l.Pressed(), text);
+  } else if (l.focused) {
+    PrintAt(o.row, o.col, l.focus, text);
+  } else {
+    PrintAt(o.row, o.col, l.normal, text);
+    if (v != 0 && v == o.buttonValue) {
+      PrintAt(o.row, o.col, l.focus, text.substr(0, 1));
+      PrintAt(o.row, o.col + int(text.size()) - 1, l.focus, text.substr(text.size() - 1));
+    }
+    int h = HotIndex(o, text, 2);
+    if (h >= 0) PrintAt(o.row, o.col + h, l.focus, text.substr(h, 1));
+  }
+}
+
+// The label in a three-row box, double when it is the group's default.
+void DrawFramedButton(const FormObject& o, const Look& l) {
+  const int v = GroupValue(o);
+  const int width = int(l.label.size()) + 4;
+  const bool pressed = ShownPressed(o);
+  const Attr use = pressed ? l.Pressed() : l.focused ? l.focus : l.normal;
+  DrawBoxInWindow(o.row, o.col, 3, width, use, (v != 0 && v == o.buttonValue) ? 2 : 1);
+  PrintAt(o.row + 1, o.col + 1, use, " " + l.label + " ");
+  int h = HotIndex(o, l.label, 0);
+  if (h >= 0 && !l.focused && !pressed)
+    PrintAt(o.row + 1, o.col + 2 + h, l.focus, l.label.substr(h, 1));
+}
+
+// "[X]label" or "(•)label".
+void DrawMark(const FormObject& o, const Look& l) {
+  const int v = GroupValue(o);
+  std::string text;
+  if (o.kind == OBJ_CHECKBOX)
+    text = std::string("[") + (v ? 'X' : ' ') + "]" + l.label;
+  else
+    text = std::string("(") + (v == o.buttonValue ? '\x07' : ' ') + ")" + l.label;
+  PrintAt(o.row, o.col, l.focused ? l.focus : l.normal, text);
+  int h = HotIndex(o, text, 3);
+  if (h >= 0 && !l.focused) PrintAt(o.row, o.col + h, l.focus, text.substr(h, 1));
+}
+
+// Arrows at both ends and the thumb on its track.
+void DrawScrollBar(const FormObject& o, const Look& l) {
+  const bool vertical = o.kind == OBJ_VSCROLL;
+  const int len = std::max(o.width, 3);
+  const int thumb = std::clamp(GroupValue(o), 0, len - 3);
+  for (int i = 0; i < len; ++i) {
+    char ch = '\xB0';
+    if (i == 0)
+      ch = vertical ? '\x18' : '\x1B';
+    else if (i == len - 1)
+      ch = vertical ? '\x19' : '\x1A';
+    else if (i - 1 == thumb)
+      ch = '\xB2';
+    if (vertical)
+      PrintAt(o.row + i, o.col, l.normal, std::string(1, ch));
+    else
+      PrintAt(o.row, o.col + i, l.normal, std::string(1, ch));
+  }
+}
+
+// The lines shown in a box, the selected one in the focus colour, and a
+// thumb on the right edge when not all lines fit.
+void DrawListBox(const FormObject& o, const Look& l) {
+  const int rows = std::max(o.width, 3), cols = std::max(o.decimals, 3);
+  DrawBoxInWindow(o.row, o.col, rows, cols, l.normal, 1);
+  const auto& list = State().lists[std::clamp(o.group, 1, 5)];
+  const int selected = GroupValue(o);
+  const int visible = rows - 2, first = std::max(o.firstLine, 1);
+  for (int i = 0; i < visible; ++i) {
+    const int line = first + i;
+    std::string text = line <= int(list.size()) ? list[line - 1] : std::string();
+    text.resize(cols - 2, ' ');
+    PrintAt(o.row + 1 + i, o.col + 1, line == selected ? l.focus : l.normal, text);
+  }
+  const int count = int(list.size());
+  if (count > visible && visible > 1) {
+    const int at = std::max(selected, first) - 1;
+    const int thumb = std::clamp(at * (visible - 1) / std::max(count - 1, 1), 0, visible - 1);
+    PrintAt(o.row + 1 + thumb, o.col + cols - 1, l.normal, "\xB2");
+  }
+}
+
 void DrawObject(const FormObject& o) {
   if (o.focus < 0 || o.window != CurrentWindow()) return;
-  FormState& s = State();
-  const FormWindow& fw = WindowState(o.window);
-  const bool focused = fw.currentObject == o.number;
-  const Attr a = NormalAttr(o), fa = FocusAttr(o);
-  const std::string label = TrimRight(o.label, Blanks::SpacesNuls);
-  auto hotIndex = [&](const std::string& text, int from) -> int {
-    if (o.hot == ' ' || o.hot == '\0') return -1;
-    for (int i = from; i < int(text.size()); ++i)
-      if (Upper(text[i]) == Upper(o.hot)) return i;
-    return -1;
-  };
-  switch (o.kind) {
-    case OBJ_FIELD:
-    case OBJ_KEYTHROUGH: {
-      bool editing = s.editWindow == o.window && s.editObject == o.number;
-      PrintAt(o.row, o.col, focused ? fa : a, editing ? s.edit : ReadText(o));
-      break;
-    }
-    case OBJ_BUTTON:
-    case OBJ_BARBUTTON: {
-      const bool bar = o.kind == OBJ_BARBUTTON;
-      std::string text = (bar ? std::string("\xDE ") : std::string("< ")) + label +
-                         (bar ? std::string(" \xDD") : std::string(" >"));
-      const int v = GroupValue(o);
-      if ((v != 0 && v == -o.buttonValue) || s.pressedObject == o.number) {
-        PrintAt(o.row, o.col, Attr((a >> 4) & 0x07), text);
-      } else if (focused) {
-        PrintAt(o.row, o.col, fa, text);
-      } else {
-        PrintAt(o.row, o.col, a, text);
-        if (v != 0 && v == o.buttonValue) {
-          PrintAt(o.row, o.col, fa, text.substr(0, 1));
-          PrintAt(o.row, o.col + int(text.size()) - 1, fa, text.substr(text.size() - 1));
-        }
-        int h = hotIndex(text, 2);
-        if (h >= 0) PrintAt(o.row, o.col + h, fa, text.substr(h, 1));
-      }
-      break;
-    }
-    case OBJ_FRAMEDBUTTON: {
-      const int v = GroupValue(o);
-      const int width = int(label.size()) + 4;
-      const bool pressed = (v != 0 && v == -o.buttonValue) || s.pressedObject == o.number;
-      const Attr use = pressed ? Attr((a >> 4) & 0x07) : focused ? fa : a;
-      DrawBoxInWindow(o.row, o.col, 3, width, use, (v != 0 && v == o.buttonValue) ? 2 : 1);
-      PrintAt(o.row + 1, o.col + 1, use, " " + label + " ");
-      int h = hotIndex(label, 0);
-      if (h >= 0 && !focused && !pressed) PrintAt(o.row + 1, o.col + 2 + h, fa, label.substr(h, 1));
-      break;
-    }
-    case OBJ_CHECKBOX:
-    case OBJ_RADIO: {
-      const int v = GroupValue(o);
-      std::string text;
-      if (o.kind == OBJ_CHECKBOX)
-        text = std::string("[") + (v ? 'X' : ' ') + "]" + label;
-      else
-        text = std::string("(") + (v == o.buttonValue ? '\x07' : ' ') + ")" + label;
-      PrintAt(o.row, o.col, focused ? fa : a, text);
-      int h = hotIndex(text, 3);
-      if (h >= 0 && !focused) PrintAt(o.row, o.col + h, fa, text.substr(h, 1));
-      break;
-    }
-    case OBJ_VSCROLL:
-    case OBJ_HSCROLL: {
-      const int len = std::max(o.width, 3);
-      const int thumb = std::clamp(GroupValue(o), 0, len - 3);
-      for (int i = 0; i < len; ++i) {
-        char ch = '\xB0';
-        if (i == 0)
-          ch = o.kind == OBJ_VSCROLL ? '\x18' : '\x1B';
-        else if (i == len - 1)
-          ch = o.kind == OBJ_VSCROLL ? '\x19' : '\x1A';
-        else if (i - 1 == thumb)
-          ch = '\xB2';
-        if (o.kind == OBJ_VSCROLL)
-          PrintAt(o.row + i, o.col, a, std::string(1, ch));
-        else
-          PrintAt(o.row, o.col + i, a, std::string(1, ch));
-      }
-      break;
-    }
-    case OBJ_LISTBOX: {
-      const int rows = std::max(o.width, 3), cols = std::max(o.decimals, 3);
-      DrawBoxInWindow(o.row, o.col, rows, cols, a, 1);
-      const auto& list = State().lists[std::clamp(o.group, 1, 5)];
-      const int selected = GroupValue(o);
-      const int visible = rows - 2, first = std::max(o.firstLine, 1);
-      for (int i = 0; i < visible; ++i) {
-        const int line = first + i;
-        std::string text = line <= int(list.size()) ? list[line - 1] : std::string();
-        text.resize(cols - 2, ' ');
-        PrintAt(o.row + 1 + i, o.col + 1, line == selected ? fa : a, text);
-      }
-      const int count = int(list.size());
-      if (count > visible && visible > 1) {
-        const int at = std::max(selected, first) - 1;
-        const int thumb = std::clamp(at * (visible - 1) / std::max(count - 1, 1), 0, visible - 1);
-        PrintAt(o.row + 1 + thumb, o.col + cols - 1, a, "\xB2");
-      }
-      break;
-    }
-    default:
-      break;
-  }
+  const KindOps& ops = OpsOf(o.kind);
+  if (!ops.draw) return;
+  const Look look{NormalAttr(o), FocusAttr(o), TrimRight(o.label, Blanks::SpacesNuls),
+                  WindowState(o.window).currentObject == o.number};
+  ops.draw(o, look);
 }
 
 void DrawGroup(const FormObject& o) {
@@ -538,25 +547,29 @@ void Focus(int window, int number) {
 // edited field is stored first, since the application acts on the record.
 int Activate(FormObject& o) {
   Commit();
-  if (IsButtonKind(o.kind)) {
-    SetGroupValue(o, -o.buttonValue);
-    DrawGroup(o);
-    detail::SetLastFormObject(o.number);
-    return EV_BUTTON;
-  }
-  if (o.kind == OBJ_CHECKBOX) {
-    SetGroupValue(o, GroupValue(o) ? 0 : 1);
-    DrawObject(o);
-    detail::SetLastFormObject(o.number);
-    return EV_BUTTON;
-  }
-  if (o.kind == OBJ_RADIO) {
-    SetGroupValue(o, o.buttonValue);
-    DrawGroup(o);
-    detail::SetLastFormObject(o.number);
-    return EV_BUTTON;
-  }
-  return 1;
+  const KindOps& ops = OpsOf(o.kind);
+  return ops.activate ? ops.activate(o) : 1;
+}
+
+int PushButton(FormObject& o) {
+  SetGroupValue(o, -o.buttonValue);
+  DrawGroup(o);
+  detail::SetLastFormObject(o.number);
+  return EV_BUTTON;
+}
+
+int ToggleCheckBox(FormObject& o) {
+  SetGroupValue(o, GroupValue(o) ? 0 : 1);
+  DrawObject(o);
+  detail::SetLastFormObject(o.number);
+  return EV_BUTTON;
+}
+
+int ChooseRadio(FormObject& o) {
+  SetGroupValue(o, o.buttonValue);
+  DrawGroup(o);
+  detail::SetLastFormObject(o.number);
+  return EV_BUTTON;
 }
 
 // Prepares the current window's form for input: after another window was

@@ -66,35 +66,6 @@ int MoveFocus(int window, int to) {
   return EV_FOCUS;
 }
 
-// What a key asks of the form: looked up once, then handled by action.
-enum class FormAction {
-  Character,      // anything without an action of its own: typing, hot letters
-  OtherExtended,  // an extended key without one
-  Backspace,
-  Delete,
-  Undo,   // Ctrl-U: the field as it was when the focus came
-  Clear,  // Ctrl-Y
-  Escape,
-  NextObject,      // Tab
-  PreviousObject,  // Shift-Tab
-  Enter,
-  Help,
-  Up,
-  Down,
-  NeighbourLeft,   // Ctrl-Left: the object to the left on the same row
-  NeighbourRight,  // Ctrl-Right
-  Left,
-  Right,
-  Home,
-  End,
-  FirstObject,  // Ctrl-Home
-  LastObject,   // Ctrl-End
-  PageUp,
-  PageDown,
-  Insert,
-  Space,
-};
-
 struct KeyAction {
   std::uint8_t code;
   FormAction action;
@@ -245,6 +216,129 @@ int FieldKey(FormObject& o, FormAction action) {
 
 }  // namespace
 
+// ---- each kind's own keys (0: the common keys decide) ----
+namespace form {
+
+int FieldKeys(FormObject& o, const FormKeyPress& k) {
+  if (k.altHeld) return 0;  // Alt+letter is a hot letter, not typing
+  if (int r = FieldKey(o, k.action)) return r;
+  if (o.passesMoves && IsMoveAction(k.action)) return EV_KEY;
+  FormState& s = State();
+  switch (k.action) {
+    case FormAction::Enter:
+      Commit();
+      if (WindowState(k.window).enterEnds) return EV_ENTER;
+      MoveFocus(k.window, NextTabStop(k.window, o.number, 1));
+      return EV_FOCUS;
+    case FormAction::Left:
+    case FormAction::Right: {
+      auto pos = EditablePositions(s.mask);
+      auto at = std::find(pos.begin(), pos.end(), s.cursor);
+      if (k.action == FormAction::Left && !pos.empty() && s.cursor > pos.back()) {
+        s.cursor = pos.back();
+      } else if (at != pos.end()) {
+        if (k.action == FormAction::Left && at != pos.begin()) s.cursor = *(at - 1);
+        if (k.action == FormAction::Right && at + 1 != pos.end()) s.cursor = *(at + 1);
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    case FormAction::Home:
+    case FormAction::End: {
+      auto pos = EditablePositions(s.mask);
+      if (!pos.empty()) {
+        if (k.action == FormAction::Home) {
+          s.cursor = pos.front();
+        } else {
+          int after = 0;
+          for (int i = 0; i < int(pos.size()); ++i)
+            if (s.edit[pos[i]] != ' ') after = i + 1;
+          // A full field puts it just past its last place.
+          s.cursor = after < int(pos.size()) ? pos[after] : pos.back() + 1;
+        }
+      }
+      PlaceObjectCursor(o);
+      return 1;
+    }
+    case FormAction::Insert:  // flips the keyboard's Insert toggle
+      screen::SetInsertToggle(!screen::InsertToggle());
+      PlaceObjectCursor(o);
+      return 1;
+    case FormAction::Character:
+    case FormAction::Space:
+      return !k.ext && key::Typable(k.ch) ? TypeChar(o, k.ch) : 0;
+    default:
+      return 0;
+  }
+}
+
+int KeyThroughKeys(FormObject&, const FormKeyPress& k) {
+  switch (k.action) {
+    case FormAction::Up:
+    case FormAction::Down:
+    case FormAction::Left:
+    case FormAction::Right:
+    case FormAction::Home:
+    case FormAction::End:
+    case FormAction::Space:
+      return 1;  // the application's
+    default:
+      return 0;
+  }
+}
+
+int ButtonKeys(FormObject& o, const FormKeyPress& k) {
+  return k.action == FormAction::Enter ? Activate(o) : 0;
+}
+
+// The arrows choose the next radio button of the group.
+int RadioKeys(FormObject& o, const FormKeyPress& k) {
+  int dir = 0;
+  if (k.action == FormAction::Up || k.action == FormAction::Left) dir = -1;
+  if (k.action == FormAction::Down || k.action == FormAction::Right) dir = 1;
+  if (dir == 0) return 0;
+  std::vector<FormObject*> members;
+  for (FormObject* m : ObjectsOf(k.window))
+    if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
+  if (o.group == 0 || members.empty()) return 1;
+  // The step goes from the chosen member, found by its button value (a
+  // hidden member keeps its number in the group but is skipped here).
+  const int v = GroupValue(o), n = int(members.size());
+  int at = -1;
+  for (int i = 0; i < n; ++i)
+    if (members[i]->buttonValue == v) at = i;
+  FormObject* chosen = members[at < 0 ? (dir > 0 ? 0 : n - 1) : (at + dir + n) % n];
+  SetGroupValue(o, chosen->buttonValue);
+  DrawGroup(o);
+  Focus(k.window, chosen->number);
+  detail::SetLastFormObject(chosen->number);
+  return EV_BUTTON;
+}
+
+// Type-ahead, the wheel, the arrows, Home, End and the page keys move the
+// selection.
+int ListKeys(FormObject& o, const FormKeyPress& k) {
+  if (!k.ext && !k.altHeld)
+    if (int r = ListTypeAhead(o, k.ch)) return r;
+  int line = 0;
+  if (k.ext && (k.scanCode == scan::WHEEL_UP || k.scanCode == scan::WHEEL_DOWN))
+    line = GroupValue(o) + (k.scanCode == scan::WHEEL_UP ? -1 : 1);  // a line per notch
+  else if (k.action == FormAction::Up || k.action == FormAction::Down)
+    line = GroupValue(o) + (k.action == FormAction::Up ? -1 : 1);
+  else if (k.action == FormAction::Home || k.action == FormAction::End)
+    line = k.action == FormAction::Home ? 1 : int(FormList(o.group).size());
+  else if (k.action == FormAction::PageUp || k.action == FormAction::PageDown)
+    line = std::max(GroupValue(o), 1) +
+           (k.action == FormAction::PageUp ? -1 : 1) * ListVisibleLines(o);
+  else
+    return 0;
+  ListSelect(o, line);
+  detail::SetLastFormObject(o.number);
+  return EV_LISTMOVE;
+}
+
+}  // namespace form
+
 namespace detail {
 
 namespace {
@@ -278,200 +372,108 @@ Response FormKey(const KeyInfo& key) {
 }
 
 namespace {
-// Up and Down: the next radio button of the group, the next line of a list,
-// or the object above or below.
-int VerticalKey(int window, FormObject& o, int dir) {
-  if (o.kind == OBJ_RADIO) {
-    std::vector<FormObject*> members;
-    for (FormObject* m : ObjectsOf(window))
-      if (m->kind == OBJ_RADIO && m->group == o.group && m->focus >= 0) members.push_back(m);
-    if (o.group == 0 || members.empty()) return 1;
-    // The step goes from the chosen member, found by its button value (a
-    // hidden member keeps its number in the group but is skipped here).
-    const int v = GroupValue(o), n = int(members.size());
-    int at = -1;
-    for (int i = 0; i < n; ++i)
-      if (members[i]->buttonValue == v) at = i;
-    FormObject* chosen = members[at < 0 ? (dir > 0 ? 0 : n - 1) : (at + dir + n) % n];
-    SetGroupValue(o, chosen->buttonValue);
-    DrawGroup(o);
-    Focus(window, chosen->number);
-    detail::SetLastFormObject(chosen->number);
-    return EV_BUTTON;
-  }
-  if (o.kind == OBJ_LISTBOX) {
-    ListSelect(o, GroupValue(o) + dir);
-    detail::SetLastFormObject(o.number);
-    return EV_LISTMOVE;
-  }
-  if (o.kind == OBJ_KEYTHROUGH) return 1;
-  Commit();
-  int to = Neighbour(window, o, dir, 0);
-  if (!to) to = NextTabStop(window, o.number, dir);
-  MoveFocus(window, to);
-  return EV_FOCUS;
-}
 
-// Left and Right: the cursor in a field, the radio button before or after.
-int HorizontalKey(int window, FormObject& o, int dir, std::uint8_t scanCode) {
-  if (o.kind == OBJ_FIELD) {
-    auto pos = EditablePositions(State().mask);
-    auto at = std::find(pos.begin(), pos.end(), State().cursor);
-    if (dir < 0 && !pos.empty() && State().cursor > pos.back()) {
-      State().cursor = pos.back();
-    } else if (at != pos.end()) {
-      if (dir < 0 && at != pos.begin()) State().cursor = *(at - 1);
-      if (dir > 0 && at + 1 != pos.end()) State().cursor = *(at + 1);
-    }
-    PlaceObjectCursor(o);
-    return 1;
-  }
-  if (o.kind == OBJ_RADIO) return VerticalKey(window, o, dir);
-  return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
-}
+// ---- the keys every kind treats alike ----
 
-// Home and End: the start or the end of what a field holds, the first or
-// last line of a list.
-int HomeEndKey(FormObject& o, bool home, std::uint8_t scanCode) {
-  if (o.kind == OBJ_FIELD) {
-    FormState& s = State();
-    auto pos = EditablePositions(s.mask);
-    if (!pos.empty()) {
-      if (home) {
-        s.cursor = pos.front();
-      } else {
-        int after = 0;
-        for (int i = 0; i < int(pos.size()); ++i)
-          if (s.edit[pos[i]] != ' ') after = i + 1;
-        // A full field puts it just past its last place.
-        s.cursor = after < int(pos.size()) ? pos[after] : pos.back() + 1;
-      }
-    }
-    PlaceObjectCursor(o);
-    return 1;
-  }
-  if (o.kind == OBJ_LISTBOX) {
-    ListSelect(o, home ? 1 : int(FormList(o.group).size()));
-    detail::SetLastFormObject(o.number);
-    return EV_LISTMOVE;
-  }
-  return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
-}
-
-int FieldEditorKey(const KeyInfo& key) {
-  const int window = CurrentWindow();
-  FormWindow& fw = WindowState(window);
-  FormObject* cur = Find(window, fw.currentObject);
-  if (!cur) return 1;
-  FormObject& o = *cur;
-  const bool ext = key.key.size() >= 2 && key.key[0] == '\0';
-  const std::uint8_t ch = ext ? 0 : std::uint8_t(key.key[0]);
-  const std::uint8_t scanCode = ext ? std::uint8_t(key.key[1]) : 0;
-  const bool altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
-  const FormAction action = ActionOf(ext, ch, scanCode);
-  if (o.kind == OBJ_LISTBOX && !ext && !altHeld)
-    if (int r = ListTypeAhead(o, ch)) return r;
-  // The wheel over a list moves its highlight a line per notch.
-  if (o.kind == OBJ_LISTBOX && ext && (scanCode == scan::WHEEL_UP || scanCode == scan::WHEEL_DOWN))
-    return VerticalKey(window, o, scanCode == scan::WHEEL_UP ? -1 : 1);
-
-  if (o.kind == OBJ_FIELD && !altHeld) {
-    if (int r = FieldKey(o, action)) return r;
-    if (o.passesMoves && IsMoveAction(action)) return EV_KEY;
-  }
-  switch (action) {
+// What the kind's own keys left: 0 when the key goes on to the hot letters.
+int CommonKey(FormObject& o, const FormKeyPress& k) {
+  const int window = k.window;
+  switch (k.action) {
     case FormAction::Escape:
       return EV_ESC;
     case FormAction::NextObject:
     case FormAction::PreviousObject:
       Commit();
-      MoveFocus(window, NextTabStop(window, o.number, action == FormAction::NextObject ? 1 : -1));
+      MoveFocus(window, NextTabStop(window, o.number, k.action == FormAction::NextObject ? 1 : -1));
       return EV_FOCUS;
     case FormAction::Enter:
-      if (o.kind == OBJ_BUTTON || o.kind == OBJ_FRAMEDBUTTON || o.kind == OBJ_BARBUTTON)
-        return Activate(o);
-      if (o.kind == OBJ_FIELD) {
-        Commit();
-        if (fw.enterEnds) return EV_ENTER;
-        MoveFocus(window, NextTabStop(window, o.number, 1));
-        return EV_FOCUS;
-      }
       return EV_ENTER;
     case FormAction::Help:
       return EV_F1;
     case FormAction::Up:
-    case FormAction::Down:
-      return VerticalKey(window, o, action == FormAction::Up ? -1 : 1);
+    case FormAction::Down: {
+      Commit();
+      const int dir = k.action == FormAction::Up ? -1 : 1;
+      int to = Neighbour(window, o, dir, 0);
+      if (!to) to = NextTabStop(window, o.number, dir);
+      MoveFocus(window, to);
+      return EV_FOCUS;
+    }
     case FormAction::NeighbourLeft:
     case FormAction::NeighbourRight: {
       Commit();
-      int to = Neighbour(window, o, 0, action == FormAction::NeighbourLeft ? -1 : 1);
+      int to = Neighbour(window, o, 0, k.action == FormAction::NeighbourLeft ? -1 : 1);
       return to ? MoveFocus(window, to) : 1;
     }
     case FormAction::Left:
     case FormAction::Right:
-      return HorizontalKey(window, o, action == FormAction::Left ? -1 : 1, scanCode);
     case FormAction::Home:
     case FormAction::End:
-      return HomeEndKey(o, action == FormAction::Home, scanCode);
+      return detail::ClassifyExtendedKey(k.scanCode);
     case FormAction::FirstObject:
     case FormAction::LastObject: {
       Commit();
       auto stops = TabStops(window);
       if (stops.empty()) return 1;
-      return MoveFocus(window,
-                       (action == FormAction::FirstObject ? stops.front() : stops.back())->number);
+      return MoveFocus(
+          window, (k.action == FormAction::FirstObject ? stops.front() : stops.back())->number);
     }
     case FormAction::PageUp:
-    case FormAction::PageDown: {
-      const bool up = action == FormAction::PageUp;
-      if (o.kind == OBJ_LISTBOX) {
-        const int page = ListVisibleLines(o);
-        ListSelect(o, std::max(GroupValue(o), 1) + (up ? -page : page));
-        detail::SetLastFormObject(o.number);
-        return EV_LISTMOVE;
-      }
+    case FormAction::PageDown:
       // The application saves or changes the record on these: what was typed
       // into the field must be in it.
       Commit();
-      return up ? EV_PGUP : EV_PGDN;
-    }
+      return k.action == FormAction::PageUp ? EV_PGUP : EV_PGDN;
     case FormAction::Insert:  // flips the keyboard's Insert toggle
       screen::SetInsertToggle(!screen::InsertToggle());
       PlaceObjectCursor(o);
-      return o.kind == OBJ_FIELD ? 1 : EV_INS;
+      return EV_INS;
     case FormAction::Space:
-      if (o.kind == OBJ_FIELD) break;  // typed into the field
-      if (o.kind == OBJ_KEYTHROUGH) return 1;
       return Activate(o);
-    case FormAction::Character:
-    case FormAction::OtherExtended:
-    case FormAction::Backspace:
-    case FormAction::Delete:
-    case FormAction::Undo:
-    case FormAction::Clear:
-      break;
+    default:
+      return 0;
   }
-  // Hot letters: Alt+letter anywhere, a plain letter on anything but a field.
+}
+
+// Hot letters: Alt+letter anywhere, a plain letter on the kinds that take
+// none as text. 0 when the key is no letter for them.
+int HotLetterKey(const FormKeyPress& k, const KindOps& ops, char altLetter) {
   char letter = 0;
-  if (altHeld)
-    letter = key.altLetter;
-  else if (!ext && o.kind != OBJ_FIELD && o.kind != OBJ_KEYTHROUGH && IsLetter(ch))
-    letter = char(ch);
-  if (letter) {
-    for (FormObject* m : ObjectsOf(window)) {
-      if (m->focus < 0 || m->hot == ' ' || Upper(m->hot) != Upper(letter)) continue;
-      if (m->focus > 0) Focus(window, m->number);
-      if (m->kind == OBJ_FIELD || m->kind == OBJ_LISTBOX || m->kind == OBJ_KEYTHROUGH)
-        return EV_FOCUS;
-      return Activate(*m);
-    }
-    return 1;
+  if (k.altHeld)
+    letter = altLetter;
+  else if (!k.ext && ops.plainHotLetters && IsLetter(k.ch))
+    letter = char(k.ch);
+  if (!letter) return 0;
+  for (FormObject* m : ObjectsOf(k.window)) {
+    if (m->focus < 0 || m->hot == ' ' || Upper(m->hot) != Upper(letter)) continue;
+    if (m->focus > 0) Focus(k.window, m->number);
+    if (OpsOf(m->kind).hotLetterFocuses) return EV_FOCUS;
+    return Activate(*m);
   }
-  if (o.kind == OBJ_FIELD && !ext && key::Typable(ch)) return TypeChar(o, ch);
-  if (ext) return o.kind == OBJ_KEYTHROUGH ? 1 : detail::ClassifyExtendedKey(scanCode);
   return 1;
 }
+
+int FieldEditorKey(const KeyInfo& key) {
+  const int window = CurrentWindow();
+  FormObject* cur = Find(window, WindowState(window).currentObject);
+  if (!cur) return 1;
+  FormObject& o = *cur;
+  FormKeyPress k;
+  k.window = window;
+  k.ext = key.key.size() >= 2 && key.key[0] == '\0';
+  k.ch = k.ext ? 0 : std::uint8_t(key.key[0]);
+  k.scanCode = k.ext ? std::uint8_t(key.key[1]) : 0;
+  k.altHeld = (key.shift & screen::SHIFT_ALT) != 0 && key.altLetter != 0;
+  k.action = ActionOf(k.ext, k.ch, k.scanCode);
+  const KindOps& ops = OpsOf(o.kind);
+  if (ops.key)
+    if (int r = ops.key(o, k)) return r;
+  if (int r = CommonKey(o, k)) return r;
+  if (int r = HotLetterKey(k, ops, key.altLetter)) return r;
+  if (k.ext) return ops.passesKeys ? 1 : detail::ClassifyExtendedKey(k.scanCode);
+  return 1;
+}
+
 }  // namespace
 
 }  // namespace detail

@@ -140,6 +140,93 @@ void PlaceObjectCursor(const FormObject& o);
 // Whether Tab and the arrows stop on the object.
 bool IsTabStop(const FormObject& o);
 
+// What a key asks of the form: looked up once, then handled by action.
+enum class FormAction {
+  Character,      // anything without an action of its own: typing, hot letters
+  OtherExtended,  // an extended key without one
+  Backspace,
+  Delete,
+  Undo,   // Ctrl-U: the field as it was when the focus came
+  Clear,  // Ctrl-Y
+  Escape,
+  NextObject,      // Tab
+  PreviousObject,  // Shift-Tab
+  Enter,
+  Help,
+  Up,
+  Down,
+  NeighbourLeft,   // Ctrl-Left: the object to the left on the same row
+  NeighbourRight,  // Ctrl-Right
+  Left,
+  Right,
+  Home,
+  End,
+  FirstObject,  // Ctrl-Home
+  LastObject,   // Ctrl-End
+  PageUp,
+  PageDown,
+  Insert,
+  Space,
+};
+
+// A key as the form's key handlers see it.
+struct FormKeyPress {
+  int window = 0;
+  FormAction action = FormAction::Character;
+  bool ext = false;  // an extended key (a zero byte and the scan code)
+  std::uint8_t ch = 0, scanCode = 0;
+  bool altHeld = false;  // Alt with a letter: a hot letter anywhere
+};
+
+// ---- what each kind of object does ----
+// One row per kind of object (form_kinds.cpp): a new kind is one more row and
+// its functions. Each operation may be missing: a kind without a key handler
+// leaves every key to the keys all kinds share; without press or release a
+// click only gives it the focus; without activate Space and its hot letter
+// do nothing more.
+// How an object is drawn: its two attributes, its label and whether it has
+// the focus.
+struct Look {
+  Attr normal, focus;
+  std::string label;
+  bool focused;
+  Attr Pressed() const { return Attr((normal >> 4) & 0x07); }
+};
+struct KindOps {
+  void (*draw)(const FormObject& o, const Look& look);
+  int (*key)(FormObject& o, const FormKeyPress& k);  // 0: the common keys decide
+  int (*press)(FormObject& o, int dRow, int dCol);
+  int (*release)(FormObject& o, int dRow, int dCol);
+  int (*activate)(FormObject& o);  // Space, Enter on a button, a click, its hot letter
+  bool plainHotLetters;            // a letter typed on it is a hot letter (it takes no text)
+  bool hotLetterFocuses;           // its hot letter gives it the focus instead of activating it
+  bool passesKeys;                 // the keys it leaves are ordinary keys for the application
+};
+const KindOps& OpsOf(int kind);
+
+// The operations of the kinds (dem300: drawing and activating, dem300_keys:
+// keys, fevent: the mouse).
+void DrawFieldLike(const FormObject& o, const Look& look);
+void DrawButton(const FormObject& o, const Look& look);
+void DrawFramedButton(const FormObject& o, const Look& look);
+void DrawMark(const FormObject& o, const Look& look);
+void DrawScrollBar(const FormObject& o, const Look& look);
+void DrawListBox(const FormObject& o, const Look& look);
+int FieldKeys(FormObject& o, const FormKeyPress& k);
+int KeyThroughKeys(FormObject& o, const FormKeyPress& k);
+int ButtonKeys(FormObject& o, const FormKeyPress& k);
+int RadioKeys(FormObject& o, const FormKeyPress& k);
+int ListKeys(FormObject& o, const FormKeyPress& k);
+int PressButton(FormObject& o, int dRow, int dCol);
+int PressListBox(FormObject& o, int dRow, int dCol);
+int PressField(FormObject& o, int dRow, int dCol);
+int ReleaseActivates(FormObject& o, int dRow, int dCol);
+int ReleaseScrollBar(FormObject& o, int dRow, int dCol);
+int ReleaseListBox(FormObject& o, int dRow, int dCol);
+int PushButton(FormObject& o);
+int ToggleCheckBox(FormObject& o);
+int ChooseRadio(FormObject& o);
+
 // Screen rectangle of an object (for its mouse zone).
 struct Rect {
   int top, left, bottom, right;

@@ -30,21 +30,22 @@ keys L Tab Tab
 t send-keys -t "$SESSION" -l "Lake Fork"
 keys Tab Tab D Tab Space Tab
 t send-keys -t "$SESSION" -l "June"
-has "Location" || fail "the letter L did not choose Location"
-has "month is" || fail "Space on the test did not choose month is"
+wait_for "June" 5 || fail "June was not typed"
+wait_for "1. Location" 5 || fail "the letter L did not choose Location"
+wait_for "month is" 5 || fail "Space on the test did not choose month is"
 keys Enter
 # Trips 6, 66, 126 and 186 (from 1): Lake Fork, in June.
 wait_for "[ LAKE.DBF: 4 of 240 trips ]" 5 || fail "the list does not show 4 of 240 trips"
-has "06-06-2020 Lake Fork" || fail "the first trip found is not listed"
+wait_for "06-06-2020 Lake Fork" 5 || fail "the first trip found is not listed"
 has "    186 06-18-2020 Lake Fork" || fail "the last trip found is not listed"
 
 keys Enter
 wait_for "Quick File View" 5 || fail "Enter did not open the quick view"
-has "Found 1 of 4" || fail "the quick view does not say which trip found it shows"
-has "Rec :    6 of  240" || fail "the quick view does not show trip 6"
+wait_for "Found 1 of 4" 5 || fail "the quick view does not say which trip found it shows"
+wait_for "Rec :    6 of  240" 5 || fail "the quick view does not show trip 6"
 keys PageDown
 wait_for "Found 2 of 4" 5 || fail "PgDn did not move to the next trip found"
-has "Rec :   66 of  240" || fail "PgDn did not show trip 66"
+wait_for "Rec :   66 of  240" 5 || fail "PgDn did not show trip 66"
 keys Escape
 wait_gone "Quick File View" 5 || fail "Esc did not leave the quick view"
 wait_for "4 of 240 trips" 5 || fail "Esc did not come back to the list"

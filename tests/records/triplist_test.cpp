@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/tempdir.h"
 #include "astro/chart.h"
+#include "records/csvcommands.h"
 #include "records/fieldchooser.h"
 #include "records/findtrips.h"
 #include "support/screen_test.h"
@@ -381,6 +384,23 @@ TEST_F(TripListTest, PrintsTheTripsFoundThroughThePrintLayer) {
   virt::Text("p");
   RunUntilIdle();
   EXPECT_EQ(printed, (std::vector<std::uint32_t>{0, 4, 6, 10}));
+}
+
+TEST_F(TripListTest, ExportsTheTripsFoundToCsv) {
+  Log(12);
+  TypeLakeForkInJune();
+  virt::Key(virt::ENTER);
+  virt::Text("e");
+  virt::Text("FOUND");
+  virt::Key(virt::ENTER);  // the name in the picker
+  RunUntilIdle();
+  EXPECT_NE(Dump().find("4 trips written to \"FOUND.CSV\""), std::string::npos) << Dump();
+  std::string csv;
+  long trips = 0;
+  const std::vector<std::uint32_t> places = {0, 4, 6, 10};
+  ASSERT_TRUE(records::TripLogCsv(state.CurrentFile, csv, trips, &places));
+  std::ifstream in(dir.path() / "FOUND.CSV", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), csv);
 }
 
 TEST_F(TripListTest, SummaryOfTheTripsFound) {
