@@ -91,7 +91,8 @@ void MarkFishedDays(const Screen& s) {
     const int row = 4 + at / 35, col = 2 + at % 35;
     tui::DefineMouseZone(FIRST_DAY_ZONE + d - 1, MONTH_ROW + row, MONTH_COL + col - 1, 1, 5);
     if (!FishedDay(s, d)) continue;
-    const tui::Attr attr = tui::Attr(FISHED_ATTR + (d == s.day ? 128 : 0));
+    // The chosen day keeps its own colour, with the mark.
+    const tui::Attr attr = d == s.day ? tui::CalendarDayAttr(MONTH_ATTR) : FISHED_ATTR;
     const std::string digits = d < 10 ? " " + std::to_string(d) : std::to_string(d);
     tui::PrintAt(row, col, attr, digits + FISHED_MARK);
   }

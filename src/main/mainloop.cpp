@@ -22,6 +22,7 @@ constexpr tui::Attr LABEL = 0x13;       // cyan on blue
 constexpr tui::Attr VALUE = 0x1E;       // yellow on blue
 constexpr tui::Attr TITLE = 0x1F;       // bright white on blue
 constexpr int STATUS_COL = 3;
+constexpr int STATUS_VALUE_COL = 18;  // after "Current File : "
 // The opening screens: the title, and the greeting over it.
 constexpr int TITLE_SCREEN_TOPIC = 46;
 constexpr int GREETING_TOPIC = 43;
@@ -139,9 +140,12 @@ void BuildMainScreen(AppState&) {
 }
 
 void DrawStatusLines(const AppState& state) {
-  int end = PrintStatus(23, "Current File : ",
-                        state.CurrentFile.empty() ? std::string("None Loaded")
-                                                  : tui::FileNameText(state.CurrentFile));
+  // A path longer than the row keeps its start and its file name.
+  int end = PrintStatus(
+      23, "Current File : ",
+      state.CurrentFile.empty()
+          ? std::string("None Loaded")
+          : tui::FitName(tui::FileNameText(state.CurrentFile), 80 - STATUS_VALUE_COL + 1));
   if (end <= 80) tui::FillScreen(23, end, 1, 80 - end + 1, VALUE, ' ');
   PrintStatus(22, "    Location : ", LocationStatusText(state.CurrentLocation));
   tui::HideCursor();

@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/triprecord.h"
 #include "records/comments.h"
+#include "records/recordtitle.h"
 #include "records/validate.h"
 #include "tui/tui.h"
 
@@ -37,15 +38,10 @@ void DrawCommentsLegend() {
 }
 
 // The number the next trip will take, right-aligned after "Rec :" on the
-// bottom border. Five places hold every number below 100,000; a larger one
-// gets the room it needs, so it never runs over the frame.
+// bottom border.
 void ShowRecordNumber(const std::string& shortName, long number) {
-  std::string text = std::to_string(number);
-  if (text.size() < 5)
-    text.insert(0, 5 - text.size(), ' ');
-  else if (text.size() > 5)
-    text.insert(0, 1, ' ');
-  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :" + text);
+  const RecordTitle title = ShowRecordTitle(shortName, number, false, TITLE_ATTR);
+  ShowRecordSlot(title, title.numberCol, number);
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }

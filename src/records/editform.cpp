@@ -16,6 +16,7 @@
 #include "records/comments.h"
 #include "records/dataentry.h"
 #include "records/password.h"
+#include "records/recordtitle.h"
 #include "records/validate.h"
 #include "tui/tui.h"
 
@@ -51,13 +52,6 @@ void DrawCommentsLegend() {
   tui::PrintAt(23, 56, KEY_ATTR, "F1");
 }
 
-// A number right-aligned in the 5-character slot at `col` of the bottom border.
-void ShowNumber(int col, long number) {
-  std::string text = std::to_string(number);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
-}
-
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 using app::Complain;
@@ -80,6 +74,7 @@ struct EditSession {
   int form = 0;
   long count = 0;
   long current = 1;
+  RecordTitle title{};  // where the numbers go on the bottom border
 };
 
 enum class Step { Stay, Show, Close };
@@ -103,7 +98,6 @@ bool Open(EditSession& s) {
     return false;
   }
   app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Data Edit/Modify Form");
-  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, s.shortName + "     Rec :      of     ");
   tui::SetFormMask(19, "999-999-9999");
   tui::SetFormMask(20, "99/99/99");
   if (tui::LoadForm(s.state.ResourceFile, TRIP_FORM_RESOURCE, s.form) != 0) {
@@ -116,13 +110,15 @@ bool Open(EditSession& s) {
     return false;
   }
   s.count = s.file.Count();
-  ShowNumber(int(s.shortName.size()) + 23, s.count);
+  // Slots as wide as the count when the form opened: deleting only shortens it.
+  s.title = ShowRecordTitle(s.shortName, s.count, true, TITLE_ATTR);
+  ShowRecordSlot(s.title, s.title.countCol, s.count);
   s.current = 1;
   return true;
 }
 
 bool ShowRecord(EditSession& s) {
-  ShowNumber(int(s.shortName.size()) + 15, s.current);
+  ShowRecordSlot(s.title, s.title.numberCol, s.current);
   DrawLegend();
   if (!s.file.Read(s.current, s.rec)) {
     // Nothing else changes the log while the lock is held; a read can still
@@ -229,7 +225,7 @@ Step Delete(EditSession& s) {
     Complain("The record is deleted. Data File " + Quoted(s.shortName) + " has no trips left.");
     return Step::Close;
   }
-  ShowNumber(int(s.shortName.size()) + 23, s.count);
+  ShowRecordSlot(s.title, s.title.countCol, s.count);
   s.current = 1;
   return Step::Show;
 }

@@ -12,6 +12,7 @@
 #include "app/triprecord.h"
 #include "records/comments.h"
 #include "records/dataentry.h"
+#include "records/recordtitle.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -37,18 +38,11 @@ void DrawLegend() {
   tui::PrintAt(23, 54, KEY_ATTR, "F10");
 }
 
-// A number right-aligned in the 5-character slot at `col` of the bottom border.
-void ShowNumber(int col, long number) {
-  std::string text = std::to_string(number);
-  if (text.size() < 5) text.insert(0, 5 - text.size(), ' ');
-  tui::PrintScreen(FORM_ROWS, col, TITLE_ATTR, text);
-}
-
 using app::Complain;
 
 // Opens the trip form for the view; 0 when it cannot be shown (its message
 // has been given).
-int OpenViewForm(const app::AppState& state, const std::string& shortName, app::TripRecord& rec) {
+int OpenViewForm(const app::AppState& state, app::TripRecord& rec) {
   int form = tui::ShowHelp(TRIP_FORM_SCREEN, state.HelpContext);
   if (form == 0 || tui::ToolkitError() != 0) {
     Complain("The trip form cannot be shown: \"" + state.HelpContext.FileName +
@@ -56,7 +50,6 @@ int OpenViewForm(const app::AppState& state, const std::string& shortName, app::
     return 0;
   }
   app::WindowTitle(FORM_ROWS, 80, 2, 0, TITLE_ATTR, "Quick File View");
-  app::WindowTitle(FORM_ROWS, 80, 3, 3, TITLE_ATTR, shortName + "     Rec :      of     ");
   DrawLegend();
 
   tui::SetFormMask(19, "999-999-9999");
@@ -70,11 +63,18 @@ int OpenViewForm(const app::AppState& state, const std::string& shortName, app::
   return form;
 }
 
-// The place among the trips found, on the bottom border's right.
+// The place among the trips found, on the bottom border, ending before the
+// clock: its text is as wide as the widest it can be, so it never changes
+// place.
+std::size_t FoundTextWidth(long count) {
+  return std::max<std::size_t>(
+      22, ("Found " + std::to_string(count) + " of ").size() + std::to_string(count).size());
+}
+int FoundPlaceCol(long count) { return FORM_CLOCK_COL - 1 - 4 - int(FoundTextWidth(count)); }
 void ShowFoundPlace(long n, long count) {
   std::string text = "Found " + std::to_string(n) + " of " + std::to_string(count);
-  text.resize(std::max<std::size_t>(text.size(), 22), ' ');
-  tui::PrintScreen(FORM_ROWS, 80 - 2 - 4 - int(text.size()), TITLE_ATTR, "[ " + text + " ]");
+  text.resize(FoundTextWidth(count), ' ');
+  tui::PrintScreen(FORM_ROWS, FoundPlaceCol(count), TITLE_ATTR, "[ " + text + " ]");
 }
 
 // The view's keys: the next place (1..count) after `key`; 0 to leave.
@@ -123,7 +123,7 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
   const std::string& shortName = check.shortName;
   const std::string quoted = "\"" + shortName + "\"";
   app::TripRecord rec;
-  int form = OpenViewForm(state, shortName, rec);
+  int form = OpenViewForm(state, rec);
   if (form == 0) return;
   tui::WindowGuard formWindow(form);
 
@@ -134,13 +134,15 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
   }
   const long inLog = file.Count();
   const long count = places ? long(places->size()) : inLog;
-  const int numberCol = int(shortName.size()) + 15;
-  ShowNumber(numberCol + 8, inLog);
+  // The record number names the trip in the log; its slot holds the log's last.
+  const RecordTitle title = ShowRecordTitle(shortName, inLog, true, TITLE_ATTR,
+                                            places ? FoundPlaceCol(count) - 2 : FORM_CLOCK_COL - 2);
+  ShowRecordSlot(title, title.countCol, inLog);
 
   long n = long(std::min<std::size_t>(start, std::size_t(std::max(count, 1L) - 1))) + 1;
   while (n > 0) {
     const long number = places ? long((*places)[std::size_t(n - 1)]) + 1 : n;
-    ShowNumber(numberCol, number);
+    ShowRecordSlot(title, title.numberCol, number);
     if (places) ShowFoundPlace(n, count);
     if (!file.Read(number, rec)) {
       // The log was cut short by something else while the view was open.

@@ -124,13 +124,6 @@ void AppendText(std::string& out, const std::uint8_t* p, std::size_t width) {
   out.append(buf, n);
 }
 
-// What makes a cell need quotes: a comma, a quote or a line break in it.
-bool NeedsQuotes(std::string_view cell) {
-  for (char c : cell)
-    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
-  return !cell.empty() && (cell.front() == ' ' || cell.back() == ' ');
-}
-
 bool StartsLikeAFormula(std::string_view cell) {
   std::size_t i = 0;
   while (i < cell.size() && cell[i] == '\'') ++i;
@@ -144,23 +137,34 @@ bool StartsLikeAFormula(std::string_view cell) {
 // with a leading ' where a spreadsheet would take the text for a formula.
 void FinishCell(std::string& row, std::size_t start) {
   std::string_view cell(row.data() + start, row.size() - start);
-  bool defuse = StartsLikeAFormula(cell);
-  bool quote = NeedsQuotes(cell);
+  std::size_t quotes = 0;
+  bool special = false;
+  for (char c : cell) {
+    quotes += c == '"';
+    special |= c == ',' || c == '\r' || c == '\n';
+  }
+  const bool defuse = StartsLikeAFormula(cell);
+  const bool quote =
+      special || quotes > 0 || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
   if (!defuse && !quote) return;
+  if (quotes == 0) {  // the text moves up as a whole
+    row.insert(start, quote ? (defuse ? "\"'" : "\"") : "'");
+    if (quote) row += '"';
+    return;
+  }
   // Widened in place, from the end: each quote doubled, the quotes around
   // and the ' in front added.
-  std::size_t quotes = std::size_t(std::count(cell.begin(), cell.end(), '"'));
-  std::size_t from = row.size(), lead = (quote ? 1 : 0) + (defuse ? 1 : 0);
-  row.resize(from + quotes + lead + (quote ? 1 : 0));
+  std::size_t from = row.size(), lead = 1 + (defuse ? 1 : 0);
+  row.resize(from + quotes + lead + 1);
   std::size_t to = row.size();
-  if (quote) row[--to] = '"';
+  row[--to] = '"';
   while (from > start) {
     char c = row[--from];
     row[--to] = c;
     if (c == '"') row[--to] = '"';
   }
   if (defuse) row[--to] = '\'';
-  if (quote) row[--to] = '"';
+  row[--to] = '"';
 }
 
 // The comments as the comments box shows their lines, in place at the end of

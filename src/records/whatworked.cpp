@@ -61,7 +61,7 @@ struct Group {
   std::uint64_t hash = 0;
   std::uint8_t length = 0;
   bool used = false;
-  char key[KEY_MOST];
+  char key[KEY_MOST] = {};
   std::string display;
   std::int64_t trips = 0, fish = 0;
 };
@@ -71,6 +71,14 @@ struct Groups {
 };
 
 void Grow(Groups& groups);
+
+// Keys are kept with zero bytes after them: three words compare them.
+bool SameKey(const char* a, const char* b) {
+  std::uint64_t x[3], y[3];
+  std::memcpy(x, a, KEY_MOST);
+  std::memcpy(y, b, KEY_MOST);
+  return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+}
 
 Group& Find(Groups& groups, const char* key, std::size_t length, std::uint64_t hash) {
   std::size_t mask = groups.slots.size() - 1;
@@ -84,11 +92,11 @@ Group& Find(Groups& groups, const char* key, std::size_t length, std::uint64_t h
       g.used = true;
       g.hash = hash;
       g.length = std::uint8_t(length);
-      std::memcpy(g.key, key, length);
+      std::memcpy(g.key, key, KEY_MOST);
       ++groups.count;
       return g;
     }
-    if (g.hash == hash && g.length == length && std::memcmp(g.key, key, length) == 0) return g;
+    if (g.hash == hash && g.length == length && SameKey(g.key, key)) return g;
   }
 }
 
@@ -106,14 +114,30 @@ void Grow(Groups& groups) {
 }
 
 // The group of a value: its blanks around taken off, its letters folded.
+// LowerCp437 of every byte, worked out once.
+const std::array<unsigned char, 256>& LowerTable() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[std::size_t(c)] = LowerCp437(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return table;
+}
+
 Group& GroupOf(Groups& groups, std::string_view value) {
   std::string_view trimmed = tui::TrimView(value, tui::Blanks::FieldFill);
-  char key[KEY_MOST];
-  std::size_t length = std::min(trimmed.size(), KEY_MOST);
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the folded bytes
-  for (std::size_t i = 0; i < length; ++i) {
-    key[i] = char(LowerCp437(static_cast<unsigned char>(trimmed[i])));
-    hash = (hash ^ std::uint8_t(key[i])) * 1099511628211ull;
+  char key[KEY_MOST] = {};
+  const std::size_t length = std::min(trimmed.size(), KEY_MOST);
+  const auto& lower = LowerTable();
+  for (std::size_t i = 0; i < length; ++i)
+    key[i] = char(lower[static_cast<unsigned char>(trimmed[i])]);
+  // The key's three words mixed (the zero bytes after it count as nothing).
+  std::uint64_t hash = length;
+  for (std::size_t w = 0; w < KEY_MOST; w += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key + w, 8);
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 29;
   }
   Group& g = Find(groups, key, length, hash);
   if (g.trips == 0 && g.display.empty()) g.display = length == 0 ? NO_VALUE : std::string(trimmed);

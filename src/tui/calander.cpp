@@ -22,14 +22,15 @@ int ClampMonth(int month) { return std::clamp(month, 1, 12); }
 // falls on `weekday`.
 int DayOffset(int weekday, int day) { return 5 * weekday + 5 * day - 4; }
 
-// The chosen day blinks, and has a colour of its own too (yellow, or bright
-// white on a yellow calendar), for terminals where blink is off or ignored.
-Attr DayAttr(Attr attr) {
-  const int fg = (attr & 0x0F) == 0x0E ? 0x0F : 0x0E;
-  return Attr((attr & 0x70) | fg | 0x80);
-}
-
 }  // namespace
+
+// The chosen day blinks, and has a colour of its own too, for terminals where
+// blink is off or ignored: bright white on red (on blue where the calendar
+// itself is red). Yellow is the fished days' colour.
+Attr CalendarDayAttr(Attr attr) {
+  const int bg = (attr & 0x70) == 0x40 ? 0x10 : 0x40;
+  return Attr(bg | 0x0F | 0x80);
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -90,7 +91,7 @@ void PopupCalendar(int row, int col, int month, int day, int year, Attr attr, in
 
   if (day >= 1 && day <= DaysInMonth(month, year)) {
     const int at = DayOffset(FirstWeekday(month, year), day);
-    PrintAt(4 + at / 35, 2 + at % 35, DayAttr(attr), grid.substr(at, 2));
+    PrintAt(4 + at / 35, 2 + at % 35, CalendarDayAttr(attr), grid.substr(at, 2));
   }
 }
 

@@ -1,4 +1,5 @@
 // Path names: splitting into parts and the absolute form.
+#include <algorithm>
 #include <filesystem>
 
 #include "tui.h"
@@ -37,6 +38,27 @@ std::string FullPathName(std::string_view path) {
   std::string out = p.lexically_normal().string();
   if (out.size() > 1 && out.back() == '/') out.pop_back();
   return out;
+}
+
+std::string FitName(std::string_view name, int width) {
+  if (width <= 0) return "";
+  if (int(name.size()) <= width) return std::string(name);
+  if (width == 1) return std::string(1, SHORTENED_MARK);
+  const int room = width - 1;  // besides the mark
+  const std::size_t slash = name.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  const std::size_t dot = file.rfind('.');
+  const int ext = dot == std::string_view::npos ? 0 : int(file.size() - dot);
+  // At least half the room for the end, the extension when it leaves a start
+  // to see, and of a path the file name when four characters of the start fit.
+  int tail = room / 2;
+  if (ext < room) tail = std::max(tail, ext);
+  constexpr int PATH_START = 4;
+  if (slash != std::string_view::npos && int(file.size()) <= room - PATH_START)
+    tail = std::max(tail, int(file.size()));
+  const int head = room - tail;
+  return std::string(name.substr(0, std::size_t(head))) + SHORTENED_MARK +
+         std::string(name.substr(name.size() - std::size_t(tail)));
 }
 
 }  // namespace tui

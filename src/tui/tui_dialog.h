@@ -77,6 +77,12 @@ bool MatchPattern(std::string_view pattern, std::string_view name);
 // does), and a name typed on the screen as the file system spells it.
 std::string FileNameText(std::string_view name);
 std::string FileNameFromText(std::string_view typed);
+// A file name or path shown in a fixed room of `width` characters: as it is
+// when it fits, else its start, the mark "~" and its end, the end keeping the
+// extension (and of a path the whole file name when there is room for it):
+// "BASS_TOURNAMENT_NG24.DBF" in 18 gives "BASS_TOUR~NG24.DBF".
+constexpr char SHORTENED_MARK = '~';
+std::string FitName(std::string_view name, int width);
 
 // The absolute form of a path, with "." and ".." resolved (by name: links are
 // not followed). "" stays "".

@@ -80,6 +80,9 @@ std::string CalendarGrid(int month, int year);
 // loses its blink bit.
 void PopupCalendar(int row, int col, int month, int day, int year, Attr attr, int borderStyle,
                    int shadowPos, int openEffect);
+// The chosen day's attribute in a calendar of attribute `attr`: blinking, in
+// a colour of its own (bright white on red).
+Attr CalendarDayAttr(Attr attr);
 
 // ---- code page 437 and Unicode (cp437) ----
 

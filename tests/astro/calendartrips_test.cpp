@@ -67,7 +67,9 @@ class CalendarTripsTest : public testing_support::ScreenTest {
         if (virt::CharAt(row, col) == 0xFE) {
           std::string number = virt::RowText(row, col - 2, 2);
           days.push_back(std::stoi(number));
-          EXPECT_EQ(virt::AttrAt(row, col - 1) & 0x7F, 0x1E) << "yellow: " << number;
+          const int attr = virt::AttrAt(row, col - 1);
+          EXPECT_TRUE(attr == 0x1E || attr == tui::CalendarDayAttr(0x1F))
+              << "yellow, or the chosen day's own colour: " << number;
         }
     return days;
   }

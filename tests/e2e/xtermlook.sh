@@ -84,6 +84,9 @@ print("%.2f" % ((b + 0.05) / (a + 0.05)))'
 
 # The program in xterm (the default bitmap font, 80 x 25), the keys sent
 # through the X server, then a picture of the window.
+# Under load the program may take longer to start: `pause` seconds between
+# steps, doubled on a retry.
+pause=0.3
 shoot() {  # picture, environment words, keys for xdotool...
   local shot=$1 env=$2
   shift 2
@@ -96,40 +99,48 @@ shoot() {  # picture, environment words, keys for xdotool...
     sleep 0.1
   done
   [ -n "$wid" ] || fail "xterm did not open a window"
-  sleep 1
+  sleep "$(python3 -c "print($pause * 4)")"
   # Real key events go to the focused window (xterm ignores sent events).
   xdotool windowfocus "$wid" 2>/dev/null
   xdotool key Return
-  sleep 0.5
+  sleep "$pause"
   local k
   for k in "$@"; do
     xdotool key "$k"
-    sleep 0.3
+    sleep "$pause"
   done
-  sleep 0.5
+  sleep "$pause"
   import -window "$wid" "$shot" || fail "no picture of the window"
   kill "$term" 2>/dev/null
   wait "$term" 2>/dev/null
 }
 
-read -r ok_row ok_col < <(locate "< OK >" M-f l Enter)
-read -r cal_row cal_col < <(locate "Use HOME to :" M-c Enter)
+# One after the other: each has the tmux session to itself.
+locate "< OK >" M-f l Enter >"$dir/ok.at"
+locate "Use HOME to :" M-c Enter >"$dir/hint.at"
+read -r ok_row ok_col <"$dir/ok.at"
+read -r cal_row cal_col <"$dir/hint.at"
 [ -n "${ok_row:-}" ] && [ -n "${cal_row:-}" ] || fail "the texts were not found in tmux"
 
 art=${CREELBOX_ARTIFACTS:-$dir}
-pass=1
-for mode in direct palette; do
-  env="COLORTERM=truecolor"
-  [ "$mode" = palette ] && env="TERM=xterm COLORTERM="
-  shoot "$art/messagebox-$mode.png" "$env" alt+f l Return
-  shoot "$art/calendar-$mode.png" "$env" alt+c Return
-  ok=$(contrast "$art/messagebox-$mode.png" "$ok_row" "$((ok_col + 2))" 2)
-  hint=$(contrast "$art/calendar-$mode.png" "$cal_row" "$cal_col" 13)
-  echo "$mode colours: '< OK >' $ok:1, calendar key hints $hint:1"
-  if [ "$mode" = direct ]; then
-    # The text screen's own figures: bright white on grey 2.32, yellow on cyan 2.68.
-    python3 -c "import sys; sys.exit(0 if $ok >= 2.30 and $hint >= 2.65 else 1)" || pass=0
-  fi
+measure() {  # mode
+  local env="COLORTERM=truecolor"
+  [ "$1" = palette ] && env="TERM=xterm COLORTERM="
+  shoot "$art/messagebox-$1.png" "$env" alt+f l Return
+  shoot "$art/calendar-$1.png" "$env" alt+c Return
+  ok=$(contrast "$art/messagebox-$1.png" "$ok_row" "$((ok_col + 2))" 2)
+  hint=$(contrast "$art/calendar-$1.png" "$cal_row" "$cal_col" 13)
+}
+# The text screen's own figures: bright white on grey 2.32, yellow on cyan 2.68.
+reached() { python3 -c "import sys; sys.exit(0 if $ok >= 2.30 and $hint >= 2.65 else 1)"; }
+for attempt in 1 2 3; do
+  measure direct
+  reached && break
+  echo "attempt $attempt: '< OK >' $ok:1, key hints $hint:1; again, slower"
+  pause=$(python3 -c "print($pause * 2)")
 done
-[ "$pass" = 1 ] || fail "the text screen's own colours do not reach their contrast in xterm"
+echo "direct colours: '< OK >' $ok:1, calendar key hints $hint:1"
+reached || fail "the text screen's own colours do not reach their contrast in xterm"
+measure palette
+echo "palette colours: '< OK >' $ok:1, calendar key hints $hint:1 (for the record)"
 echo "PASS: '< OK >' and the calendar's key hints in xterm reach the text screen's own contrast"

@@ -81,7 +81,12 @@ TEST_F(MainScreenTest, StatusLinesShowTheStateAndEraseLongerOldValues) {
   Show();
   EXPECT_EQ(virt::RowText(22, 3, 63),
             "    Location : ABCDEFGHIJKLMNOPQRST, MN" + std::string(24, ' '));
-  EXPECT_EQ(virt::RowText(23, 18, 63), state.CurrentFile.substr(0, 63)) << "cut at column 80";
+  // Shortened to the row with a mark, keeping its start and its file name.
+  EXPECT_EQ(virt::RowText(23, 18, 63), "/home/angler/log~" + std::string(46, 'X'));
+  state.CurrentFile = "/home/angler/fishing/logs/of/many/seasons/past/2027/BASS_TOUR.DBF";
+  app::DrawStatusLines(state);
+  EXPECT_EQ(virt::RowText(23, 3, 78),
+            "Current File : /home/angler/fishing/logs/of/ma~seasons/past/2027/BASS_TOUR.DBF");
 
   state.CurrentFile = "/tmp/A.DBF";
   state.CurrentLocation.clear();

@@ -505,6 +505,17 @@ TEST_F(DataEntryLogTest, ARecordNumberOverFiveDigitsStaysInsideTheFrame) {
   EXPECT_EQ(virt::CharAt(25, 80), 0xBC) << "the frame's corner is still there";
 }
 
+TEST_F(DataEntryLogTest, ALongNameIsShortenedBeforeTheClock) {
+  state_.CurrentFile =
+      (dir_ / "BASS_TOURNAMENT_LOG_OF_THE_2027_SEASON_ON_LAKE_FORK_N.DBF").string();
+  tui::SetClockDisplay(0, 25, 71, 0x1F, 1);
+  RunUntilIdle();
+  const std::string bottom = "[ BASS_TOURNAMENT_LOG_OF_T~ASON_ON_LAKE_FORK_N.DBF     Rec :    1 ]";
+  EXPECT_EQ(virt::RowText(25, 3, int(bottom.size())), bottom);
+  EXPECT_LE(3 + int(bottom.size()) - 1, 69);
+  EXPECT_EQ(virt::RowText(25, 71, 3), "10:") << "the clock runs on beside it";
+}
+
 TEST_F(DataEntryLogTest, BytesPastTheLastTripAreKeptAndSaidBeforeAnyWrite) {
   std::vector<std::uint8_t> bytes(770 + 3, 'T');
   WriteAll(LogPath(), bytes);

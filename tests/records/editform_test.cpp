@@ -118,6 +118,21 @@ TEST_F(EditForm, ShowsTheFirstRecordWithItsTitlesAndLegend) {
   EXPECT_EQ(virt::AttrAt(24, 33), 0x13) << "its text in cyan on blue";
 }
 
+// The clock keeps running over the form: the record number, the count and a
+// long name stay clear of its columns (the name shortened with a mark).
+TEST_F(EditForm, TheRecordNumberStaysClearOfTheClock) {
+  state.CurrentFile =
+      (tmp.path() / "BASS_TOURNAMENT_LOG_OF_THE_2027_SEASON_ON_LAKE_FORK_N.DBF").string();
+  MakeLog(3);
+  tui::SetClockDisplay(0, 25, 71, 0x1F, 1);
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  const std::string bottom = "[ BASS_TOURNAMENT_LOG_~_ON_LAKE_FORK_N.DBF     Rec :    2 of    3 ]";
+  EXPECT_EQ(virt::RowText(25, 3, int(bottom.size())), bottom);
+  EXPECT_LE(3 + int(bottom.size()) - 1, 69);
+  EXPECT_EQ(virt::RowText(25, 71, 3), "10:") << "the clock runs on beside it";
+}
+
 TEST_F(EditForm, PagingIsCircularAndWritesBack) {
   struct Case {
     const char* name;

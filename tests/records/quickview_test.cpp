@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,42 @@ TEST_F(QuickViewTest, PagingKeysWrapAround) {
     EXPECT_EQ(Date(), "05-0" + n + "-2024");
     EXPECT_EQ(virt::RowText(25, 23, 5), "    " + n);
     EXPECT_EQ(virt::RowText(16, 4, 16), "Trip " + n + " comments ");
+  }
+}
+
+// The bottom border: a long name is shortened with a mark, wide numbers get
+// wide slots, and nothing reaches the clock's columns (71-78) or runs into a
+// label.
+TEST_F(QuickViewTest, TheBottomBorderFitsLongNamesAndWideNumbersBeforeTheClock) {
+  struct Case {
+    const char* name;
+    long trips;  // more than 3: a sparse log of blank trips
+    const char* bottom;
+  } cases[] = {
+      {"LAKE.DBF", 3, "[ LAKE.DBF     Rec :    1 of    3 ]"},
+      {"BASS_TOURNAMENT_LOG_OF_THE_2027_SEASON_ON_LAKE_FORK_N.DBF", 3,
+       "[ BASS_TOURNAMENT_LOG_~_ON_LAKE_FORK_N.DBF     Rec :    1 of    3 ]"},
+      {"LAKE.DBF", 1000000, "[ LAKE.DBF     Rec :       1 of 1000000 ]"},
+      {"BASS_TOURNAMENT_LOG_OF_THE_2027_SEASON_ON_LAKE_FORK_N.DBF", 1000000,
+       "[ BASS_TOURNAMENT_L~_LAKE_FORK_N.DBF     Rec :       1 of 1000000 ]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.trips));
+    SetUp();
+    state.CurrentFile = (dir.path() / c.name).string();
+    if (c.trips <= 3) {
+      Log(int(c.trips));
+    } else {
+      std::ofstream(state.CurrentFile).close();
+      std::filesystem::resize_file(state.CurrentFile, std::uintmax_t(c.trips) * 770);
+    }
+    RunUntilIdle();
+    const std::string bottom = c.bottom;
+    EXPECT_EQ(virt::RowText(25, 3, int(bottom.size())), bottom);
+    EXPECT_LE(3 + int(bottom.size()) - 1, 69) << "the title reaches the clock";
+    // Past the title only the frame (or the clock, when it ticks over it).
+    EXPECT_EQ(virt::RowText(25, 3 + int(bottom.size()), 8), "════════");
+    EXPECT_EQ(virt::CharAt(25, 80), 0xBC) << "the frame's corner";
   }
 }
 

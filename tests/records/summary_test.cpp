@@ -206,6 +206,52 @@ TEST_F(FileSummaryTest, TotalsPastSixteenBitsAreWholeAndKeepTheLayout) {
     EXPECT_NE(virt::ScreenDump().find(label), std::string::npos) << label << virt::ScreenDump();
 }
 
+// The widest totals a log can hold (a million trips of the largest 16-bit
+// values, either sign) never meet a label: every label and every value
+// stands whole on the screen.
+TEST_F(FileSummaryTest, TheWidestTotalsNeverMeetALabel) {
+  constexpr std::int64_t TRIPS = 1000000, MOST = 32767, LEAST = -32768;
+  records::SummaryTotals t;
+  t.TripCount = TRIPS;
+  t.TotalFish = MOST * TRIPS;
+  t.AvgFishPerTrip = float(MOST);
+  t.AvgFishWeightLbs = (MOST * 16 + MOST) * TRIPS / 16;  // one fish in all
+  t.AvgFishWeightOz = 15.99f;
+  t.MaxWeightLbs = MOST;
+  t.MaxWeightOz = MOST;
+  t.MaxSize = 3.4e38f;
+  t.AvgLargestLbs = MOST + MOST / 16;
+  t.AvgLargestOz = 15.5f;
+  t.AvgSize = 3.4e38f;
+  t.TotalCatchLbs = (MOST * 16 + MOST) * TRIPS / 16;
+  t.TotalCatchOz = 15;
+  t.TotalPlacePoints = MOST * TRIPS;
+  t.TotalBonusLbs = t.TotalCatchLbs;
+  t.TotalBonusOz = 15;
+  t.TotalBonusPoints = MOST * TRIPS;
+  t.TotalPenaltyLbs = (LEAST * 16 + LEAST) * TRIPS / 16;
+  t.TotalPenaltyOz = -15;
+  t.TotalPenaltyPoints = LEAST * TRIPS;
+  t.NetWeightLbs = 2 * t.TotalCatchLbs - t.TotalPenaltyLbs;
+  t.NetWeightOz = 13;
+  t.NetPoints = 2 * MOST * TRIPS - LEAST * TRIPS;
+  const std::string longName = "BASS_TOURNAMENT_LOG_OF_2027.DBF";
+  EXPECT_THROW(records::ShowSummaryWindow(t, longName), tui::screen::ScriptExhausted);
+  const std::string screen = virt::ScreenDump();
+  for (const char* text :
+       {"Number of Trips :  1000000", "Total Fish Caught :  32767000000",
+        "Average Fish Caught :  32767", "Largest Fish     Weight :  32767 lbs 32767 oz",
+        "Size :  3.4E+38 inches", "Total Weight  Caught :  34814937500 lbs 15 oz",
+        "Total Place   Points :  32767000000", "Total Penalty Weight : -34816000000 lbs-15 oz",
+        "Total Penalty Points : -32768000000", "Total Net     Weight :  104445875000 lbs 13 oz",
+        "Total Net     Points :  98302000000"})
+    EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+  // The long name is shortened before "Esc = Exit", with a blank between.
+  EXPECT_NE(screen.find("File Summary Status Sheet for BASS_TOURNA~OF_2027.DBF Esc = Exit"),
+            std::string::npos)
+      << screen;
+}
+
 TEST(SummaryNumbers, TwoDecimalsCutsAfterThePoint) {
   struct {
     float value;

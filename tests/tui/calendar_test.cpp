@@ -178,10 +178,10 @@ TEST_F(CalendarWindow, SeptemberNineteenNinetyOne) {
   // The title's ends are code 255, a blank glyph.
   EXPECT_EQ(tui::virt::CharAt(4, 22 + 11), 0xFF);
   EXPECT_EQ(tui::virt::CharAt(4, 22 + 26), 0xFF);
-  // Day 17 blinks, yellow on the window's blue (so it is marked where blink
-  // is off); its neighbours do not.
-  EXPECT_EQ(tui::virt::AttrAt(10, 35), 0x1E + 128);
-  EXPECT_EQ(tui::virt::AttrAt(10, 36), 0x1E + 128);
+  // Day 17 blinks, bright white on red (so it is marked where blink is off);
+  // its neighbours do not.
+  EXPECT_EQ(tui::virt::AttrAt(10, 35), 0xCF);
+  EXPECT_EQ(tui::virt::AttrAt(10, 36), 0xCF);
   EXPECT_EQ(tui::virt::AttrAt(10, 37), 31);
   EXPECT_EQ(tui::virt::AttrAt(10, 31), 31);
 }
@@ -201,8 +201,8 @@ TEST_F(CalendarWindow, AMonthBefore1899IsTitledWithItsOwnYear) {
   // 1 January 1583 was a Saturday; the 15th blinks.
   EXPECT_EQ(tui::virt::RowText(5, 2, 36), std::string(33, ' ') + "1  ");
   EXPECT_EQ(tui::virt::RowText(7, 2, 36), "   9   10   11   12   13   14   15  ");
-  EXPECT_EQ(tui::virt::AttrAt(7, 34), 0x1E + 128);
-  EXPECT_EQ(tui::virt::AttrAt(7, 35), 0x1E + 128);
+  EXPECT_EQ(tui::virt::AttrAt(7, 34), 0xCF);
+  EXPECT_EQ(tui::virt::AttrAt(7, 35), 0xCF);
   EXPECT_EQ(tui::virt::AttrAt(7, 30), 0x1F);
 }
 
@@ -211,7 +211,7 @@ TEST_F(CalendarWindow, FebruaryOfCenturies) {
   tui::PopupCalendar(1, 1, 2, 29, 2000, 0x1F, 1, 0, 0);
   EXPECT_EQ(tui::virt::RowText(5, 2, 36), "             1    2    3    4    5  ");
   EXPECT_EQ(tui::virt::RowText(9, 2, 36), "  27   28   29                      ");
-  EXPECT_EQ(tui::virt::AttrAt(9, 14), 0x1E + 128);
+  EXPECT_EQ(tui::virt::AttrAt(9, 14), 0xCF);
   tui::CloseTopWindow();
   // 1900 is not a leap year: day 29 does not exist and nothing blinks.
   tui::PopupCalendar(1, 1, 2, 29, 1900, 0x1F, 1, 0, 0);

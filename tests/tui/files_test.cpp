@@ -55,6 +55,36 @@ struct MatchCase {
   bool match;
 };
 
+// A name too long for its room keeps its start and its end with the
+// extension, with the mark between, and never takes more than the room.
+TEST(FitName, Table) {
+  struct Case {
+    const char* name;
+    int width;
+    const char* shown;
+  } cases[] = {
+      {"BASS2027.DBF", 12, "BASS2027.DBF"},
+      {"BASS2027.DBF", 40, "BASS2027.DBF"},
+      {"BASS_TOURNAMENT_NG24.DBF", 18, "BASS_TOUR~NG24.DBF"},
+      {"BASS_TOURNAMENT_NG24.DBF", 10, "BASS_~.DBF"},
+      {"BASS_TOURNAMENT_NG24.DBF", 5, "BA~BF"},
+      {"ABCDEFGHIJKLMNOP", 9, "ABCD~MNOP"},
+      {"A.VERYLONGEXTENSIONTEXT", 8, "A.VE~EXT"},
+      {"/home/angler/logs/2027/BASS2027.DBF", 20, "/home/a~BASS2027.DBF"},
+      {"/home/angler/logs/2027/BASS2027.DBF", 24, "/home/angle~BASS2027.DBF"},
+      {"/home/angler/logs/2027/BASS2027.DBF", 12, "/home/~7.DBF"},
+      {"ABC", 1, "~"},
+      {"ABC", 2, "A~"},
+      {"ABC", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(c.width));
+    const std::string shown = tui::FitName(c.name, c.width);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_LE(int(shown.size()), std::max(c.width, 0));
+  }
+}
+
 TEST(MatchPattern, Table) {
   const MatchCase cases[] = {
       {"*.DBF", "TRIPS.DBF", true},
