@@ -74,8 +74,9 @@ using app::Complain;
 // "Replace it?" starts on No: Enter alone keeps the file.
 bool MayReplace(const std::string& path) {
   const std::string question = "File " + Quoted(ShortName(path)) + " exists. Replace it?";
-  return tui::MessageBox(0, 0, QUESTION_ATTR, QUESTION_FOCUS_ATTR, question, "No", "N", "Yes",
-                         "Y") == 2;
+  constexpr int NO = 2;
+  return tui::MessageBoxWithDefault(NO, 0, 0, QUESTION_ATTR, QUESTION_FOCUS_ATTR, question, "Yes",
+                                    "Y", "No", "N") == 1;
 }
 
 // The picker until the user names a file that may be written, or leaves it.

@@ -6,6 +6,8 @@
 
 #include "app/dialogs.h"
 #include "app/readfile.h"
+#include "astro/ownspot.h"
+#include "astro/placezone.h"
 #include "tui/tui.h"
 
 namespace astro {
@@ -22,10 +24,10 @@ constexpr int BAR_HALF_CELLS = 62;
 constexpr int LIST_ROWS = 22, LIST_COLS = 70;
 constexpr int LIST_NO = 1;
 // The form record: the selected line, then the buttons' word (Ok -1,
-// Cancel -2, Help -3 when pressed).
-constexpr int OBJ_LIST = 1, OBJ_OK = 2, OBJ_CANCEL = 3, OBJ_HELP = 4;
+// Cancel -2, Help -3, Own spot -4 when pressed).
+constexpr int OBJ_LIST = 1, OBJ_OK = 2, OBJ_CANCEL = 3, OBJ_HELP = 4, OBJ_OWN = 5;
 constexpr int BUTTON_GROUP = 1;
-constexpr int CHOSE_OK = -1, CHOSE_CANCEL = -2, CHOSE_HELP = -3, WAITING = 2;
+constexpr int CHOSE_OK = -1, CHOSE_CANCEL = -2, CHOSE_HELP = -3, CHOSE_OWN = -4, WAITING = 2;
 constexpr const char* HEADING = " City             State        Latitude       Longitude";
 
 // A location as it is kept: its 56 characters at most, blanks and zero bytes off the end.
@@ -115,17 +117,15 @@ void SetCurrentLocation(app::AppState& state, const std::string& location) {
     state.RecentLocations[i] = i < recent.size() ? recent[i] : std::string();
 }
 
-void ChooseLocation(app::AppState& state) {
-  std::vector<std::string> places;
-  if (!LoadLocationList(state.LocationFile, places)) return;
-  tui::SetFormList(LIST_NO, places);
+namespace {
 
+// The list window and its form: the list box, Ok, Cancel, Help and Own spot.
+int OpenLocationWindow(std::array<std::uint8_t, 4>& record) {
   const int window = tui::NewWindowHandle();
   tui::DefineWindow(window, LIST_ROWS, LIST_COLS, TEXT_ATTR, 2, 1, 0, tui::WF_CLOSE);
   tui::DisplayWindow(window, 0, 0, LIST_ROWS, LIST_COLS);
   tui::PrintAt(1, 6, HEADING_ATTR, HEADING);
   tui::PrintAtDefault(LIST_ROWS - 3, 1, std::string(LIST_COLS - 2, '\xC4'));
-  std::array<std::uint8_t, 4> record{};  // LocationForm
   tui::BindFormBuffer(window, record);
   tui::CreateListBox(OBJ_LIST, 2, 5, 17, 60, TEXT_ATTR, LIST_FOCUS_ATTR, "1", LIST_NO,
                      LOCATION_HELP_TOPIC);
@@ -136,19 +136,40 @@ void ChooseLocation(app::AppState& state) {
                     LOCATION_HELP_TOPIC, BUTTON_GROUP);
   tui::CreateButton(OBJ_HELP, buttonRow, 56, BUTTON_ATTR, BUTTON_FOCUS_ATTR, "Help", 'H',
                     LOCATION_HELP_TOPIC, BUTTON_GROUP);
-  auto selected = [&] { return int(tui::GetInt16LE(record.data())); };
-  auto buttons = [&] { return int(tui::GetInt16LE(record.data() + 2)); };
-  auto setButtons = [&](int v) { tui::PutInt16LE(record.data() + 2, std::int16_t(v)); };
+  tui::CreateButton(OBJ_OWN, buttonRow, 42, BUTTON_ATTR, BUTTON_FOCUS_ATTR, "Own spot", 'W',
+                    LOCATION_HELP_TOPIC, BUTTON_GROUP);
   tui::PutInt16LE(record.data(), 0);
   tui::GoToField(OBJ_OK);
   tui::GoToField(OBJ_LIST);
   tui::RefreshForm();
   tui::SetEnterEndsForm(true);
   tui::ShowWindow(window);
+  return window;
+}
 
+}  // namespace
+
+void ChooseLocation(app::AppState& state) {
+  PlaceZones places;
+  if (!LoadLocationList(state.LocationFile, places.Places)) return;
+  tui::SetFormList(LIST_NO, places.Places);
+  std::array<std::uint8_t, 4> record{};  // LocationForm
+  const int window = OpenLocationWindow(record);
+  auto selected = [&] { return int(tui::GetInt16LE(record.data())); };
+  auto buttons = [&] { return int(tui::GetInt16LE(record.data() + 2)); };
+  auto setButtons = [&](int v) { tui::PutInt16LE(record.data() + 2, std::int16_t(v)); };
+
+  bool ownSpot = false;
   while (buttons() != CHOSE_OK && buttons() != CHOSE_CANCEL) {
     if (buttons() == CHOSE_HELP) {
       app::ShowHelpTopic(LOCATION_HELP_TOPIC);
+      tui::GoToField(OBJ_LIST);
+    }
+    if (buttons() == CHOSE_OWN) {
+      if (places.Zones.empty()) ReadPlaceZones(state.ZoneFile, places);
+      ownSpot = EnterOwnSpot(state, places);
+      tui::SelectWindow(window);
+      if (ownSpot) break;
       tui::GoToField(OBJ_LIST);
     }
     setButtons(WAITING);
@@ -169,10 +190,10 @@ void ChooseLocation(app::AppState& state) {
         break;  // a button pressed has set the word itself
     }
   }
-  if (buttons() == CHOSE_OK) {
+  if (!ownSpot && buttons() == CHOSE_OK) {
     const int line = selected();
-    if (line >= 1 && line <= int(places.size())) {
-      SetCurrentLocation(state, places[std::size_t(line - 1)]);
+    if (line >= 1 && line <= int(places.Places.size())) {
+      SetCurrentLocation(state, places.Places[std::size_t(line - 1)]);
     } else {
       SetCurrentLocation(state, "");
       app::Beep();

@@ -42,10 +42,11 @@ bool LoadLocationList(const std::string& path, std::vector<std::string>& places)
 // to the front of the recent locations, once, unless it was empty.
 void SetCurrentLocation(app::AppState& state, const std::string& location);
 
-// The command: the list of state.LocationFile, Ok, Cancel and Help. Ok or
-// Enter on a place makes it the current location; Ok with no place chosen
-// clears it ("No Location Selected"); Esc and Cancel keep it. A location file
-// that cannot be read keeps it too.
+// The command: the list of state.LocationFile, Ok, Cancel, Help and Own
+// spot. Ok or Enter on a place makes it the current location; Ok with no
+// place chosen clears it ("No Location Selected"); Esc and Cancel keep it. A
+// location file that cannot be read keeps it too. Own spot (astro/ownspot.h)
+// enters a spot that is not listed.
 void ChooseLocation(app::AppState& state);
 
 }  // namespace astro

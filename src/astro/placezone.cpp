@@ -59,16 +59,20 @@ bool LoadPlaceZones(const std::string& locationFile, const std::string& zoneFile
     return false;
   }
   places.Places = ParseLocationList(bytes);
+  ReadPlaceZones(zoneFile, places);
+  return true;
+}
+
+void ReadPlaceZones(const std::string& zoneFile, PlaceZones& places) {
   places.Zones.assign(places.Places.size(), std::string());
   std::string zoneBytes;
-  if (!tui::ReadWhole(zoneFile, MAX_LIST_BYTES, zoneBytes)) return true;
+  if (!tui::ReadWhole(zoneFile, MAX_LIST_BYTES, zoneBytes)) return;
   std::unordered_map<std::string, std::string> zoneOf;
   for (auto& [key, zone] : ParseZoneTable(zoneBytes)) zoneOf.emplace(key, zone);
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
     auto it = zoneOf.find(Key(places.Places[i]));
     if (it != zoneOf.end()) places.Zones[i] = it->second;
   }
-  return true;
 }
 
 double LocationLatitude(const std::string& location) { return NumberAt(location, 32, 6); }

@@ -33,6 +33,10 @@ struct PlaceZones {
 // The zone table's lines, name-and-state key first: [key, zone].
 std::vector<std::pair<std::string, std::string>> ParseZoneTable(std::string_view bytes);
 
+// Gives the places their zones from the zone table (none where it has no
+// line for a place, or cannot be read).
+void ReadPlaceZones(const std::string& zoneFile, PlaceZones& places);
+
 // Reads the location list and its zone table without any window. False with
 // `why` when the location list cannot be read; a missing zone table leaves
 // every zone empty.

@@ -1,0 +1,140 @@
+// A fishing spot of one's own, entered from Choose fishing spot: its checks,
+// its zone from the nearest listed place, and the dialog on the virtual
+// screen.
+#include "astro/ownspot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/tempdir.h"
+#include "astro/location.h"
+#include "support/screen_test.h"
+#include "tui/screen.h"
+#include "tui/screen_virtual.h"
+#include "tui/tui.h"
+
+namespace {
+
+namespace virt = tui::virt;
+
+std::string Built(const char* name) { return std::string(CREELBOX_RESOURCE_DIR) + "/" + name; }
+
+astro::PlaceZones BuiltPlaces() {
+  astro::PlaceZones places;
+  std::string why;
+  EXPECT_TRUE(astro::LoadPlaceZones(Built("DBFV2.OVL"), Built("DBFV2.TZ"), places, why)) << why;
+  return places;
+}
+
+TEST(OwnSpot, InputIsCheckedWithAClearMessage) {
+  const astro::PlaceZones places = BuiltPlaces();
+  struct Case {
+    astro::OwnSpotInput input;
+    int field;  // 0: taken
+    const char* said;
+  } cases[] = {
+      {{"Cabin", "46.5", "84.3", ""}, 0, ""},
+      {{"  Cabin ", " +46.5 ", "84.3 ", "america/toronto"}, 0, ""},
+      {{"", "46.5", "84.3", ""}, 1, "Give your spot a name"},
+      {{"Cabin", "", "84.3", ""}, 2, "latitude must be a number of degrees from -90 to 90"},
+      {{"Cabin", "91", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "46,5", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "46.5", "180.5", ""}, 3, "longitude must be a number of degrees from -180"},
+      {{"Cabin", "46.5", "west", ""}, 3, "longitude must be"},
+      {{"Cabin", "46.5", "84.3", "Mars/Olympus_Mons"}, 4, "knows no zone \"Mars/Olympus_Mons\""},
+      {{"Cabin", "46.5", "84.3", "../../etc/passwd"}, 4, "knows no zone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.Name + "|" + c.input.Latitude + "|" + c.input.Longitude + "|" +
+                 c.input.Zone);
+    astro::OwnSpotChoice spot;
+    int field = -1;
+    const std::string said = astro::CheckOwnSpot(c.input, places, spot, field);
+    EXPECT_EQ(field, c.field);
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (c.field != 0) continue;
+    // The list's layout, the nearest place's state and the own-spot mark.
+    EXPECT_EQ(spot.Location, "Cabin               MI own spot 46.50          84.30    ");
+    EXPECT_TRUE(astro::IsOwnSpot(spot.Location));
+    EXPECT_EQ(spot.Zone, c.input.Zone.empty() ? "America/Detroit" : "America/Toronto");
+  }
+  EXPECT_EQ(astro::SpotCoordinateText(-144.793), "-144.8");
+  EXPECT_EQ(astro::SpotCoordinateText(0.001), "0.00");
+}
+
+class OwnSpotDialog : public testing_support::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    state.LocationFile = Built("DBFV2.OVL");
+    state.ZoneFile = Built("DBFV2.TZ");
+    state.CurrentLocation = "Chicago             IL          41.85          87.65";
+  }
+  void TypeSpot(const char* name, const char* lat, const char* lon) {
+    virt::Alt('w');
+    virt::Text(name);
+    virt::Key(virt::TAB);
+    virt::Text(lat);
+    virt::Key(virt::TAB);
+    virt::Text(lon);
+    virt::Key(virt::TAB);
+  }
+  app::AppState state;
+};
+
+TEST_F(OwnSpotDialog, TheSpotTakesTheNearestPlacesZoneAndBecomesCurrent) {
+  TypeSpot("Cabin", "46.5", "84.3");
+  EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
+  const std::string dump = virt::ScreenDump();
+  EXPECT_NE(dump.find("America/Detroit"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Nearest listed place: Sault Ste. Marie, MI"), std::string::npos) << dump;
+
+  SetUp();
+  TypeSpot("Cabin", "46.5", "84.3");
+  virt::Key(virt::ENTER);
+  astro::ChooseLocation(state);
+  EXPECT_EQ(state.CurrentLocation, "Cabin               MI own spot 46.50          84.30");
+  EXPECT_EQ(state.OwnSpot.Location, state.CurrentLocation);
+  EXPECT_EQ(state.OwnSpot.Zone, "America/Detroit");
+  EXPECT_EQ(state.RecentLocations[0], "Chicago             IL          41.85          87.65")
+      << "the place it replaced is among the chart's slots";
+  EXPECT_EQ(astro::LocationZone(state, state.CurrentLocation), "America/Detroit");
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_EQ(virt::Pending(), 0u);
+}
+
+TEST_F(OwnSpotDialog, ATypedZoneReplacesTheNearestOne) {
+  TypeSpot("Cabin", "46.5", "84.3");
+  virt::Key(tui::key::Ctrl('Y'));
+  virt::Text("america/toronto");
+  virt::Key(virt::ENTER);
+  astro::ChooseLocation(state);
+  EXPECT_EQ(state.OwnSpot.Zone, "America/Toronto");
+  EXPECT_EQ(astro::LocationZone(state, state.CurrentLocation), "America/Toronto");
+}
+
+TEST_F(OwnSpotDialog, BadInputIsSaidAndCancelKeepsTheSpot) {
+  const std::string before = state.CurrentLocation;
+  TypeSpot("Cabin", "146.5", "84.3");
+  virt::Key(virt::ENTER);
+  EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
+  EXPECT_NE(virt::ScreenDump().find("The latitude must be a number of degrees"), std::string::npos)
+      << virt::ScreenDump();
+  EXPECT_GE(virt::Bells(), 1);
+  EXPECT_EQ(state.CurrentLocation, before);
+
+  // Esc leaves the dialog for the list, Esc again keeps the spot.
+  SetUp();
+  TypeSpot("Cabin", "46.5", "84.3");
+  virt::Key(virt::ESC);
+  virt::Key(virt::ESC);
+  astro::ChooseLocation(state);
+  EXPECT_EQ(state.CurrentLocation, before);
+  EXPECT_TRUE(state.OwnSpot.Zone.empty());
+  EXPECT_EQ(tui::StackDepth(), 0);
+  EXPECT_EQ(virt::Pending(), 0u);
+}
+
+}  // namespace
