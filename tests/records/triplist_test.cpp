@@ -55,7 +55,17 @@ class TripListTest : public testing_support::ScreenTest {
   }
   void Log(int count) { testing_support::WriteLog(state.CurrentFile, Trips(count)); }
   void RunUntilIdle() {
-    EXPECT_THROW(records::FindTripsCommand(state, tools), tui::screen::ScriptExhausted);
+    // Keys that leave the command start it again, until the script is used up.
+    for (int runs = 0; runs < 1000; ++runs) {
+      try {
+        records::FindTripsCommand(state, tools);
+      } catch (const tui::screen::ScriptExhausted&) {
+        break;
+      }
+      EXPECT_EQ(tui::StackDepth(), 0);  // every window it opened is closed
+      if (virt::Pending() == 0) break;
+    }
+    EXPECT_EQ(virt::Pending(), 0u);
   }
   // "Lake Fork" in row 1 (Location contains), "June" in row 2 (Date month is).
   void TypeLakeForkInJune() {
@@ -426,6 +436,60 @@ TEST_F(TripListTest, WhatWorkedOnTheTripsFound) {
   EXPECT_NE(dump.find("4 trips, 14 fish"), std::string::npos) << dump;
   EXPECT_NE(dump.find("Lure 7"), std::string::npos) << dump;
   EXPECT_EQ(dump.find("Lure 2 "), std::string::npos) << dump;
+}
+
+// Seeded random keys, clicks and wheel turns over the panel, the field list,
+// the trip list and everything it opens: nothing may fault or throw but the
+// end of the script.
+TEST_F(TripListTest, RandomKeysAndClicksNeverBreakIt) {
+  const std::vector<std::uint8_t> chars = {'l', 'd',       's',         'w',       'p',
+                                           'e', 'L',       'S',         '6',       'J',
+                                           ' ', virt::TAB, virt::ENTER, virt::ESC, virt::BACKSPACE};
+  const std::vector<std::uint8_t> scans = {virt::UP,   virt::DOWN, virt::LEFT, virt::RIGHT,
+                                           virt::PGUP, virt::PGDN, virt::HOME, virt::END,
+                                           virt::F1,   virt::F10,  virt::DEL};
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    SetUp();
+    Log(30);
+    tools.ShowChart = astro::SolarLunarChart;
+    tools.PrintRecords = [](const std::string&, const std::vector<std::uint32_t>&) {};
+    std::uint32_t r = seed * 2654435761u;
+    auto next = [&](std::uint32_t n) {
+      r = r * 1103515245u + 12345u;
+      return (r >> 8) % n;
+    };
+    virt::Key(virt::ENTER);  // the list of every trip first
+    for (int i = 0; i < 400; ++i) {
+      switch (next(6)) {
+        case 0:
+        case 1:
+          virt::Key(chars[next(std::uint32_t(chars.size()))]);
+          break;
+        case 2:
+        case 3:
+          virt::ExtKey(scans[next(std::uint32_t(scans.size()))]);
+          break;
+        case 4:
+          virt::Click(int(next(25)) + 1, int(next(80)) + 1);
+          break;
+        default:
+          virt::Wheel(next(2) == 0);
+          break;
+      }
+    }
+    // Keys that leave the command start it again, until the script is used up.
+    for (int runs = 0; runs < 1000; ++runs) {
+      try {
+        records::FindTripsCommand(state, tools);
+      } catch (const tui::screen::ScriptExhausted&) {
+        break;
+      }
+      EXPECT_EQ(tui::StackDepth(), 0);  // every window it opened is closed
+      if (virt::Pending() == 0) break;
+    }
+    EXPECT_EQ(virt::Pending(), 0u);
+  }
 }
 
 }  // namespace
