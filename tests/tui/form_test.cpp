@@ -408,6 +408,22 @@ TEST_F(FormTest, AccentedLettersChangeCaseWhereTheFieldDoes) {
         << "field " << i + 1;
 }
 
+// A typed character that code page 437 cannot store gets the beep; the
+// field takes the others.
+TEST_F(FormTest, ACharacterTheCodePageCannotStoreBeeps) {
+  OpenFormWindow();
+  std::fill_n(rec.begin(), 8, ' ');
+  BindFormBuffer(CurrentWindow(), rec);
+  CreateField(1, 1, 5, 8, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  RefreshForm();
+  GoToField(1);
+  virt::Typed("5\xe2\x82\xac \xe2\x80\x94 \xc3\xa9\xf0\x9f\x90\x9f");  // 5€ — é🐟
+  virt::Key(virt::TAB);
+  Run();
+  EXPECT_EQ(std::string(rec.begin(), rec.begin() + 8), "5  \x82    ");
+  EXPECT_EQ(virt::Bells(), 3);
+}
+
 TEST_F(FormTest, TabWrapsAndEnterEitherMovesOrEnds) {
   OpenFormWindow();
   BindFormBuffer(CurrentWindow(), rec);
