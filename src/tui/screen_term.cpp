@@ -66,6 +66,7 @@ struct Backend {
   bool mouseArrived = false;
   int rows = ROWS, cols = COLS;
   bool tooSmall = false;
+  bool quitAsked = false;  // under the size notice: Ctrl+Q was typed
   bool noticeShown = false;
   bool xtermLike = true;
   bool linuxConsole = false;
@@ -220,6 +221,7 @@ void ReadSize() {
     tb.cols = COLS;
   }
   tb.tooSmall = tb.rows < ROWS || tb.cols < COLS;
+  if (!tb.tooSmall) tb.quitAsked = false;
 }
 
 void BuildModeStrings(const term::TermInfo& info) {
@@ -316,6 +318,19 @@ std::uint8_t ConsoleShift() {
   return bios;
 }
 
+void QuitUnderNotice(const std::vector<keys::Input>& inputs) {
+  for (const auto& in : inputs) {
+    if (in.isMouse || in.refused) continue;
+    const bool yes = in.key.ch == 'y' || in.key.ch == 'Y';
+    if (tb.quitAsked && yes) {
+      Shutdown();
+      std::exit(0);
+    }
+    tb.quitAsked = !tb.quitAsked && in.key.ch == key::Ctrl('q');
+    tb.noticeShown = false;  // shown again with or without the question
+  }
+}
+
 void DecodePending() {
   if (tb.pending.empty()) return;
   bool complete = MonotonicMs() - tb.lastInputMs >= tb.escDelayMs;
@@ -323,8 +338,12 @@ void DecodePending() {
   std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra, &tb.decodeState);
   tb.pending.erase(0, used);
   // While the size notice hides the screen, keys and clicks are dropped:
-  // nothing may happen that the user cannot see.
-  if (tb.tooSmall) return;
+  // nothing may happen that the user cannot see. Only the quit key the
+  // notice names works, with its question.
+  if (tb.tooSmall) {
+    QuitUnderNotice(inputs);
+    return;
+  }
   for (const auto& in : inputs) {
     if (in.refused) {
       Beep();
@@ -461,7 +480,7 @@ void Flush() {
   }
   if (tb.tooSmall) {
     if (!tb.noticeShown) {
-      out += term::SizeNotice(tb.cols, tb.rows);
+      out += term::SizeNotice(tb.cols, tb.rows, tb.quitAsked);
       tb.noticeShown = true;
     }
     tb.state.Invalidate();
