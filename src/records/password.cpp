@@ -25,6 +25,11 @@ constexpr tui::Attr LOCKOUT_NOTE_ATTR = 0x47;     // light grey on red
 
 constexpr int SWEEP_FIRST_HZ = 300, SWEEP_STEP_HZ = 49, SWEEP_LIMIT_HZ = 1800;
 constexpr int SWEEP_TONE_MS = 16;  // 0.3 clock ticks
+// The sweep plays about four seconds; then the program ends, since nobody
+// reboots a computer for a program in a terminal.
+constexpr int LOCKOUT_SWEEPS = 8;
+constexpr const char* LOCKOUT_EXIT_MESSAGE =
+    "Security Violation - System Lockout Activated. You Must Reboot the Computer !";
 
 int lockoutSweepLimit = -1;
 
@@ -40,14 +45,15 @@ struct PasswordEntry {
   void Show() {
     shown.fill(' ');
     for (std::size_t i = 0; i < typed.size(); ++i) shown[i] = std::uint8_t(PASSWORD_MASK_CHAR);
+    // The cursor at the edit position, as on an input field.
+    tui::SetKeyThroughCursor(1, int(typed.size()));
     tui::RefreshForm();
-    tui::PlaceCursor(row, col + int(std::min(typed.size(), std::size_t(PASSWORD_WIDTH - 1))));
   }
   // The 10 characters of the entry, blank padded.
   std::string Text() const { return typed + std::string(PASSWORD_WIDTH - typed.size(), ' '); }
   // A key the object handed through: characters go in as capitals (the
-  // upper-case type of a form field), Backspace takes the last one back,
-  // Ctrl-Y clears the entry.
+  // upper-case type of a form field, accented letters too), Backspace takes
+  // the last one back, Ctrl-Y clears the entry.
   void Key(const std::string& key) {
     if (key.size() != 1) return;
     auto ch = std::uint8_t(key[0]);
@@ -56,8 +62,7 @@ struct PasswordEntry {
     } else if (ch == tui::key::Ctrl('y')) {
       typed.clear();
     } else if (tui::key::Typable(ch)) {
-      if (typed.size() < std::size_t(PASSWORD_WIDTH))
-        typed += (ch >= 'a' && ch <= 'z') ? char(ch - 32) : char(ch);
+      if (typed.size() < std::size_t(PASSWORD_WIDTH)) typed += tui::Cp437Upper(char(ch));
     }
     Show();
   }
@@ -79,7 +84,7 @@ void OpenEntryDialog(PasswordEntry& entry, int rows, std::string_view title,
   tui::PrintAt(4, 3, keyAttr, "ESC = Abort");
   if (!extraLine.empty()) tui::PrintAt(5, 3, keyAttr, extraLine);
   tui::DisplayWindow(entry.window, 0, 0, rows, cols);
-  app::WindowTitle(rows, cols, 0, 0, attr, "[" + std::string(title) + "]");
+  app::WindowTitle(rows, cols, 0, 0, attr, "[ " + std::string(title) + " ]");
   tui::RefreshForm();
   tui::SetEnterEndsForm(true);
   entry.Show();
@@ -114,14 +119,15 @@ void Lockout() {
   tui::DisplayWindow(window, 0, 0, 8, 50);
   tui::HideCursor();
   // Each tone sleeps for its length (the terminal gets one bell for the
-  // sweep), so the endless sweep costs no processor time; signals from
-  // outside are still handled while it sleeps.
+  // sweep), so the sweep costs no processor time; signals from outside are
+  // still handled while it sleeps. No key is read: no more tries in this run.
   tui::Delay(1000);
-  for (int sweep = 0;; ++sweep) {
+  for (int sweep = 0; sweep < LOCKOUT_SWEEPS; ++sweep) {
     if (lockoutSweepLimit >= 0 && sweep >= lockoutSweepLimit) throw LockoutSwept{};
     for (int hz = SWEEP_FIRST_HZ; hz <= SWEEP_LIMIT_HZ; hz += SWEEP_STEP_HZ)
       tui::Tone(hz, SWEEP_TONE_MS);
   }
+  tui::FatalExit(LOCKOUT_EXIT_MESSAGE);
 }
 
 bool CheckModifyPassword(app::AppState& state, std::string_view title, std::string_view prompt) {

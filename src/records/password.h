@@ -25,13 +25,14 @@ bool CheckModifyPassword(app::AppState& state, std::string_view title, std::stri
 // is saved at once (password-only save of the settings).
 void SetModifyPassword(app::AppState& state);
 
-// The lockout screen with its endless rising sweep; never returns. No key is
-// read; a signal from outside (SIGTERM, SIGHUP) still ends the program with
-// the terminal restored.
+// The lockout screen with its rising sweep for a few seconds, no key read;
+// then the program ends with the terminal restored, the lockout's message on
+// standard error and exit status 1. Never returns; a signal from outside
+// (SIGTERM, SIGHUP) ends it sooner, the terminal restored too.
 [[noreturn]] void Lockout();
 
 // For tests: after this many sweeps Lockout throws LockoutSwept instead of
-// playing on (-1, the default, plays for good).
+// playing on (-1, the default, plays them all and ends the program).
 struct LockoutSwept {};
 void SetLockoutSweepLimit(int sweeps);
 

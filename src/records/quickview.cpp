@@ -64,16 +64,16 @@ int OpenViewForm(const app::AppState& state, app::TripRecord& rec) {
 }
 
 // The place among the trips found, on the bottom border, ending before the
-// clock: its text is as wide as the widest it can be, so it never changes
-// place.
+// clock: its number right-aligned as wide as the count, so the text never
+// changes place or width.
 std::size_t FoundTextWidth(long count) {
-  return std::max<std::size_t>(
-      22, ("Found " + std::to_string(count) + " of ").size() + std::to_string(count).size());
+  return ("Found " + std::to_string(count) + " of " + std::to_string(count)).size();
 }
 int FoundPlaceCol(long count) { return FORM_CLOCK_COL - 1 - 4 - int(FoundTextWidth(count)); }
 void ShowFoundPlace(long n, long count) {
-  std::string text = "Found " + std::to_string(n) + " of " + std::to_string(count);
-  text.resize(FoundTextWidth(count), ' ');
+  std::string number = std::to_string(n), all = std::to_string(count);
+  number.insert(0, all.size() - std::min(all.size(), number.size()), ' ');
+  std::string text = "Found " + number + " of " + all;
   tui::PrintScreen(FORM_ROWS, FoundPlaceCol(count), TITLE_ATTR, "[ " + text + " ]");
 }
 

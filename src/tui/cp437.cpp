@@ -138,4 +138,28 @@ bool Cp437FromUnicode(char32_t cp, std::uint8_t& ch) {
   return ch != 0;
 }
 
+namespace {
+struct CasePair {
+  std::uint8_t small, capital;
+};
+constexpr CasePair ACCENTED_PAIRS[] = {{0x87, 0x80}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E},
+                                       {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+}  // namespace
+
+char Cp437Upper(char ch) {
+  const auto c = std::uint8_t(ch);
+  if (c >= 'a' && c <= 'z') return char(c - 32);
+  for (const CasePair& p : ACCENTED_PAIRS)
+    if (p.small == c) return char(p.capital);
+  return ch;
+}
+
+char Cp437Lower(char ch) {
+  const auto c = std::uint8_t(ch);
+  if (c >= 'A' && c <= 'Z') return char(c + 32);
+  for (const CasePair& p : ACCENTED_PAIRS)
+    if (p.capital == c) return char(p.small);
+  return ch;
+}
+
 }  // namespace tui

@@ -20,8 +20,8 @@ bool IsLetter(std::uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 128 && c <= 165);
 }
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+char Upper(char c) { return Cp437Upper(c); }
+char Lower(char c) { return Cp437Lower(c); }
 
 // A number in its field: the toolkit's picture formatter with the field's
 // mask ("#####.##"). A number too wide for the field, or one a damaged record
@@ -235,6 +235,9 @@ void PlaceObjectCursor(const FormObject& o) {
   } else if (o.kind == OBJ_FRAMEDBUTTON) {
     PlaceCursor(o.row + 1, o.col + 2);
     ShowCursorShape(false);
+  } else if (o.kind == OBJ_KEYTHROUGH && o.cursorAt >= 0) {
+    PlaceCursor(o.row, o.col + o.cursorAt);
+    ShowCursorShape(!screen::InsertToggle());
   } else {
     HideCursor();
   }
@@ -717,6 +720,12 @@ int CurrentFormObject() {
 void SetFieldPassesMoves(int objectNo, bool on) {
   FormObject* o = Find(CurrentWindow(), objectNo);
   if (o && o->kind == OBJ_FIELD) o->passesMoves = on;
+}
+
+void SetKeyThroughCursor(int objectNo, int offset) {
+  FormObject* o = Find(CurrentWindow(), objectNo);
+  if (o && o->kind == OBJ_KEYTHROUGH)
+    o->cursorAt = offset < 0 ? -1 : std::min(offset, o->width - 1);
 }
 
 // ---- the form seam: the event manager's calls ----

@@ -28,6 +28,7 @@ struct FormObject {
   int offset = 0, size = 0;
   int buttonValue = 0;       // its number within its group, 1, 2, 3 in object order
   bool passesMoves = false;  // a field whose arrows, Home and End go to the application
+  int cursorAt = -1;         // a key-through object's cursor place (-1: hidden)
 };
 
 constexpr int TABLE_SIZE = 32;

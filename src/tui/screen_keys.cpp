@@ -438,6 +438,18 @@ std::size_t EscapeSequence(std::string_view s, bool complete, std::vector<Input>
   }
 }
 
+// A typed or pasted character: its code page 437 key, or the refusal that
+// the backend beeps for when the code page has no form for it.
+void PushCharacter(char32_t cp, std::vector<Input>& out) {
+  if (std::uint8_t ch = cp437::FromUnicode(cp)) {
+    PushKey(Char(ch), out);
+    return;
+  }
+  Input in;
+  in.refused = true;
+  out.push_back(in);
+}
+
 // Decodes pasted text at s[0] up to the end of the paste. Returns bytes used,
 // 0 when what is left may be the start of the end of the paste.
 std::size_t PastedText(std::string_view s, bool complete, std::vector<Input>& out,
@@ -466,7 +478,7 @@ std::size_t PastedText(std::string_view s, bool complete, std::vector<Input>& ou
   int used = Utf8(s, cp);
   if (used == 0 && !complete) return 0;
   if (used <= 0) return 1;
-  if (std::uint8_t ch = cp437::FromUnicode(cp)) PushKey(Char(ch), out);
+  PushCharacter(cp, out);
   return std::size_t(used);
 }
 
@@ -536,8 +548,7 @@ std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& ou
     int used = Utf8(s, cp);
     if (used == 0 && !complete) break;
     if (used > 0) {
-      std::uint8_t ch = cp437::FromUnicode(cp);
-      if (ch != 0) PushKey(Char(ch), out);  // characters without a CP437 form are dropped
+      PushCharacter(cp, out);
       pos += std::size_t(used);
       continue;
     }

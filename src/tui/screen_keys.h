@@ -38,9 +38,12 @@
 
 namespace tui::keys {
 
-// One decoded input: a key, or a mouse report.
+// One decoded input: a key, a mouse report, or a typed character that code
+// page 437 cannot store (€, ő, an emoji, an em dash): no key, and the backend
+// beeps for it, so that it does not vanish without a word.
 struct Input {
   bool isMouse = false;
+  bool refused = false;
   screen::Key key;
   screen::MouseReport mouse;
   bool operator==(const Input&) const = default;

@@ -314,6 +314,10 @@ void DecodePending() {
   // nothing may happen that the user cannot see.
   if (tb.tooSmall) return;
   for (const auto& in : inputs) {
+    if (in.refused) {
+      Beep();
+      continue;
+    }
     if (in.isMouse) {
       tb.mouseArrived = true;
       tb.mouseSeen = true;

@@ -23,7 +23,8 @@ struct WaitItem {
   long deadline = -1;
 };
 struct AltTapItem {};
-using Item = std::variant<KeyItem, MouseItem, WaitItem, AltTapItem>;
+struct RefusedItem {};  // a character code page 437 cannot store: the beep
+using Item = std::variant<KeyItem, MouseItem, WaitItem, AltTapItem, RefusedItem>;
 
 struct VirtualState {
   std::deque<Item> script;
@@ -72,6 +73,12 @@ void Pump() {
     vs.script.pop_front();
     vs.idleMs = 0;
     screen::DeliverMouse(r);
+    return;
+  }
+  if (std::holds_alternative<RefusedItem>(front)) {
+    vs.script.pop_front();
+    vs.idleMs = 0;
+    screen::Beep();
     return;
   }
   if (std::holds_alternative<AltTapItem>(front)) {
@@ -287,7 +294,17 @@ void Paste(std::string_view utf8) {
   keys::DecodeState state;
   std::vector<keys::Input> inputs;
   keys::Decode("\x1b[200~" + std::string(utf8) + "\x1b[201~", true, inputs, nullptr, &state);
-  for (const keys::Input& in : inputs) vs.script.push_back(KeyItem{in.key});
+  for (const keys::Input& in : inputs)
+    vs.script.push_back(in.refused ? Item(RefusedItem{}) : Item(KeyItem{in.key}));
+}
+
+void Typed(std::string_view utf8) {
+  // What a terminal sends for typed characters, decoded as the terminal
+  // backend does.
+  std::vector<keys::Input> inputs;
+  keys::Decode(utf8, true, inputs);
+  for (const keys::Input& in : inputs)
+    if (!in.isMouse) vs.script.push_back(in.refused ? Item(RefusedItem{}) : Item(KeyItem{in.key}));
 }
 void Wheel(bool up) { ExtKey(up ? WHEEL_UP : WHEEL_DOWN); }
 

@@ -45,6 +45,7 @@ void Key(std::uint8_t ch, std::uint8_t shift = 0);       // a character key
 void ExtKey(std::uint8_t scan, std::uint8_t shift = 0);  // an extended key (0, scan)
 void Text(std::string_view cp437);                       // one key per byte
 void Paste(std::string_view utf8);  // a bracketed paste of that text, as a terminal sends it
+void Typed(std::string_view utf8);  // that text typed, as a terminal sends it
 void Wheel(bool up);                // one notch of the mouse wheel
 void Alt(char letter);  // Alt+letter/digit as the terminal reports it: (0, Alt scan), Alt held
 void AltTap();          // a lone Alt press and release

@@ -138,5 +138,9 @@ int CurrentFormObject();
 // picker's name field moves the list's highlight with them). For the current
 // window's form.
 void SetFieldPassesMoves(int objectNo, bool on);
+// A key-through object whose text the application edits itself (the password
+// entry) shows the cursor `offset` places into it while it has the focus, as
+// an input field does at its edit position; -1 (as made) hides it.
+void SetKeyThroughCursor(int objectNo, int offset);
 
 }  // namespace tui

@@ -93,5 +93,11 @@ char32_t Cp437ToUnicode(std::uint8_t ch);
 // The byte for a character, or false when code page 437 has no byte for it
 // (the inverse of Cp437ToUnicode; a blank gives 32, never 0).
 bool Cp437FromUnicode(char32_t cp, std::uint8_t& ch);
+// A letter in capitals or in small letters, by code page 437: besides A-Z
+// the accented letters that have both forms in it (é É, ü Ü, ñ Ñ, ç Ç, ä Ä,
+// å Å, æ Æ, ö Ö). Any other character, and an accented letter whose other
+// form the code page lacks (à, ê, ...), stays as it is.
+char Cp437Upper(char ch);
+char Cp437Lower(char ch);
 
 }  // namespace tui

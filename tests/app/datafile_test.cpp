@@ -212,16 +212,17 @@ TEST_F(NewDataFile, InTheRootDirectoryThereIsNoDoubledSlash) {
 }
 
 // Typed letters are screen characters; the file system spells names in UTF-8,
-// as the file picker shows them.
+// as the file picker shows them. The name field takes capitals, accented
+// letters too.
 TEST_F(NewDataFile, ANonAsciiNameIsMadeInUtf8AndShownBackInThePanel) {
   std::string file;
-  virt::Text("L\x82KE");  // CP437 e-acute
+  virt::Text("L\x82KE");  // CP437 e-acute, taken as E-acute
   virt::Key(virt::ENTER);
   ASSERT_TRUE(Run(file)) << Screen();
-  EXPECT_EQ(file, tmp.path().string() + "/L\xC3\xA9KE.DBF");
+  EXPECT_EQ(file, tmp.path().string() + "/L\xC3\x89KE.DBF");
   SetUp();
   EXPECT_FALSE(Run(file));
-  EXPECT_TRUE(Shows("Name of the new log: L\xC3\xA9KE ")) << Screen();
+  EXPECT_TRUE(Shows("Name of the new log: L\xC3\x89KE ")) << Screen();
 }
 
 TEST_F(NewDataFile, RefusedNamesKeepThePanelOpen) {

@@ -3,7 +3,8 @@
 # after a restart (small letters match), a log is sorted on fish caught,
 # descending, and on the date; three wrong passwords lock the screen, which
 # then sleeps (no processor time, no key read) until a signal ends it with
-# the terminal restored.
+# the terminal restored; left alone, the lockout ends the program after its
+# tones, its message on standard error and exit status 1.
 #   tests/e2e/sortpassword.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -92,4 +93,26 @@ has "W A R N I N G !" || fail "a key ended the lockout"
 kill -TERM "$pid"
 wait_for 'READY$' 5 || fail "SIGTERM did not end the lockout"
 has "W A R N I N G !" && fail "the terminal was not restored"
+
+# Started again and locked again, then left alone: the program ends itself.
+t send-keys -t e2e C-u clear Enter
+start_creelbox
+for word in pike perch bream; do
+  choose f p
+  wait_for "Enter Current Password :" 5 || fail "the password was not asked for"
+  t send-keys -t e2e "$word" Enter
+  [ "$word" = bream ] && break
+  wait_for "WRONG PASSWORD, Try Again!" 5 || fail "no message for a wrong password"
+  t send-keys -t e2e Enter
+  sleep 0.3
+  t send-keys -t e2e Escape
+  wait_gone "Enter Current Password :" 5
+done
+wait_for "W A R N I N G !" 5 || fail "no lockout after the third wrong password"
+wait_for 'READY$' 15 || fail "the lockout did not end the program"
+has "W A R N I N G !" && fail "the terminal was not restored after the lockout"
+has "Security Violation - System Lockout Activated. You Must Reboot the Computer !" ||
+  fail "the lockout's message is not on standard error"
+t send-keys -t e2e 'echo "status $?"' Enter
+wait_for "status 1" 5 || fail "the lockout did not end with status 1"
 echo "ok"

@@ -9,6 +9,7 @@
 #include "app/config.h"
 #include "app/tempdir.h"
 #include "support/screen_test.h"
+#include "tui/screen.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
@@ -63,6 +64,13 @@ TEST_F(Password, DialogCasesAsKeySequences) {
       {"no password: granted without a dialog", "", nullptr, 0, {""}, {Result::Granted}, 0},
       {"the right password", "BASS", nullptr, 0, {"BASS\r"}, {Result::Granted}, 0},
       {"small letters are taken in capitals", "BASS", nullptr, 0, {"bass\r"}, {Result::Granted}, 0},
+      {"accented small letters too (\u00e9t\u00e9 is \u00c9T\u00c9)",
+       "\x90T\x90",
+       nullptr,
+       0,
+       {"\x82t\x82\r"},
+       {Result::Granted},
+       0},
       {"a longer or shorter word is wrong",
        "BASS",
        nullptr,
@@ -161,7 +169,7 @@ TEST_F(Password, TheDialogShowsOnlyMaskCharactersAndItsTexts) {
   EXPECT_EQ(screen.find("bass"), std::string::npos);
   EXPECT_NE(screen.find("Enter Password : ****"), std::string::npos) << screen;
   EXPECT_NE(screen.find("ESC = Abort"), std::string::npos);
-  EXPECT_NE(screen.find("[Password Entry]"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[ Password Entry ]"), std::string::npos) << screen;
   // 6 rows by 16 + 17 columns, centred: the prompt at row 2, column 3.
   tui::WindowInfo w = tui::GetWindowInfo(tui::CurrentWindow());
   EXPECT_EQ(w.height, 6);
@@ -172,6 +180,36 @@ TEST_F(Password, TheDialogShowsOnlyMaskCharactersAndItsTexts) {
   EXPECT_EQ(virt::AttrAt(row, col + 17), 0x0B) << "the entry in light cyan on black";
   EXPECT_EQ(virt::RowText(row + 2, col, 11), "ESC = Abort");
   EXPECT_EQ(virt::AttrAt(row + 2, col), 0x4E);
+  // The cursor stands at the edit position, after the four characters typed.
+  EXPECT_TRUE(tui::screen::CursorShown());
+  EXPECT_EQ(tui::screen::CursorRow(), row);
+  EXPECT_EQ(tui::screen::CursorCol(), col + 17 + 4);
+}
+
+// The cursor is at the edit position from the start and after a wrong
+// password's message, in both dialogs.
+TEST_F(Password, TheEntryShowsTheCursorAtItsEditPosition) {
+  state.ModifyPassword = "BASS      ";
+  for (const char* keys : {"", "pike\r\r", "ba"}) {
+    SCOPED_TRACE(keys);
+    SetUp();
+    virt::Text(keys);
+    EXPECT_THROW(records::CheckModifyPassword(state, "Password Entry", "Enter Password :"),
+                 tui::screen::ScriptExhausted);
+    tui::WindowInfo w = tui::GetWindowInfo(tui::CurrentWindow());
+    const int typed = std::string(keys) == "ba" ? 2 : std::string(keys).empty() ? 0 : 4;
+    EXPECT_TRUE(tui::screen::CursorShown());
+    EXPECT_EQ(tui::screen::CursorRow(), w.top + 2);
+    EXPECT_EQ(tui::screen::CursorCol(), w.left + 3 + 17 + typed);
+  }
+  SetUp();
+  state.ModifyPassword = std::string(10, ' ');
+  virt::Text("w");
+  EXPECT_THROW(records::SetModifyPassword(state), tui::screen::ScriptExhausted);
+  tui::WindowInfo w = tui::GetWindowInfo(tui::CurrentWindow());
+  EXPECT_TRUE(tui::screen::CursorShown());
+  EXPECT_EQ(tui::screen::CursorRow(), w.top + 2);
+  EXPECT_EQ(tui::screen::CursorCol(), w.left + 3 + 21 + 1);
 }
 
 TEST_F(Password, TheLockoutScreenSweepsAndReadsNoKey) {
@@ -207,6 +245,30 @@ TEST_F(Password, TheLockoutScreenSweepsAndReadsNoKey) {
   EXPECT_GE(virt::NowMs() - before, 1000 + 62 * 16) << "it sleeps: a second, then each tone";
 }
 
+// After its tones the lockout ends the program: its message for standard
+// error, exit status 1 (under the test backend a fatal error is thrown), and
+// no key was read meanwhile.
+TEST_F(Password, TheLockoutEndsTheProgramAfterItsTones) {
+  state.ModifyPassword = "BASS      ";
+  state.PasswordFailures = 2;
+  records::SetLockoutSweepLimit(-1);
+  virt::Text("pike\r");
+  virt::Text("bass\r");  // never read
+  const long before = virt::NowMs();
+  try {
+    records::CheckModifyPassword(state, "Password Entry", "Enter Password :");
+    ADD_FAILURE() << "the dialog returned";
+  } catch (const tui::screen::FatalError& e) {
+    EXPECT_NE(std::string(e.what()).find("You Must Reboot the Computer !"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(virt::Pending(), 5u) << "no key read after the lockout began";
+  EXPECT_EQ(virt::Tones().size(), 8u * 31u);
+  const long took = virt::NowMs() - before;
+  EXPECT_GE(took, 1000 + 8 * 31 * 16);
+  EXPECT_LT(took, 10000) << "it ends within seconds";
+}
+
 TEST_F(Password, SettingAPasswordSavesItAndAnEmptyOneSwitchesTheLockOff) {
   testing_support::TempDir dir;
   // No password yet: straight to the new one.
@@ -236,7 +298,7 @@ TEST_F(Password, TheNewPasswordDialogHasItsTexts) {
   virt::Text("x");
   EXPECT_THROW(records::SetModifyPassword(state), tui::screen::ScriptExhausted);
   std::string screen = virt::ScreenDump();
-  for (const char* text : {"[Set Password for Modify]", "Enter New Password : *", "ESC = Abort",
+  for (const char* text : {"[ Set Password for Modify ]", "Enter New Password : *", "ESC = Abort",
                            "ENTER with no password = OFF"})
     EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
 }

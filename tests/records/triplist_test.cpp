@@ -362,6 +362,7 @@ TEST_F(TripListTest, TheWheelScrollsAndAClickSelects) {
   virt::Key(virt::ENTER);  // the quick view opens on the trip clicked
   RunUntilIdle();
   EXPECT_NE(Dump().find("Trip 6 comments"), std::string::npos) << Dump();
+  EXPECT_NE(Dump().find("[ Found  6 of 45 ]"), std::string::npos) << Dump();
 }
 
 TEST_F(TripListTest, F10ShowsTheChartOfTheSelectedTripAndF1ItsHelp) {

@@ -372,6 +372,58 @@ TEST_F(FormTest, ProperCaseAfterEveryKey) {
   EXPECT_EQ(At(1, 5, 12), "Mcdonald Lk ");
 }
 
+// The accented letters of code page 437 that have both forms in it change
+// case wherever a field changes case (é É, ü Ü, ñ Ñ, ç Ç, ä Ä, å Å, æ Æ,
+// ö Ö); one whose capital the code page lacks (à) stays as typed.
+TEST_F(FormTest, AccentedLettersChangeCaseWhereTheFieldDoes) {
+  struct Case {
+    int type;
+    const char* typed;
+    const char* stored;  // code page 437
+  } cases[] = {
+      {TYPE_UPPER, "\x82t\x82 \x81\xA4\x85", "\x90T\x90 \x9A\xA5\x85 "},
+      {TYPE_UPPER, "\x87\x84\x86\x91\x94", "\x80\x8E\x8F\x92\x99   "},
+      {TYPE_PROPER, "\x90T\x90 \xA4\x9A", "\x90t\x82 \xA5\x81  "},
+      {TYPE_LOWER, "\x90\x80\x9A\xA5", "\x82\x87\x81\xA4    "},
+      {21, "\x82\x90", "\x90\x82      "},  // mask "Aa": capital, then small
+  };
+  SetFormMask(21, "AaXXXXXX");
+  OpenFormWindow();
+  BindFormBuffer(CurrentWindow(), rec);
+  std::fill(rec.begin(), rec.end(), ' ');
+  int n = 0;
+  for (const Case& c : cases) {
+    ++n;
+    CreateField(n, n, 5, 8, 0, TEXT, FOCUS, ' ', 0, c.type);
+  }
+  RefreshForm();
+  GoToField(1);
+  for (const Case& c : cases) {
+    virt::Text(c.typed);
+    virt::Key(virt::TAB);
+  }
+  Run();
+  for (int i = 0; i < n; ++i)
+    EXPECT_EQ(std::string(rec.begin() + 8 * i, rec.begin() + 8 * i + 8), cases[i].stored)
+        << "field " << i + 1;
+}
+
+// A typed character that code page 437 cannot store gets the beep; the
+// field takes the others.
+TEST_F(FormTest, ACharacterTheCodePageCannotStoreBeeps) {
+  OpenFormWindow();
+  std::fill_n(rec.begin(), 8, ' ');
+  BindFormBuffer(CurrentWindow(), rec);
+  CreateField(1, 1, 5, 8, 0, TEXT, FOCUS, ' ', 0, TYPE_TEXT);
+  RefreshForm();
+  GoToField(1);
+  virt::Typed("5\xe2\x82\xac \xe2\x80\x94 \xc3\xa9\xf0\x9f\x90\x9f");  // 5€ — é🐟
+  virt::Key(virt::TAB);
+  Run();
+  EXPECT_EQ(std::string(rec.begin(), rec.begin() + 8), "5  \x82    ");
+  EXPECT_EQ(virt::Bells(), 3);
+}
+
 TEST_F(FormTest, TabWrapsAndEnterEitherMovesOrEnds) {
   OpenFormWindow();
   BindFormBuffer(CurrentWindow(), rec);

@@ -26,6 +26,11 @@ Input K(std::uint8_t ch, std::uint8_t scan = 0, std::uint8_t shift = 0) {
   return in;
 }
 Input X(std::uint8_t scan, std::uint8_t shift = 0) { return K(0, scan, shift); }
+Input R() {  // a character code page 437 cannot store
+  Input in;
+  in.refused = true;
+  return in;
+}
 Input M(MouseAction a, MouseButton b, int row, int col) {
   Input in;
   in.isMouse = true;
@@ -36,7 +41,9 @@ Input M(MouseAction a, MouseButton b, int row, int col) {
 std::string Show(const std::vector<Input>& v) {
   std::string s;
   for (const auto& in : v) {
-    if (in.isMouse)
+    if (in.refused)
+      s += "refused ";
+    else if (in.isMouse)
       s += "mouse(" + std::to_string(int(in.mouse.action)) + "," +
            std::to_string(int(in.mouse.button)) + "," + std::to_string(in.mouse.row) + "," +
            std::to_string(in.mouse.col) + ") ";
@@ -113,10 +120,10 @@ TEST(KeyDecoder, DecodesTheFormsTerminalsSend) {
        "\xe2\x95\x94"
        "\xe2\x96\x88",
        {K(0xC9), K(0xDB)}},
-      {"utf-8 with no CP437 form is dropped",
+      {"utf-8 with no CP437 form is refused",
        "\xe2\x82\xac"
        "x",
-       {K('x')}},
+       {R(), K('x')}},
       // mouse
       {"sgr press release",
        "\x1b[<0;10;5M\x1b[<0;10;5m",
@@ -186,6 +193,29 @@ TEST(KeyDecoder, APasteIsTextEvenWhenSplit) {
     EXPECT_EQ(Decode(pending, true, got, nullptr, &state), pending.size());
     EXPECT_EQ(Show(got), want);
     EXPECT_FALSE(state.pasting);
+  }
+}
+
+// A character code page 437 cannot store is refused (the backend beeps for
+// it) instead of vanishing; one it can store is its byte. Typed or pasted.
+TEST(KeyDecoder, CharactersWithoutACodePageFormAreRefused) {
+  const Input refused = R();
+  const std::vector<Case> cases = {
+      {"euro",
+       "a\xe2\x82\xac"
+       "b",
+       {K('a'), refused, K('b')}},
+      {"o double acute", "\xc5\x91", {refused}},
+      {"emoji", "\xf0\x9f\x90\x9f", {refused}},
+      {"em dash", "\xe2\x80\x94", {refused}},
+      {"e acute is stored", "\xc3\xa9", {K(0x82)}},
+      {"in a paste", "\x1b[200~\xe2\x82\xac\xc3\xa9\x1b[201~", {refused, K(0x82)}},
+  };
+  for (const auto& c : cases) {
+    tui::keys::DecodeState state;
+    std::vector<Input> got;
+    EXPECT_EQ(Decode(c.bytes, true, got, nullptr, &state), c.bytes.size()) << c.name;
+    EXPECT_EQ(Show(got), Show(c.want)) << c.name;
   }
 }
 
