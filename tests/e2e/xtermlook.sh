@@ -90,11 +90,13 @@ pause=0.3
 shoot() {  # picture, environment words, keys for xdotool...
   local shot=$1 env=$2
   shift 2
-  xterm -geometry 80x25+0+0 -tn xterm-256color -xrm 'XTerm*cursorBlink: false' \
+  local title="creelbox-look-$$-$RANDOM"
+  xterm -T "$title" -geometry 80x25+0+0 -tn xterm-256color -xrm 'XTerm*cursorBlink: false' \
     -e env $env HOME="$dir" sh -c "cd '$dir' && exec '$bin'" >/dev/null 2>&1 &
   local term=$! wid=""
-  for ((i = 0; i < 50; i++)); do
-    wid=$(xdotool search --pid "$term" 2>/dev/null | head -1)
+  # Found by its own title; a loaded machine may take many seconds to map it.
+  for ((i = 0; i < 300; i++)); do
+    wid=$(xdotool search --name "^$title\$" 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     sleep 0.1
   done
