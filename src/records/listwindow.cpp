@@ -90,6 +90,7 @@ int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
                    const std::function<void(int result)>& action) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, ROWS, COLS, LIST_TEXT_ATTR, 2, 0, 0, tui::WF_CLOSE);
+  tui::WindowGuard guard(window);
   int top = 0;
   DrawLines(lines, top);
   tui::PrintAt(RULE_ROW, 1, LIST_TEXT_ATTR, std::string(LIST_VIEW_COLS, '\xC4'));
@@ -147,7 +148,6 @@ int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
     tui::HideCursor();
   }
   tui::ClearMouseZones();
-  tui::CloseWindow(window);
   return result;
 }
 
