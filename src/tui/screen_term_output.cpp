@@ -145,6 +145,38 @@ std::string Sgr(int attr, int previous, ColourMode mode) {
   return "\x1b[" + p + "m";
 }
 
+namespace {
+
+// The cursor after the cells: its shape, its place, shown or hidden.
+void PlaceTerminalCursor(const Frame& frame, TerminalState& state, const OutputOptions& options,
+                         std::string& out) {
+  int shown = frame.cursorShown ? 1 : 0;
+  if (shown) {
+    int block = frame.cursorBlock ? 1 : 0;
+    if (state.cursorBlock != block) {
+      // An underline cursor is drawn in the terminal's cursor colour, which
+      // can all but vanish on a blue field: the terminal gets a block either
+      // way, steady for overwrite and blinking for insert and other objects.
+      if (options.linuxCursorShape)
+        out += block ? "\x1b[?6c" : "\x1b[?2c";
+      else
+        out += block ? "\x1b[2 q" : "\x1b[1 q";
+      state.cursorBlock = block;
+    }
+    if (state.row != frame.cursorRow || state.col != frame.cursorCol) {
+      MoveTo(out, frame.cursorRow, frame.cursorCol);
+      state.row = frame.cursorRow;
+      state.col = frame.cursorCol;
+    }
+  }
+  if (state.cursorShown != shown) {
+    out += shown ? "\x1b[?25h" : "\x1b[?25l";
+    state.cursorShown = shown;
+  }
+}
+
+}  // namespace
+
 void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& options,
                  std::string& out) {
   std::array<Cell, ROWS * COLS> want;
@@ -201,30 +233,7 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
     }
   }
   state.valid = true;
-
-  int shown = frame.cursorShown ? 1 : 0;
-  if (shown) {
-    int block = frame.cursorBlock ? 1 : 0;
-    if (state.cursorBlock != block) {
-      // An underline cursor is drawn in the terminal's cursor colour, which
-      // can all but vanish on a blue field: the terminal gets a block either
-      // way, steady for overwrite and blinking for insert and other objects.
-      if (options.linuxCursorShape)
-        out += block ? "\x1b[?6c" : "\x1b[?2c";
-      else
-        out += block ? "\x1b[2 q" : "\x1b[1 q";
-      state.cursorBlock = block;
-    }
-    if (state.row != frame.cursorRow || state.col != frame.cursorCol) {
-      MoveTo(out, frame.cursorRow, frame.cursorCol);
-      state.row = frame.cursorRow;
-      state.col = frame.cursorCol;
-    }
-  }
-  if (state.cursorShown != shown) {
-    out += shown ? "\x1b[?25h" : "\x1b[?25l";
-    state.cursorShown = shown;
-  }
+  PlaceTerminalCursor(frame, state, options, out);
 }
 
 std::string PaintMargin(int cols, int rows, ColourMode mode) {
