@@ -175,6 +175,15 @@ bool Open(std::string& problem) {
     problem = std::string("the display cannot be opened (") + Sdl().SDL_GetError() + ")";
     return false;
   }
+  // Where the display named cannot be reached SDL falls back on drivers that
+  // draw nowhere (offscreen): that is no window either.
+  const char* driver = Sdl().SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name != "x11" && name != "wayland") {
+    Sdl().SDL_Quit();
+    problem = std::string("the display ") + (x && *x ? x : wayland) + " cannot be opened";
+    return false;
+  }
   w.open = true;
   return true;
 }

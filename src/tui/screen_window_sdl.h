@@ -13,6 +13,7 @@ namespace tui::sdl {
 // clang-format off
 #define CREELBOX_SDL_FUNCTIONS(X) \
   X(SDL_Init) \
+  X(SDL_GetCurrentVideoDriver) \
   X(SDL_InitSubSystem) \
   X(SDL_Quit) \
   X(SDL_GetError) \

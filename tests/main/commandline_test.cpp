@@ -140,11 +140,11 @@ struct Outcome {
 
 // Runs the program with no terminal at all: input from /dev/null, output and
 // errors into files.
-Outcome RunProgram(const std::string& args, const fs::path& dir) {
+Outcome RunProgram(const std::string& args, const fs::path& dir, const std::string& env = "") {
   const fs::path out = dir / "out", err = dir / "err";
-  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + CREELBOX_BINARY +
-                              "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
-                              err.string() + "'";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + env + "'" +
+                              CREELBOX_BINARY + "' " + args + " </dev/null >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
   Outcome o;
   const int raw = std::system(command.c_str());
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -173,6 +173,12 @@ TEST(CommandLine, TheProgramAnswersWithoutATerminal) {
   Outcome noDisplay = RunProgram("--window", dir.path());
   EXPECT_EQ(noDisplay.status, 1);
   EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+  // A display named but not there is no display either (SDL would draw
+  // offscreen).
+  Outcome gone = RunProgram("--window", dir.path(), "DISPLAY=:99 ");
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_NE(gone.err.find("no window: the display :99 cannot be opened"), std::string::npos)
+      << gone.err;
   Outcome noDir = RunProgram("--dir '" + (dir.path() / "none").string() + "'", dir.path());
   EXPECT_EQ(noDir.status, 1);
   EXPECT_NE(noDir.err.find("there is no directory"), std::string::npos) << noDir.err;
