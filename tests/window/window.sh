@@ -4,7 +4,8 @@
 # compared cell by cell (the console font's pixels in both colours) with the
 # virtual screen's rendering of the same keys: the opening and main screens,
 # the menu bar after a lone Alt press and release, an open menu, a menu
-# opened by a click, the trip form and the chart; the close box asks to quit,
+# opened by a click, the trip form and the chart, and the screen again in a
+# smaller window (scaled down a whole step, letterboxed); the close box asks to quit,
 # and the data lands in the --dir directory. Skipped with a message where
 # Xvfb or the X tools are missing. The pictures are kept in the build tree
 # (test-artefacts/window).
@@ -37,7 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
 for ((i = 0; i < 100; i++)); do
   [ -s "$tmp/display" ] && break
@@ -135,6 +136,16 @@ for ((n = 0; n < ${#names[@]} - 1; n++)); do
   send ${steps[n]}
   match "${names[n]}"
 done
+# A window of another size: the screen at the largest whole multiple that
+# fits, centred on black (the window starts at 1280 x 800, twice the screen).
+xdotool windowsize --sync "$wid" 1000 700 2>/dev/null || xdotool windowsize "$wid" 1000 700
+cp "$tmp/${names[n - 1]}.cells" "$tmp/smaller.cells"
+match smaller
+[ "$(convert "$shots/smaller.png" -format '%w %h' info:)" = "1000 700" ] ||
+  fail "the window did not take the new size"
+[ "$(convert "$shots/smaller.png" -crop 1x1+100+100 -format '%[pixel:p]' info:)" = "srgb(0,0,0)" ] ||
+  fail "the margin around the screen is not black"
+
 # The close box: the quit question, as Esc asks it on the main screen.
 python3 "$here/close.py" "$wid"
 match quit
