@@ -1,30 +1,46 @@
-// Feeds arbitrary key streams to the comments editor: after every key the box
-// still holds its six lines of exactly their width, the cursor stays inside
-// it, and the stored text fits the record's field.
+// Feeds arbitrary stored comments (the record's 456 bytes, or any text an
+// import or another program left there) to the comments box's reader: the box
+// holds its six lines of exactly their width, its text in stored form fits
+// the record's field and reads back to itself, and WrapLine cuts every
+// line to its width. The editor's keys are fuzz_comments_keys.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "records/comments.h"
 
+namespace {
+
+void CheckBox(const records::TextBox& box) {
+  if (int(box.lines.size()) != box.count) __builtin_trap();
+  for (const std::string& line : box.lines)
+    if (int(line.size()) != box.width) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first bytes up to a zero byte are the stored text; the rest are keys:
-  // a byte 0xF0 or above introduces an extended key (the next byte's scan code).
-  std::size_t at = 0;
-  std::string text;
-  while (at < size && data[at] != 0) text += char(data[at++]);
-  ++at;
+  const std::string text(reinterpret_cast<const char*>(data), size);
   records::TextBox box = records::OpenTextBox(text, 74, 6);
-  for (; at < size; ++at) {
-    int key = data[at];
-    if (key >= 0xF0 && at + 1 < size) key = tui::ExtendedKeyCode(data[++at]);
-    records::EditKey(box, key);
-    if (int(box.lines.size()) != box.count || box.row < 1 || box.row > box.count || box.col < 1 ||
-        box.col > box.width + 1)
-      __builtin_trap();
-    for (const std::string& line : box.lines)
-      if (int(line.size()) != box.width) __builtin_trap();
+  CheckBox(box);
+  const std::string stored = records::TextBoxText(box);
+  if (stored.size() > 456) __builtin_trap();
+  records::TextBox again = records::OpenTextBox(stored, 74, 6);
+  CheckBox(again);
+  // The box shows runs of blanks as typed; the stored form is settled after one pass.
+  if (records::TextBoxText(again) != stored) __builtin_trap();
+
+  // The printouts' and views' wrapping, at the widths they use.
+  for (int width : {1, 20, 74}) {
+    std::string line = text, rest;
+    while (!line.empty()) {
+      const std::size_t before = line.size();
+      records::WrapLine(line, rest, width);
+      if (int(line.size()) != width) __builtin_trap();
+      // What is left ends in no blank and is shorter: the wrapping gets on.
+      if (!rest.empty() && (rest.back() == ' ' || rest.size() >= before)) __builtin_trap();
+      line = rest;
+    }
   }
-  if (records::TextBoxText(box).size() > 456) __builtin_trap();
   return 0;
 }

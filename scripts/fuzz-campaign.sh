@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A long fuzzing campaign: every fuzz target at once until each has RUNS
+# A long fuzzing campaign: the fuzz targets at once until each has RUNS
 # executions (default 10 million) or SECS seconds have passed, then a table of
 # runs, coverage and findings per target.
-#   scripts/fuzz-campaign.sh [RUNS] [SECS] [TARGET=JOBS ...]
+#   scripts/fuzz-campaign.sh [RUNS] [SECS] [TARGET[=JOBS] ...]
 #   scripts/fuzz-campaign.sh --report
-# TARGET=JOBS (phonebook=4) gives a slow target that many parallel jobs
+# TARGETs (phonebook comments_keys; the name without "fuzz_") choose the
+# targets of the round; with none named, every target runs. TARGET=JOBS
+# (phonebook_screen=4) gives a slow target that many parallel jobs
 # (libFuzzer's fork mode); the others run one process each. Uses the fuzz
 # build of ./run-tests --fuzz (build-fuzz/) and its corpora, so a campaign
 # carries on from the last. Each round's log is build-fuzz/findings/<target>/
@@ -50,13 +52,22 @@ fi
 runs=${1:-10000000}
 secs=${2:-7200}
 shift $(($# < 2 ? $# : 2))
-declare -A jobs=()
-for spec in "$@"; do jobs["fuzz_${spec%%=*}"]=${spec#*=}; done
+declare -A jobs=() chosen=()
+for spec in "$@"; do
+  chosen["fuzz_${spec%%=*}"]=1
+  [[ $spec == *=* ]] && jobs["fuzz_${spec%%=*}"]=${spec#*=}
+done
 
 source "$here/scripts/deps.sh" test
 CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCREELBOX_FUZZ=ON \
   -DCREELBOX_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
+for name in "${!chosen[@]}"; do
+  [ -x "$build/fuzz/$name" ] || {
+    echo "no fuzz target $name" >&2
+    exit 2
+  }
+done
 # Allocation stacks make the allocating targets a fifth slower; a finding
 # replays with them on.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
@@ -95,6 +106,7 @@ shopt -s nullglob
 pids=()
 for fuzzer in "$build"/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
+  [ ${#chosen[@]} -eq 0 ] || [ -n "${chosen[$(basename "$fuzzer")]:-}" ] || continue
   campaign "$fuzzer" &
   pids+=($!)
 done

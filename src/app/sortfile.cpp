@@ -130,21 +130,18 @@ SortOutcome SortTripFile(AppState& state) {
   DataFileCheck check = CheckDataFile(state.CurrentFile, true);
   if (!check.ok) return SortOutcome::Cancelled;
 
-  int panel = tui::ShowHelp(SORT_PANEL, state.HelpContext);
-  if (panel == 0 || tui::ToolkitError() != 0) {
-    if (panel != 0) tui::CloseWindow(panel);
+  tui::WindowGuard panel(tui::ShowHelp(SORT_PANEL, state.HelpContext));
+  if (panel.Handle() == 0 || tui::ToolkitError() != 0) {
+    panel.Close();
     Beep();
     ShowMessage("The sort panel cannot be shown: " + tui::FileNameText(state.HelpContext.FileName) +
                 " is missing or damaged");
     return SortOutcome::Cancelled;
   }
-  if (!AskSortOptions(panel, state)) {
-    tui::CloseWindow(panel);
-    return SortOutcome::Cancelled;
-  }
+  if (!AskSortOptions(panel.Handle(), state)) return SortOutcome::Cancelled;
   SortOutcome outcome =
       RewriteCurrentLog(state, state.SortChoice.KeyNumber, 0, nullptr, "File not sorted");
-  tui::CloseWindow(panel);
+  panel.Close();
   if (outcome == SortOutcome::Sorted)
     ShowMessage(
         SortedMessage(state.CurrentFile, state.SortChoice.KeyNumber, state.SortChoice.Order));

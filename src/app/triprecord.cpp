@@ -114,6 +114,30 @@ tui::FileStatus TripFile::Flush() {
   return tui::SyncFile(fd_);
 }
 
+// Makes the descriptor the file the name gives now, under its lock: a sort or
+// a delete in another copy replaces the log with a new file, and the trip
+// belongs in that one; a log removed or moved away from outside is made again
+// at its name (`recreated`), so the trip never goes into a file that no
+// longer has the name the form shows.
+tui::FileStatus TripFile::LockNamedFile(int waitMs, bool& recreated) {
+  recreated = false;
+  for (;;) {
+    tui::FileStatus s = tui::LockOpenFile(fd_, waitMs);
+    if (!s) return s;
+    tui::FileStatus same = tui::SameFile(fd_, path_);
+    if (same) return same;
+    if (same.error != tui::FILE_KEEPS_MOVING && same.error != ENOENT) return same;
+    int fd = -1;
+    bool gone = same.error == ENOENT;
+    s = tui::OpenFile(path_, O_RDWR | (gone ? O_CREAT | O_EXCL : 0), fd);
+    if (!s && gone && s.error == EEXIST) continue;  // someone made it meanwhile: look again
+    if (!s) return s;
+    close(fd_);  // also lets go of the old file's lock
+    fd_ = fd;
+    recreated = recreated || gone;
+  }
+}
+
 TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number,
                                         tui::FileStatus& status) {
   // Appenders hold the lock for one write; a sort or an edit in another copy
@@ -122,23 +146,14 @@ TripFile::AppendResult TripFile::Append(const TripRecord& rec, long& number,
   constexpr int LOCK_WAIT_MS = 3000;
   status = tui::FileFailed(EBADF);
   if (fd_ < 0) return AppendResult::Failed;
-  for (;;) {
-    status = tui::LockOpenFile(fd_, LOCK_WAIT_MS);
-    if (!status) return status.error == tui::FILE_BUSY ? AppendResult::Busy : AppendResult::Failed;
-    // A sort or a delete replaces the log with a new file: the trip belongs
-    // in that one, not in the old file that no name leads to any more.
-    tui::FileStatus same = tui::SameFile(fd_, path_);
-    if (same || same.error != tui::FILE_KEEPS_MOVING) break;
-    int fd = -1;
-    status = tui::OpenFile(path_, O_RDWR, fd);
-    if (!status) return AppendResult::Failed;
-    close(fd_);  // also lets go of the old file's lock
-    fd_ = fd;
-  }
+  bool recreated = false;
+  status = LockNamedFile(LOCK_WAIT_MS, recreated);
+  if (!status) return status.error == tui::FILE_BUSY ? AppendResult::Busy : AppendResult::Failed;
   number = Count() + 1;
   status = Write(number, rec);
   tui::UnlockOpenFile(fd_);
-  return status ? AppendResult::Ok : AppendResult::Failed;
+  if (!status) return AppendResult::Failed;
+  return recreated ? AppendResult::Recreated : AppendResult::Ok;
 }
 
 long TripFile::ExtraBytes() {

@@ -161,6 +161,9 @@ class TripFile {
   // Opens for reading only.
   tui::FileStatus OpenReadOnly(const std::string& path);
   bool IsOpen() const { return fd_ >= 0; }
+  // Whether the open file still has its name (not removed, moved or
+  // replaced from outside since it was opened).
+  tui::FileStatus StillNamed() const { return tui::SameFile(fd_, path_); }
   void Close();
 
   long Count();  // complete records now in the file
@@ -178,9 +181,10 @@ class TripFile {
   // at the end as it is then, to the file the name gives now (a sort in
   // another copy may have replaced it), on the disk when Ok comes back.
   // `number` is the record number it took; `status` says why it failed.
-  // Busy: another copy holds the log (sorting or editing it) and nothing was
-  // written.
-  enum class AppendResult { Ok, Busy, Failed };
+  // Recreated: the log had been removed or moved away from outside, and was
+  // made again at its name to hold the trip. Busy: another copy holds the
+  // log (sorting or editing it) and nothing was written.
+  enum class AppendResult { Ok, Recreated, Busy, Failed };
   AppendResult Append(const TripRecord& rec, long& number, tui::FileStatus& status);
   AppendResult Append(const TripRecord& rec, long& number) {
     tui::FileStatus status;
@@ -196,6 +200,7 @@ class TripFile {
   tui::FileStatus KeepExtraBytes(std::string& keptName);
 
  private:
+  tui::FileStatus LockNamedFile(int waitMs, bool& recreated);
   int fd_ = -1;
   std::string path_;
 };

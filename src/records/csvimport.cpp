@@ -60,7 +60,11 @@ long long FileBytes(const std::string& path) {
 std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& csvName,
                                    const std::string& logName) {
   std::vector<ListLine> lines;
-  lines.push_back(TextLine("From " + csvName + " into " + logName, LIST_HEAD_ATTR));
+  // Long names share the line, each shortened with a mark.
+  const int nameRoom = (LIST_TEXT_COLS - int(std::string("From  into ").size())) / 2;
+  lines.push_back(TextLine(
+      "From " + tui::FitName(csvName, nameRoom) + " into " + tui::FitName(logName, nameRoom),
+      LIST_HEAD_ATTR));
   lines.push_back(TextLine());
   lines.push_back(ValueLine("Trips to add  :", 17, std::to_string(plan.TripCount)));
   lines.push_back(ValueLine("Rows refused  :", 17, std::to_string(plan.Refused.size())));
@@ -74,9 +78,9 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
     for (const ImportRefusal& r : plan.Refused) {
       std::string text = "Line " + std::to_string(r.Line) + ": " + r.Reason;
       // A long reason goes on over the next lines rather than being cut.
-      while (int(text.size()) > LIST_VIEW_COLS) {
-        std::size_t cut = text.rfind(' ', std::size_t(LIST_VIEW_COLS));
-        if (cut == std::string::npos || cut < 10) cut = std::size_t(LIST_VIEW_COLS);
+      while (int(text.size()) > LIST_TEXT_COLS) {
+        std::size_t cut = text.rfind(' ', std::size_t(LIST_TEXT_COLS));
+        if (cut == std::string::npos || cut < 10) cut = std::size_t(LIST_TEXT_COLS);
         lines.push_back(TextLine(text.substr(0, cut), LIST_WARN_ATTR));
         text = "    " + text.substr(cut + (text[cut] == ' ' ? 1 : 0));
       }

@@ -63,6 +63,10 @@ bool SaveTrip(app::TripFile& file, const std::string& shortName, long& number,
   tui::FileStatus status;
   auto result = file.Append(rec, number, status);
   if (result == app::TripFile::AppendResult::Ok) return true;
+  if (result == app::TripFile::AppendResult::Recreated) {
+    Complain(shortName + " was removed; it now holds this trip");
+    return true;
+  }
   if (result == app::TripFile::AppendResult::Busy) {
     Complain(app::FILE_IN_USE_MESSAGE);
     return false;

@@ -157,6 +157,13 @@ bool Validated(EditSession& s) {
 // to the disk. Only that record's bytes are written; on a failure the user is
 // told and the record stays on the screen to be tried again or left.
 bool WriteBack(EditSession& s) {
+  if (!s.file.StillNamed()) {
+    // Record numbers belong to the file that was opened; writing into a file
+    // no name leads to would lose the change without a word.
+    Complain("Record " + std::to_string(s.current) + " not saved: " + Quoted(s.shortName) +
+             " was removed or replaced from outside. Leave the form and open the log again.");
+    return false;
+  }
   tui::FileStatus status = tui::FileFailed(0);
   if (s.current <= s.file.Count()) {
     status = s.file.Write(s.current, s.rec);

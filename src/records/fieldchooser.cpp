@@ -83,7 +83,8 @@ int ChooseTripField(int current, int helpTopic) {
   tui::HideCursor();
   int chosen = FIELD_CHOICE_CANCELLED;
   for (bool done = false; !done;) {
-    const int event = tui::GetEvent(0);
+    const tui::Event e = tui::NextEvent();
+    const int event = e.code;
     int to = FieldEntryAfterEvent(entry, event);
     if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON || event == tui::EV_CLOSED) {
       done = true;
@@ -95,15 +96,13 @@ int ChooseTripField(int current, int helpTopic) {
       tui::SelectWindow(window);
       tui::HideCursor();
     } else if (event == tui::EV_ZONE_B_PRESS) {
-      int zone = tui::GetEvent(tui::Q_ZONE_B);
-      if (zone >= 1 && zone <= ENTRIES) {
-        chosen = zone - 2;
+      if (e.zone >= 1 && e.zone <= ENTRIES) {
+        chosen = e.zone - 2;
         done = true;
       }
     } else if (event == tui::EV_KEY) {
-      std::string key = tui::LastKey();
-      if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
-        to = EntryOfLetter(entry, key[0]);
+      if (e.key.size() == 1 && std::isalpha(static_cast<unsigned char>(e.key[0])))
+        to = EntryOfLetter(entry, e.key[0]);
     }
     if (!done && to != entry) {
       DrawEntry(entry, false);

@@ -176,8 +176,7 @@ PanelAction ActionOf(int event, int object) {
 
 // A key on a row's field or test: Up and Down move to the row above or
 // below, the others step the field or the test.
-void StepObject(std::vector<std::uint8_t>& panel, int window, int object) {
-  const std::string key = tui::LastKey();
+void StepObject(std::vector<std::uint8_t>& panel, int window, int object, const std::string& key) {
   const int row = (object - 1) / OBJECTS_PER_ROW;
   const bool ext = key.size() == 2 && key[0] == '\0';
   const bool onField = (object - 1) % OBJECTS_PER_ROW == 0;
@@ -234,9 +233,9 @@ bool RunPanel(std::vector<std::uint8_t>& panel, const std::string& log,
   const int window = OpenPanel(panel, focus);
   bool any = false;
   for (bool done = false; !done;) {
-    const int event = tui::GetEvent(0);
+    const tui::Event e = tui::NextEvent();
     const int object = tui::CurrentFormObject();
-    switch (ActionOf(event, object)) {
+    switch (ActionOf(e.code, object)) {
       case PanelAction::Leave:
         done = true;
         break;
@@ -261,7 +260,7 @@ bool RunPanel(std::vector<std::uint8_t>& panel, const std::string& log,
         break;
       }
       case PanelAction::Step:
-        StepObject(panel, window, object);
+        StepObject(panel, window, object, e.key);
         break;
       case PanelAction::None:
         break;

@@ -16,14 +16,14 @@ void DrawLines(const std::vector<ListLine>& lines, int top) {
   for (int r = 0; r < LIST_VIEW_ROWS; ++r) {
     std::size_t i = std::size_t(top + r);
     std::string text = i < lines.size() ? lines[i].Text : std::string();
-    text.resize(LIST_VIEW_COLS, ' ');
+    text.resize(LIST_TEXT_COLS, ' ');
     tui::Attr attr = i < lines.size() ? lines[i].Attr : LIST_TEXT_ATTR;
-    tui::PrintAt(r + 1, 1, attr, text);
+    tui::PrintAt(r + 1, 1, attr, " " + text + " ");
     if (i < lines.size() && !lines[i].Extra.empty() && lines[i].ExtraCol >= 1 &&
-        lines[i].ExtraCol <= LIST_VIEW_COLS) {
+        lines[i].ExtraCol <= LIST_TEXT_COLS) {
       std::string extra =
-          lines[i].Extra.substr(0, std::size_t(LIST_VIEW_COLS - lines[i].ExtraCol + 1));
-      tui::PrintAt(r + 1, lines[i].ExtraCol, lines[i].ExtraAttr, extra);
+          lines[i].Extra.substr(0, std::size_t(LIST_TEXT_COLS - lines[i].ExtraCol + 1));
+      tui::PrintAt(r + 1, lines[i].ExtraCol + 1, lines[i].ExtraAttr, extra);
     }
   }
 }
@@ -90,6 +90,7 @@ int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
                    const std::function<void(int result)>& action) {
   int window = tui::NewWindowHandle();
   tui::DefineWindow(window, ROWS, COLS, LIST_TEXT_ATTR, 2, 0, 0, tui::WF_CLOSE);
+  tui::WindowGuard guard(window);
   int top = 0;
   DrawLines(lines, top);
   tui::PrintAt(RULE_ROW, 1, LIST_TEXT_ATTR, std::string(LIST_VIEW_COLS, '\xC4'));
@@ -147,7 +148,6 @@ int ShowListWindow(std::string_view title, const std::vector<ListLine>& lines,
     tui::HideCursor();
   }
   tui::ClearMouseZones();
-  tui::CloseWindow(window);
   return result;
 }
 

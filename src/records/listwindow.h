@@ -46,6 +46,9 @@ inline ListLine ValueLine(std::string label, int col, std::string value) {
 // the row of buttons.
 constexpr int LIST_VIEW_ROWS = 17;
 constexpr int LIST_VIEW_COLS = 76;
+// The room of a line: a blank stands between it and the frame on each side,
+// so column 1 of a line (and of `ExtraCol`) is the window's column 2.
+constexpr int LIST_TEXT_COLS = LIST_VIEW_COLS - 2;
 
 // A button under the lines: pressed by a click or by its hot letter (either
 // case, with or without Alt). Enter presses none: no answer is given by

@@ -134,6 +134,7 @@ bool CheckModifyPassword(app::AppState& state, std::string_view title, std::stri
   if (tui::TrimRight(state.ModifyPassword).empty()) return true;
   PasswordEntry entry;
   OpenEntryDialog(entry, 6, title, prompt, CHECK_ATTR, CHECK_KEY_ATTR, {});
+  tui::WindowGuard dialog(entry.window);
   // The entry is in capitals, so the master password setting is taken so too.
   std::string master = app::MasterPassword();
   for (char& c : master)
@@ -153,7 +154,6 @@ bool CheckModifyPassword(app::AppState& state, std::string_view title, std::stri
     tui::SelectWindow(entry.window);
     entry.Show();
   }
-  tui::CloseWindow(entry.window);
   return granted;
 }
 
@@ -162,8 +162,9 @@ void SetModifyPassword(app::AppState& state) {
   PasswordEntry entry;
   OpenEntryDialog(entry, 7, "Set Password for Modify", "Enter New Password :", SET_ATTR,
                   SET_KEY_ATTR, "ENTER with no password = OFF");
+  tui::WindowGuard dialog(entry.window);
   bool entered = ReadEntry(entry) == EntryResult::Enter;
-  tui::CloseWindow(entry.window);
+  dialog.Close();
   if (!entered) return;
   state.ModifyPassword = entry.Text();
   app::SaveConfiguration(app::SAVE_PASSWORD, state.CurrentFile, state);

@@ -125,11 +125,11 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
   app::TripRecord rec;
   int form = OpenViewForm(state, rec);
   if (form == 0) return;
+  tui::WindowGuard formWindow(form);
 
   app::TripFile file;
   if (!file.OpenReadOnly(state.CurrentFile)) {
     Complain("Data File " + quoted + " cannot be opened");
-    tui::CloseWindow(form);
     return;
   }
   const long inLog = file.Count();
@@ -156,7 +156,6 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
     n = NextPlace(state, showChart, rec, app::WaitKey(), n, count);
   }
   file.Close();
-  tui::CloseWindow(form);
 }
 
 }  // namespace

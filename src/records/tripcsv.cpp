@@ -161,11 +161,16 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
       // The ' that the export put before a text a spreadsheet would take
       // for a formula is not part of the trip.
       if (FormulaPrefixed(cell)) cell.remove_prefix(1);
-      std::string value = f == TripField::Comments ? JoinCommentLines(cell) : std::string(cell);
-      if (f == TripField::TripDate) value = DateCell(tui::Trim(value, tui::Blanks::SpacesTabs));
-      if (value.empty()) return true;  // as a new trip has it
-      std::string text, why;
-      if (!ToRecordText(value, text, why)) {
+      // Only the comments and the date are changed before they are read;
+      // the rest are read as they stand.
+      std::string changed;
+      if (f == TripField::Comments) changed = JoinCommentLines(cell), cell = changed;
+      if (f == TripField::TripDate)
+        changed = DateCell(tui::Trim(cell, tui::Blanks::SpacesTabs)), cell = changed;
+      if (cell.empty()) return true;  // as a new trip has it
+      thread_local std::string text;  // kept from cell to cell: no allocation each time
+      std::string why;
+      if (!ToRecordText(cell, text, why)) {
         reason = std::string(name) + " " + why;
         return false;
       }

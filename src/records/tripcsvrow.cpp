@@ -50,7 +50,9 @@ void AppendNumber(std::string& row, T value, int decimals) {
   }
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (ec == std::errc()) {
+  // (Text of 64 characters or more, a value near 1e60 and beyond, goes as
+  // the shortest form, as it always has.)
+  if (ec == std::errc() && end < buf + sizeof buf) {
     T back{};
     auto [stop, bad] = std::from_chars(buf, end, back);
     if (bad == std::errc() && stop == end && SameBits(back, value)) {

@@ -191,9 +191,10 @@ void RunLetter(const app::AppState& state, char letter, const std::vector<std::u
 }
 
 // What the list does with one event; false to leave.
-bool ListEvent(const app::AppState& state, int event, TripListView& v,
+bool ListEvent(const app::AppState& state, const tui::Event& e, TripListView& v,
                const std::vector<std::uint32_t>& places, const std::string& shortName,
                const TripListTools& tools) {
+  const int event = e.code;
   if (event == tui::EV_ESC || event == tui::EV_RIGHT_BUTTON || event == tui::EV_CLOSED)
     return false;
   const long count = long(places.size());
@@ -202,10 +203,9 @@ bool ListEvent(const app::AppState& state, int event, TripListView& v,
   } else if (event == tui::EV_F1) {
     app::ShowHelpTopic(TRIP_LIST_HELP_TOPIC);
   } else if (event == tui::EV_ZONE_B_PRESS) {
-    int zone = tui::GetEvent(tui::Q_ZONE_B);
-    if (zone >= 1 && v.Top + zone - 1 < count) v.Selected = v.Top + zone - 1;
+    if (e.zone >= 1 && v.Top + e.zone - 1 < count) v.Selected = v.Top + e.zone - 1;
   } else if (event == tui::EV_KEY || event == tui::EV_HOTKEY) {
-    const std::string key = tui::LastKey();
+    const std::string& key = e.key;
     if (key.size() == 2 && key[0] == '\0' && std::uint8_t(key[1]) == tui::scan::F10) {
       app::TripFile file;
       app::TripRecord rec;
@@ -248,8 +248,7 @@ void TripList(const app::AppState& state, const std::vector<std::uint32_t>& plac
       drawn = v;
     }
     tui::HideCursor();
-    const int event = tui::GetEvent(0);
-    if (!ListEvent(state, event, v, places, check.shortName, tools)) break;
+    if (!ListEvent(state, tui::NextEvent(), v, places, check.shortName, tools)) break;
   }
   tui::ClearMouseZones();
   tui::CloseWindow(window);

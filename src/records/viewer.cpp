@@ -129,6 +129,7 @@ bool IndexDocument(int fd, LineIndex& index, std::string& error) {
   const std::int64_t step = std::max<std::int64_t>(length / BAR_HALF_CELLS, 1);
   const int window = tui::NewWindowHandle();
   tui::DefineWindow(window, PROGRESS_ROWS, PROGRESS_COLS, TEXT_ATTR, 2, 1, 0, tui::WF_CLOSE);
+  tui::WindowGuard progress(window);
   app::DrawProgressFrame(PROGRESS_FRAME_ROW);
   tui::DisplayWindow(window, 0, 0, PROGRESS_ROWS, PROGRESS_COLS);
   bool ok = true;
@@ -148,7 +149,6 @@ bool IndexDocument(int fd, LineIndex& index, std::string& error) {
     shown = bar;
   }
   FinishIndex(index);
-  tui::CloseWindow(window);
   return ok;
 }
 

@@ -1,5 +1,6 @@
 // The "What worked" window: the tables of ComputeWhatWorked, paged with the
 // cursor keys, each row's bar in yellow beside its numbers; P prints them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@ std::vector<ListLine> ScreenLines(const std::vector<std::string>& lines) {
     const std::string& line = lines[i];
     if (i == 0) {
       out.push_back(TextLine(line, LIST_VALUE_ATTR));
-    } else if (line.rfind("  ", 0) == 0) {  // a row: numbers, then its bar
-      ListLine row = TextLine(line.substr(0, WORKED_BAR_COL - 1));
+    } else if (line.rfind("  ", 0) == 0) {
+      // A row: numbers, then its bar. The window's margin stands for one of
+      // the two blanks the printout indents it by.
+      ListLine row = TextLine(line.substr(1, WORKED_BAR_COL - 2));
       if (line.size() >= std::size_t(WORKED_BAR_COL)) {
-        row.ExtraCol = WORKED_BAR_COL;
+        row.ExtraCol = WORKED_BAR_COL - 1;
         row.Extra = line.substr(WORKED_BAR_COL - 1);
       }
       out.push_back(row);
@@ -55,7 +58,13 @@ void ShowWhatWorked(const WhatWorked& w, const std::string& logName,
   if (print) buttons.push_back({"Print", 'P', 'P', true});
   buttons.push_back({"Close", 'C', tui::key::ESC});
   buttons.push_back({"Help", 'H', 'H', true});
-  ShowListWindow("What worked", ScreenLines(lines), "PgDn/PgUp = Page", buttons,
+  // The first line starts with the log's name: on the screen a long one is
+  // shortened so that the totals after it stay whole.
+  std::vector<std::string> shown = lines;
+  const int rest = int(lines.front().size() - logName.size());
+  shown.front() = tui::FitName(logName, std::max(12, LIST_TEXT_COLS - rest)) +
+                  lines.front().substr(logName.size());
+  ShowListWindow("What worked", ScreenLines(shown), "PgDn/PgUp = Page", buttons,
                  WHAT_WORKED_HELP_TOPIC, [&](int result) {
                    if (result == 'P')
                      print(lines);

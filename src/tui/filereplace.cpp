@@ -79,6 +79,15 @@ void SyncDirectoryOf(const std::string& path) {
   }
 }
 
+// A file that other hard links also name would be parted from them by the
+// rename: they would keep the old contents and nobody would be told.
+FileStatus CheckLinks(const std::string& target) {
+  struct stat st {};
+  if (stat(target.c_str(), &st) != 0) return FileOk();  // a new file
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1) return FileFailed(FILE_HARD_LINKED);
+  return FileOk();
+}
+
 FileStatus Rename(const std::string& from, const std::string& to) {
   if (int e = InjectedFault(FileStep::Rename, to)) return FileFailed(e);
   return rename(from.c_str(), to.c_str()) == 0 ? FileOk() : FileErrno();
@@ -92,22 +101,44 @@ FileStatus LockNew(int fd) {
 
 }  // namespace
 
+std::string ReplaceTarget(const std::string& path) {
+  constexpr int MOST_LINKS = 40;  // as the system's own limit on a path
+  std::string at = path;
+  for (int hops = 0; hops < MOST_LINKS; ++hops) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> buf(std::size_t(st.st_size > 0 ? st.st_size : 4095) + 1);
+    ssize_t n = readlink(at.c_str(), buf.data(), buf.size());
+    if (n <= 0 || std::size_t(n) >= buf.size()) return at;
+    std::string link(buf.data(), std::size_t(n));
+    if (link[0] == '/' || at.find('/') == std::string::npos)
+      at = link;
+    else
+      at = DirectoryOf(at) + "/" + link;
+  }
+  return at;  // a loop: the rename then fails with the system's reason
+}
+
 FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStatus(int fd)>& fill,
                            FileLock* lock) {
-  if (lock && lock->fd >= 0) RemoveLeftNewFiles(path);
+  // Through a symbolic link the file it leads to is replaced, and the link
+  // stays: appends follow the link, so the replace must too.
+  const std::string target = ReplaceTarget(path);
+  if (FileStatus s = CheckLinks(target); !s) return s;
+  if (lock && lock->fd >= 0) RemoveLeftNewFiles(target);
   if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
-  std::string temp = path + ".new-XXXXXX";
+  std::string temp = target + ".new-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return FileErrno();
   SetPending(name.data());
   temp = name.data();
-  CopyMode(fd, path);
+  CopyMode(fd, target);
   FileStatus s = fill(fd);
   if (s) s = SyncFile(fd);
   if (s && lock) s = LockNew(fd);
-  if (s) s = Rename(temp, path);
+  if (s) s = Rename(temp, target);
   if (!s) {
     close(fd);
     unlink(temp.c_str());
@@ -121,7 +152,7 @@ FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStat
   } else {
     close(fd);  // already flushed: a late close error changes nothing on disk
   }
-  SyncDirectoryOf(path);
+  SyncDirectoryOf(target);
   return FileOk();
 }
 

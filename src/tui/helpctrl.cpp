@@ -83,6 +83,93 @@ int FromThumb(int thumb, int track, int last) {
 
 }  // namespace
 
+namespace {
+
+// Scrolls the help text for a cursor key, the wheel or a scroll bar; false
+// when the event is none of them.
+bool ScrollFor(Geometry& g, int event) {
+  const bool toolkitScrolls = (g.w.flags & WF_AUTOSCROLL) != 0;
+  const int row = g.w.scrollRow, col = g.w.scrollCol;
+  switch (event) {
+    case EV_UP:
+      ScrollTo(g, row - 1, col);
+      break;
+    case EV_DOWN:
+      ScrollTo(g, row + 1, col);
+      break;
+    case EV_WHEEL_UP:
+      ScrollTo(g, row - WHEEL_LINES, col);
+      break;
+    case EV_WHEEL_DOWN:
+      ScrollTo(g, row + WHEEL_LINES, col);
+      break;
+    case EV_LEFT:
+      ScrollTo(g, row, col - 1);
+      break;
+    case EV_RIGHT:
+      ScrollTo(g, row, col + 1);
+      break;
+    case EV_PGUP:
+      ScrollTo(g, row - g.page, col);
+      break;
+    case EV_PGDN:
+      ScrollTo(g, row + g.page, col);
+      break;
+    case EV_HOME:
+      ScrollTo(g, row, 1);
+      break;
+    case EV_END:
+      ScrollTo(g, row, g.lastCol);
+      break;
+    case EV_CTRL_HOME:
+      ScrollTo(g, 1, col);
+      break;
+    case EV_CTRL_END:
+      ScrollTo(g, g.lastRow, col);
+      break;
+    case EV_VSCROLL_TRACK:
+      if (!toolkitScrolls)
+        ScrollTo(g, FromThumb(GetEvent(Q_VTHUMB), g.w.height - 4, g.lastRow), col);
+      break;
+    case EV_VSCROLL_UP:
+      if (!toolkitScrolls) ScrollTo(g, row - 1, col);
+      break;
+    case EV_VSCROLL_DOWN:
+      if (!toolkitScrolls) ScrollTo(g, row + 1, col);
+      break;
+    case EV_HSCROLL_TRACK:
+      if (!toolkitScrolls)
+        ScrollTo(g, row, FromThumb(GetEvent(Q_HTHUMB), g.w.width - 4, g.lastCol));
+      break;
+    case EV_HSCROLL_LEFT:
+      if (!toolkitScrolls) ScrollTo(g, row, col - 1);
+      break;
+    case EV_HSCROLL_RIGHT:
+      if (!toolkitScrolls) ScrollTo(g, row, col + 1);
+      break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+// Enter, Esc, F1, the close box, or "< Ok >" released end help.
+bool EndsHelp(int event) {
+  switch (event) {
+    case EV_ENTER:
+    case EV_ESC:
+    case EV_F1:
+    case EV_CLOSED:
+      return true;
+    case EV_ZONE_A_RELEASE:
+      return GetEvent(Q_ZONE_A_RELEASE) == OK_ZONE;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void RunHelp() {
   const int handle = WindowAtLevel(StackDepth());
   if (handle == 0 || !(GetWindowInfo(handle).flags & WF_HELP)) return;
@@ -100,77 +187,7 @@ void RunHelp() {
     const int event = GetEvent(0);
     if (!WindowOpen(handle)) break;  // closed by its close box
     g = Measure(handle);
-    const bool toolkitScrolls = (g.w.flags & WF_AUTOSCROLL) != 0;
-    const int row = g.w.scrollRow, col = g.w.scrollCol;
-    switch (event) {
-      case EV_UP:
-        ScrollTo(g, row - 1, col);
-        break;
-      case EV_DOWN:
-        ScrollTo(g, row + 1, col);
-        break;
-      case EV_WHEEL_UP:
-        ScrollTo(g, row - WHEEL_LINES, col);
-        break;
-      case EV_WHEEL_DOWN:
-        ScrollTo(g, row + WHEEL_LINES, col);
-        break;
-      case EV_LEFT:
-        ScrollTo(g, row, col - 1);
-        break;
-      case EV_RIGHT:
-        ScrollTo(g, row, col + 1);
-        break;
-      case EV_PGUP:
-        ScrollTo(g, row - g.page, col);
-        break;
-      case EV_PGDN:
-        ScrollTo(g, row + g.page, col);
-        break;
-      case EV_HOME:
-        ScrollTo(g, row, 1);
-        break;
-      case EV_END:
-        ScrollTo(g, row, g.lastCol);
-        break;
-      case EV_CTRL_HOME:
-        ScrollTo(g, 1, col);
-        break;
-      case EV_CTRL_END:
-        ScrollTo(g, g.lastRow, col);
-        break;
-      case EV_VSCROLL_TRACK:
-        if (!toolkitScrolls)
-          ScrollTo(g, FromThumb(GetEvent(Q_VTHUMB), g.w.height - 4, g.lastRow), col);
-        break;
-      case EV_VSCROLL_UP:
-        if (!toolkitScrolls) ScrollTo(g, row - 1, col);
-        break;
-      case EV_VSCROLL_DOWN:
-        if (!toolkitScrolls) ScrollTo(g, row + 1, col);
-        break;
-      case EV_HSCROLL_TRACK:
-        if (!toolkitScrolls)
-          ScrollTo(g, row, FromThumb(GetEvent(Q_HTHUMB), g.w.width - 4, g.lastCol));
-        break;
-      case EV_HSCROLL_LEFT:
-        if (!toolkitScrolls) ScrollTo(g, row, col - 1);
-        break;
-      case EV_HSCROLL_RIGHT:
-        if (!toolkitScrolls) ScrollTo(g, row, col + 1);
-        break;
-      case EV_ENTER:
-      case EV_ESC:
-      case EV_F1:
-      case EV_CLOSED:
-        done = true;
-        break;
-      case EV_ZONE_A_RELEASE:
-        done = GetEvent(Q_ZONE_A_RELEASE) == OK_ZONE;
-        break;  // "< Ok >" released
-      default:
-        break;
-    }
+    if (!ScrollFor(g, event)) done = EndsHelp(event);
   }
   if (WindowOpen(handle)) CloseWindow(handle);
   SetModal(wasModal);

@@ -110,8 +110,27 @@ std::string InfoLine(const Entry& e) {
   return buf;
 }
 
+// ---- the picker's window: 21 rows by 60 columns ----
+constexpr int PICKER_ROWS = 21, PICKER_COLS = 60;
+// The list of names: columns of eight names from row 8, column 3 of the
+// window, four columns shown, each name cut to 13 characters.
 constexpr int ROWS_PER_COLUMN = 8, VISIBLE_COLUMNS = 4, COLUMN_WIDTH = 14;
+constexpr int LIST_TOP = 8, LIST_LEFT = 3, LIST_BOTTOM = 15, LIST_RIGHT = 58;
+constexpr int NAME_SHOWN = 13;
+constexpr int INFO_ROW = 17;    // the highlighted entry's size, date and time
+constexpr int RULE_ROW = 18;    // the line above the buttons
+constexpr int BUTTON_ROW = 19;  // Ok, Cancel and Help
+constexpr int INNER_WIDTH = 58;
 constexpr int NAME_WIDTH = 40, TRACK = 54;
+
+// The picker's form objects.
+constexpr int NAME_FIELD = 1, PATH_FIELD = 2, SCROLL_BAR = 3;
+constexpr int OK_BUTTON = 4, CANCEL_BUTTON = 5, HELP_BUTTON = 6;
+
+// Its record: the name field, the path field, the scroll bar's thumb and the
+// buttons' result word.
+constexpr int NAME_AT = 0, PATH_AT = NAME_AT + NAME_WIDTH, THUMB_AT = PATH_AT + NAME_WIDTH;
+constexpr int BUTTONS_AT = THUMB_AT + 2, RECORD_SIZE = BUTTONS_AT + 2;
 
 // The moves of the highlight over the list of names.
 enum class ListMove { None, Up, Down, Left, Right, First, Last };
@@ -164,12 +183,12 @@ PickerAction ActionOfEvent(int event) {
   return PickerAction::None;
 }
 
-// The buttons' result words (form word 82): negative while one was pressed.
+// The buttons' result word (BUTTONS_AT): negative while one was pressed.
 constexpr int OK_PRESSED = -1, CANCEL_PRESSED = -2, HELP_PRESSED = -3;
 
 struct Picker {
   int window = 0;
-  std::array<std::uint8_t, 84> record{};
+  std::array<std::uint8_t, RECORD_SIZE> record{};
   std::string dir, pattern;
   std::vector<Entry> entries;
   int current = 0, firstColumn = 0;
@@ -198,18 +217,18 @@ struct Picker {
         std::string text;
         if (index < Count()) {
           text = entries[index].display;
-          if (text.size() > 13) text = text.substr(0, 12) + "~";
+          if (text.size() > NAME_SHOWN) text = text.substr(0, NAME_SHOWN - 1) + "~";
         }
-        text.resize(13, ' ');
+        text.resize(NAME_SHOWN, ' ');
         // The names stand in the window's colour; the highlighted one is a
         // bar in the list attribute, so empty places stay blank.
-        PrintAt(r + ROWS_PER_COLUMN, c * COLUMN_WIDTH + 3, index == current ? listAttr : textAttr,
+        PrintAt(LIST_TOP + r, LIST_LEFT + c * COLUMN_WIDTH, index == current ? listAttr : textAttr,
                 text);
       }
-    PrintAt(17, 1, textAttr, std::string(58, ' '));
-    if (Count() > 0) PrintCentred(17, textAttr, InfoLine(entries[current]));
-    SetWord(80, Count() > 1 ? current * (TRACK - 1) / (Count() - 1) : 0);
-    Redraw(3);
+    PrintAt(INFO_ROW, 1, textAttr, std::string(INNER_WIDTH, ' '));
+    if (Count() > 0) PrintCentred(INFO_ROW, textAttr, InfoLine(entries[current]));
+    SetWord(THUMB_AT, Count() > 1 ? current * (TRACK - 1) / (Count() - 1) : 0);
+    Redraw(SCROLL_BAR);
   }
 
   void Select(int index) {
@@ -224,7 +243,7 @@ struct Picker {
   // The highlighted name goes into the File Name field.
   void CopyName() {
     if (Count() == 0) return;
-    SetText(0, entries[current].display);
+    SetText(NAME_AT, entries[current].display);
     RefreshForm();
   }
 
@@ -233,8 +252,8 @@ struct Picker {
     current = firstColumn = 0;
     std::string shown = Display(dir);
     if (shown.size() > std::size_t(NAME_WIDTH)) shown = "..." + shown.substr(shown.size() - 37);
-    SetText(40, shown);
-    SetText(0, "");
+    SetText(PATH_AT, shown);
+    SetText(NAME_AT, "");
     RefreshForm();
     Draw();
     CopyName();  // the name field has the focus: it shows the highlighted name
@@ -286,21 +305,197 @@ std::string FileNameText(std::string_view name) { return Display(std::string(nam
 
 std::string FileNameFromText(std::string_view typed) { return cp437::ToUtf8(typed); }
 
-bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
-                std::string_view startPath, std::string& mask, std::string_view title) {
-  std::string drive, dir, name, ext;
+namespace {
+
+// The path the mask names without asking: a mask without wildcards is the
+// answer itself. Otherwise the folder and the pattern to list.
+bool ResolveMask(std::string_view startPath, std::string& mask, std::string& dir,
+                 std::string& pattern) {
+  std::string drive, name, ext;
   SplitPath(mask, drive, dir, name, ext);
   if (name.empty() && ext.empty()) {
     std::string d2, dir2;
     SplitPath(startPath, d2, dir2, name, ext);
   }
   dir = FullPathName(dir.empty() ? GetCurrentDir() : dir);
-  std::string pattern = name + ext;
+  pattern = name + ext;
   if (pattern.empty()) pattern = "*";
-  if (!HasWildcard(pattern)) {
-    mask = Join(dir, pattern);
-    return true;
+  if (HasWildcard(pattern)) return false;
+  mask = Join(dir, pattern);
+  return true;
+}
+
+// The window, its frames and texts, the form objects and the list's zone.
+void BuildPicker(Picker& p, int row, int col, std::string_view title, int topic) {
+  const Attr textAttr = p.textAttr, focusAttr = p.focusAttr;
+  OpenWindow(row, col, PICKER_ROWS, PICKER_COLS, textAttr, 1, 1, 0);
+  p.window = CurrentWindow();
+  SetModal(true);
+  SetWindowTitle(2, title);
+  DrawBoxInWindow(1, 13, 3, 42, textAttr, 1);
+  DrawBoxInWindow(LIST_TOP - 1, 1, ROWS_PER_COLUMN + 2, INNER_WIDTH, textAttr, 1);
+  PrintAt(RULE_ROW, 1, textAttr, std::string(INNER_WIDTH, '\xC4'));
+  PrintWithHotLetter(2, 2, textAttr, "File Name:", focusAttr, 'N');
+  PrintWithHotLetter(5, 2, textAttr, "File Path:", focusAttr, 'F');
+  BindFormBuffer(p.window, p.record);
+  CreateField(NAME_FIELD, 2, 14, NAME_WIDTH, 0, textAttr, focusAttr, 'N', topic, TYPE_TEXT);
+  // The arrows, Home and End move the list from the name field.
+  SetFieldPassesMoves(NAME_FIELD, true);
+  CreateKeyThrough(PATH_FIELD, 5, 14, NAME_WIDTH, textAttr, focusAttr, 'F', topic);
+  CreateScrollBar(SCROLL_BAR, OBJ_HSCROLL, INFO_ROW - 1, 2, TRACK + 2, textAttr, focusAttr, topic);
+  CreateButton(OK_BUTTON, BUTTON_ROW, 3, textAttr, focusAttr, "Ok", 'O', topic, 1);
+  CreateButton(CANCEL_BUTTON, BUTTON_ROW, 23, textAttr, focusAttr, "Cancel", 'C', topic, 1);
+  CreateButton(HELP_BUTTON, BUTTON_ROW, 49, textAttr, focusAttr, "Help", 'H', topic, 1);
+  SetEnterEndsForm(true);
+  WindowInfo info = GetWindowInfo(p.window);
+  detail::SetZone(detail::Zones::UserA, 0, info.top + LIST_TOP, info.left + LIST_LEFT,
+                  info.top + LIST_BOTTOM, info.left + LIST_RIGHT);
+}
+
+// What the picker's loop has come to.
+struct PickerRun {
+  bool chosen = false, done = false;
+  int pressedOn = -1;  // the entry the left button went down on
+  bool pressOnCurrent = false;
+};
+
+// Ok, Enter, or a second click: the name typed or highlighted. A name with
+// wildcards lists its folder and pattern instead.
+void Answer(Picker& p, PickerRun& run, std::string& mask) {
+  std::string typed = TrimName(p.Text(NAME_AT));
+  std::string real;
+  bool listed = false;  // a file of the list, whatever characters its name holds
+  if (typed.empty()) {
+    // Enter on the list itself takes the highlighted entry.
+    listed = CurrentFormObject() != NAME_FIELD && p.Count() > 0;
+    if (listed) real = p.entries[p.current].name;
+  } else if (p.Count() > 0 &&
+             typed == TrimName(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
+    // The highlighted entry as the field shows it (a long name cut to the
+    // field): its real name.
+    real = p.entries[p.current].name;
+    listed = true;
+  } else {
+    real = cp437::ToUtf8(typed);
   }
+  if (real.empty()) {
+    run.done = true;  // no answer
+    return;
+  }
+  if (!listed && HasWildcard(real)) {
+    std::string d, newDir, n, e;
+    SplitPath(real, d, newDir, n, e);
+    if (!newDir.empty()) p.dir = Join(p.dir, newDir);
+    p.pattern = n + e;
+    p.Rebuild();
+    GoToField(NAME_FIELD);
+    return;
+  }
+  mask = Join(p.dir, real);
+  run.chosen = run.done = true;
+}
+
+// A key the form passed on: a move of the highlight (from the name field it
+// takes the name along), or on the list a letter to jump to.
+void ListKey(Picker& p) {
+  const int object = CurrentFormObject();
+  if ((object != NAME_FIELD && object != PATH_FIELD) || p.Count() == 0) return;
+  std::string key = LastKey();
+  const bool extended = key.size() == 2 && key[0] == '\0';
+  if (object == NAME_FIELD) {
+    // Typing stays in the name field; the moves take the name along.
+    const ListMove move = extended ? MoveOfKey(std::uint8_t(key[1])) : ListMove::None;
+    if (move == ListMove::None) return;
+    p.Move(move);
+    p.CopyName();
+  } else if (extended) {
+    p.Move(MoveOfKey(std::uint8_t(key[1])));
+  } else if (key.size() == 1 && std::uint8_t(key[0]) > ' ') {
+    p.Jump(key[0]);
+  }
+}
+
+// The left button on the list: a press highlights the entry, a release on
+// the entry that was highlighted already chooses it.
+void ListClick(Picker& p, PickerRun& run, std::string& mask, bool press) {
+  detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, !press);
+  if (hit.zone != 0) return;
+  const int index = (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
+  if (index >= p.Count() || hit.dCol % COLUMN_WIDTH >= NAME_SHOWN) {
+    run.pressedOn = -1;
+    return;
+  }
+  if (press) {
+    run.pressedOn = index;
+    run.pressOnCurrent = index == p.current;
+    p.Select(index);
+    p.CopyName();
+  } else if (index == run.pressedOn && run.pressOnCurrent) {
+    Answer(p, run, mask);
+  }
+}
+
+// The action of one event: a pressed button's word counts first.
+PickerAction NextAction(Picker& p) {
+  const int e = GetEvent(0);
+  const int button = p.Word(BUTTONS_AT);
+  if (button >= 0) return ActionOfEvent(e);
+  p.SetWord(BUTTONS_AT, 0);
+  p.Redraw(OK_BUTTON);
+  p.Redraw(CANCEL_BUTTON);
+  p.Redraw(HELP_BUTTON);
+  return button == OK_PRESSED       ? PickerAction::Choose
+         : button == CANCEL_PRESSED ? PickerAction::Cancel
+         : button == HELP_PRESSED   ? PickerAction::Help
+                                    : PickerAction::None;
+}
+
+void RunPicker(Picker& p, std::string& mask, int topic, PickerRun& run) {
+  while (!run.done) {
+    switch (PickerAction action = NextAction(p)) {
+      case PickerAction::Choose:
+        Answer(p, run, mask);
+        break;
+      case PickerAction::Cancel:
+        run.done = true;
+        break;
+      case PickerAction::Help:
+        ShowDialogHelp(topic);
+        break;
+      case PickerAction::NameFocused:
+        if (CurrentFormObject() == NAME_FIELD) p.CopyName();
+        break;
+      case PickerAction::ListKey:
+        ListKey(p);
+        break;
+      case PickerAction::ScrollLeft:
+        p.Move(ListMove::Left);
+        break;
+      case PickerAction::ScrollRight:
+        p.Move(ListMove::Right);
+        break;
+      case PickerAction::ScrollTrack:
+        if (p.Count() > 1) {
+          const int target = p.Word(THUMB_AT) * (p.Count() - 1) / (TRACK - 1);
+          p.Select(target / ROWS_PER_COLUMN * ROWS_PER_COLUMN + p.current % ROWS_PER_COLUMN);
+        }
+        break;
+      case PickerAction::ListPress:
+      case PickerAction::ListRelease:
+        ListClick(p, run, mask, action == PickerAction::ListPress);
+        break;
+      case PickerAction::None:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
+                std::string_view startPath, std::string& mask, std::string_view title) {
+  std::string dir, pattern;
+  if (ResolveMask(startPath, mask, dir, pattern)) return true;
 
   const int topic = CurrentHelpTopic();
   const bool wasModal = Modal();
@@ -310,153 +505,17 @@ bool FilePicker(int row, int col, Attr textAttr, Attr focusAttr, Attr listAttr,
   p.listAttr = listAttr;
   p.dir = dir;
   p.pattern = pattern;
-  OpenWindow(row, col, 21, 60, textAttr, 1, 1, 0);
-  p.window = CurrentWindow();
-  SetModal(true);
-  SetWindowTitle(2, title);
-  DrawBoxInWindow(1, 13, 3, 42, textAttr, 1);
-  DrawBoxInWindow(7, 1, 10, 58, textAttr, 1);
-  PrintAt(18, 1, textAttr, std::string(58, '\xC4'));
-  PrintWithHotLetter(2, 2, textAttr, "File Name:", focusAttr, 'N');
-  PrintWithHotLetter(5, 2, textAttr, "File Path:", focusAttr, 'F');
-  BindFormBuffer(p.window, p.record);
-  CreateField(1, 2, 14, NAME_WIDTH, 0, textAttr, focusAttr, 'N', topic, TYPE_TEXT);
-  SetFieldPassesMoves(1, true);  // the arrows, Home and End move the list from the name field
-  CreateKeyThrough(2, 5, 14, NAME_WIDTH, textAttr, focusAttr, 'F', topic);
-  CreateScrollBar(3, OBJ_HSCROLL, 16, 2, 56, textAttr, focusAttr, topic);
-  CreateButton(4, 19, 3, textAttr, focusAttr, "Ok", 'O', topic, 1);
-  CreateButton(5, 19, 23, textAttr, focusAttr, "Cancel", 'C', topic, 1);
-  CreateButton(6, 19, 49, textAttr, focusAttr, "Help", 'H', topic, 1);
-  SetEnterEndsForm(true);
-  WindowInfo info = GetWindowInfo(p.window);
-  detail::SetZone(detail::Zones::UserA, 0, info.top + 8, info.left + 3, info.top + 15,
-                  info.left + 58);
+  BuildPicker(p, row, col, title, topic);
   // The name field has the focus, as a form starts on its first object: what
   // is typed is the name, and the first key typed replaces the name shown.
   p.Rebuild();
-  GoToField(1);
-
-  bool chosen = false, done = false;
-  int pressedOn = -1;
-  bool pressOnCurrent = false;
-  auto ok = [&]() {
-    std::string typed = TrimName(p.Text(0));
-    std::string real;
-    bool listed = false;  // a file of the list, whatever characters its name holds
-    if (typed.empty()) {
-      // Enter on the list itself takes the highlighted entry.
-      listed = CurrentFormObject() != 1 && p.Count() > 0;
-      if (listed) real = p.entries[p.current].name;
-    } else if (p.Count() > 0 &&
-               typed == TrimName(p.entries[p.current].display.substr(0, NAME_WIDTH))) {
-      // The highlighted entry as the field shows it (a long name cut to the
-      // field): its real name.
-      real = p.entries[p.current].name;
-      listed = true;
-    } else {
-      real = cp437::ToUtf8(typed);
-    }
-    if (real.empty()) {
-      done = true;  // no answer
-      return;
-    }
-    if (!listed && HasWildcard(real)) {
-      std::string d, newDir, n, e;
-      SplitPath(real, d, newDir, n, e);
-      if (!newDir.empty()) p.dir = Join(p.dir, newDir);
-      p.pattern = n + e;
-      p.Rebuild();
-      GoToField(1);
-      return;
-    }
-    mask = Join(p.dir, real);
-    chosen = done = true;
-  };
-  while (!done) {
-    const int e = GetEvent(0);
-    const int button = p.Word(82);
-    PickerAction action = ActionOfEvent(e);
-    if (button < 0) {
-      p.SetWord(82, 0);
-      p.Redraw(4);
-      p.Redraw(5);
-      p.Redraw(6);
-      action = button == OK_PRESSED       ? PickerAction::Choose
-               : button == CANCEL_PRESSED ? PickerAction::Cancel
-               : button == HELP_PRESSED   ? PickerAction::Help
-                                          : PickerAction::None;
-    }
-    switch (action) {
-      case PickerAction::Choose:
-        ok();
-        break;
-      case PickerAction::Cancel:
-        done = true;
-        break;
-      case PickerAction::Help:
-        ShowDialogHelp(topic);
-        break;
-      case PickerAction::NameFocused:
-        if (CurrentFormObject() == 1) p.CopyName();
-        break;
-      case PickerAction::ListKey: {
-        const int object = CurrentFormObject();
-        if ((object != 1 && object != 2) || p.Count() == 0) break;
-        std::string key = LastKey();
-        const bool extended = key.size() == 2 && key[0] == '\0';
-        if (object == 1) {
-          // Typing stays in the name field; the moves take the name along.
-          const ListMove move = extended ? MoveOfKey(std::uint8_t(key[1])) : ListMove::None;
-          if (move == ListMove::None) break;
-          p.Move(move);
-          p.CopyName();
-        } else if (extended) {
-          p.Move(MoveOfKey(std::uint8_t(key[1])));
-        } else if (key.size() == 1 && std::uint8_t(key[0]) > ' ') {
-          p.Jump(key[0]);
-        }
-        break;
-      }
-      case PickerAction::ScrollLeft:
-        p.Move(ListMove::Left);
-        break;
-      case PickerAction::ScrollRight:
-        p.Move(ListMove::Right);
-        break;
-      case PickerAction::ScrollTrack:
-        if (p.Count() > 1) {
-          const int target = p.Word(80) * (p.Count() - 1) / (TRACK - 1);
-          p.Select(target / ROWS_PER_COLUMN * ROWS_PER_COLUMN + p.current % ROWS_PER_COLUMN);
-        }
-        break;
-      case PickerAction::ListPress:
-      case PickerAction::ListRelease: {
-        const bool press = action == PickerAction::ListPress;
-        detail::ZoneHit hit = detail::LastUserZone(detail::Zones::UserA, !press);
-        if (hit.zone != 0) break;
-        const int index = (p.firstColumn + hit.dCol / COLUMN_WIDTH) * ROWS_PER_COLUMN + hit.dRow;
-        if (index >= p.Count() || hit.dCol % COLUMN_WIDTH >= 13) {
-          pressedOn = -1;
-          break;
-        }
-        if (press) {
-          pressedOn = index;
-          pressOnCurrent = index == p.current;
-          p.Select(index);
-          p.CopyName();
-        } else if (index == pressedOn && pressOnCurrent) {
-          ok();  // a click on the entry already highlighted chooses it
-        }
-        break;
-      }
-      case PickerAction::None:
-        break;
-    }
-  }
+  GoToField(NAME_FIELD);
+  PickerRun run;
+  RunPicker(p, mask, topic, run);
   detail::ClearZone(detail::Zones::UserA, 0);
   CloseWindow(p.window);
   SetModal(wasModal);
-  return chosen;
+  return run.chosen;
 }
 
 }  // namespace tui

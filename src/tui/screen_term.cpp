@@ -41,6 +41,7 @@
 #include "screen_term_info.h"
 #include "screen_term_output.h"
 #include "screen_term_printer.h"
+#include "tui_file.h"
 #include "tui_keys.h"
 
 namespace tui::screen {
@@ -112,10 +113,13 @@ void RestoreFromSignal() {
   tcsetattr(IN, TCSADRAIN, &savedModes);
 }
 
-// Termination and crash signals: restore the terminal, then die of the same
-// signal with its default action so the parent sees the real cause.
+// Termination and crash signals: restore the terminal, remove the new file a
+// replace (a sort, an import) was writing, then die of the same signal with
+// its default action so the parent sees the real cause.
 void OnFatalSignal(int sig) {
   RestoreFromSignal();
+  const char* half = ReplaceInProgress();
+  if (half[0] != '\0') unlink(half);
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -157,18 +161,26 @@ void OnStop(int) {
   errno = savedErrno;
 }
 
+// Every signal whose default action ends the program: each of them leaves
+// the terminal as it was first.
+constexpr int FATAL_SIGNALS[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV,
+                                 SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGXCPU,
+                                 SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+
 void InstallHandlers() {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnFatalSignal;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(sig, &sa, nullptr);
+  for (int sig : FATAL_SIGNALS) sigaction(sig, &sa, nullptr);
   sa.sa_handler = OnWinch;
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, nullptr);
   sa.sa_handler = OnStop;
   sigaction(SIGTSTP, &sa, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a printer queue that goes away is an error code, not death
+  // A file-size limit (ulimit -f) makes a write fail with EFBIG instead of
+  // ending the program: the save is rolled back and says why.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 long MonotonicMs() {
@@ -585,9 +597,8 @@ std::string ShellStartFile() {
 }
 
 void DefaultSignalsForChild() {
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-                  SIGWINCH, SIGTSTP, SIGPIPE, SIGTTOU})
-    signal(sig, SIG_DFL);
+  for (int sig : FATAL_SIGNALS) signal(sig, SIG_DFL);
+  for (int sig : {SIGWINCH, SIGTSTP, SIGPIPE, SIGTTOU, SIGXFSZ}) signal(sig, SIG_DFL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "screen_term_printer.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +134,8 @@ int RunLp(PrinterJob& job) {
     return 3;
   }
   if (pid == 0) {
+    // The program ignores these; lp gets the usual dispositions.
+    for (int sig : {SIGPIPE, SIGXFSZ}) signal(sig, SIG_DFL);
     dup2(job.fd, STDIN_FILENO);
     dup2(err[1], STDERR_FILENO);
     int null = open("/dev/null", O_WRONLY);

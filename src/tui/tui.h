@@ -117,6 +117,26 @@ struct WindowInfo {
   int serial;
 };
 WindowInfo GetWindowInfo(int handle);
+
+// Closes a window when the scope that opened it is left, on every return. A
+// window that is gone by then (closed by its close box, or by Close) is left
+// alone. Close closes it at once, before what follows is shown. An exception
+// on its way through (a test's script running out) leaves the screen as it
+// is, for whoever catches it to read.
+class WindowGuard {
+ public:
+  explicit WindowGuard(int handle);
+  ~WindowGuard();
+  WindowGuard(const WindowGuard&) = delete;
+  WindowGuard& operator=(const WindowGuard&) = delete;
+  int Handle() const { return handle_; }
+  void Close();
+
+ private:
+  int handle_ = 0;
+  int serial_ = 0;
+  int exceptions_ = 0;
+};
 // Cursor, hidden or shown, and its shape (block in overwrite mode, underline
 // otherwise), through the toolkit.
 void HideCursor();

@@ -135,10 +135,18 @@ void UnlockOpenFile(int fd);
 
 // ---- replacing a file as a whole ----
 
+// The name a replace writes through: the file a symbolic link leads to
+// (followed to the end), so that a link stays a link and its target gets the
+// new contents; `path` itself when it is no link.
+std::string ReplaceTarget(const std::string& path);
+
 // Writes the new contents to a new file beside the target (`fill` is given
 // its descriptor and writes with WriteNext), flushes it to the disk and
 // renames it over the target, keeping the old file's permissions. On any
-// failure the old file is as it was and the new one is gone.
+// failure the old file is as it was and the new one is gone. Through a
+// symbolic link the target is the file it leads to (ReplaceTarget); a file
+// with other hard links is refused (FILE_HARD_LINKED), as the rename would
+// silently part it from them.
 //
 // A command that holds the lock of `path` passes it as `lock`: the new file is
 // locked before it takes the old one's place and the lock moves to it, so no

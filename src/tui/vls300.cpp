@@ -8,6 +8,7 @@
 // receives a single update and never shows the intermediate states.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "savebuf.h"
@@ -642,6 +643,21 @@ void HideCursor() { screen::ShowCursor(false); }
 void ShowCursorShape(bool block) {
   screen::SetCursorBlock(block);
   screen::ShowCursor(true);
+}
+
+WindowGuard::WindowGuard(int handle) : handle_(handle), exceptions_(std::uncaught_exceptions()) {
+  if (WindowOpen(handle)) serial_ = GetWindowInfo(handle).serial;
+}
+
+WindowGuard::~WindowGuard() {
+  if (std::uncaught_exceptions() == exceptions_) Close();
+}
+
+void WindowGuard::Close() {
+  // The same handle opened again since is another window: not ours.
+  if (handle_ != 0 && WindowOpen(handle_) && GetWindowInfo(handle_).serial == serial_)
+    CloseWindow(handle_);
+  handle_ = 0;
 }
 
 }  // namespace tui

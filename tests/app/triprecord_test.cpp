@@ -245,6 +245,32 @@ TEST(TripFile, AnAppendWaitsOutAnotherCopysSortAndGoesIntoTheNewLog) {
   EXPECT_EQ(ReadBytes("LOG.DBF").size(), 3u * 770);
 }
 
+// The log removed or moved away from outside while the form is open: the
+// trip goes into a log made again at the name, never into the removed file
+// or the one that now has another name.
+TEST(TripFile, AnAppendAfterTheLogWasRemovedOrMovedMakesItAgainAtItsName) {
+  for (bool moved : {false, true}) {
+    TempDir tmp;
+    WriteBytes("LOG.DBF", std::vector<unsigned char>(2 * 770, 'O'));
+    app::TripFile file;
+    ASSERT_TRUE(file.Open("LOG.DBF"));
+    if (moved)
+      std::filesystem::rename("LOG.DBF", "LOG.BAK");
+    else
+      std::filesystem::remove("LOG.DBF");
+    long number = 0;
+    EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Recreated);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(ReadBytes("LOG.DBF").size(), 770u);
+    if (moved) {
+      EXPECT_EQ(ReadBytes("LOG.BAK").size(), 2u * 770) << "the moved log is untouched";
+    }
+    // The next trip follows it in the new log.
+    EXPECT_EQ(file.Append(TripRecord{}, number), app::TripFile::AppendResult::Ok);
+    EXPECT_EQ(number, 2);
+  }
+}
+
 TEST(TripFile, ExtraBytesAreKeptBesideTheLogBeforeAnAppendCoversThem) {
   TempDir tmp;
   std::vector<unsigned char> bytes(770 + 5, 'R');

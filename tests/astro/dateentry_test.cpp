@@ -39,6 +39,20 @@ TEST_F(DateEntry, ShowsThePromptWithTheDate) {
   EXPECT_TRUE(Shows("Go to the date:      06-21-1990")) << Screen();
 }
 
+// Every line of the window keeps a blank between its text and the frame.
+TEST_F(DateEntry, TextKeepsABlankFromTheFrame) {
+  std::string date = "06-21-1990";
+  EXPECT_FALSE(Run(date));
+  auto [row, col] = testing_support::Find("For example");
+  ASSERT_GT(row, 0);
+  const std::string line = virt::RowText(row);
+  const std::size_t right = line.rfind("\u2551");  // the right frame
+  ASSERT_NE(right, std::string::npos);
+  EXPECT_EQ(line.substr(right - 1, 1), " ") << line;
+  EXPECT_EQ(virt::CharAt(row, col - 1), ' ');
+  EXPECT_EQ(virt::CharAt(row, col - 2), ' ');
+}
+
 TEST_F(DateEntry, AValidDateIsTaken) {
   std::string date = "06-21-1990";
   virt::Text("07041991");

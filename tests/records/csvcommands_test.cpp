@@ -91,7 +91,8 @@ TEST_F(CsvCommands, ImportShowsTheSummaryFirstAndAddsOnlyOnYes) {
   virt::Key(virt::ENTER);  // the listed IN.CSV
   EXPECT_THROW(records::ImportTripsFromCsv(state), tui::screen::ScriptExhausted);
   std::string screen = virt::ScreenDump();
-  EXPECT_NE(screen.find("From IN.CSV into LOG.DBF"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("║ From IN.CSV into LOG.DBF"), std::string::npos)
+      << "a blank after the frame";
   EXPECT_NE(screen.find("Trips to add  : 2"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Rows refused  : 1"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Column \"Colour\" is not a trip field and is ignored"), std::string::npos);

@@ -10,6 +10,7 @@
 
 #include "app/tempdir.h"
 #include "astro/moonage.h"
+#include "records/listwindow.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
 
@@ -200,6 +201,34 @@ TEST_F(WhatWorkedWindow, TheWheelScrollsTheReport) {
   virt::Wheel(true);
   run();
   EXPECT_EQ(testing_support::Find(first).first, row);
+}
+
+// A blank stands between the text and the frame on both sides, and a long
+// log name is shortened so that the totals after it stay whole.
+TEST_F(WhatWorkedWindow, TextKeepsABlankFromTheFrameAndALongNameIsShortened) {
+  const std::string name = "BASS_TOURNAMENT_LOG_OF_THE_2027_SEASON_ON_LAKE_FORK_N.DBF";
+  testing_support::WriteLog(name,
+                            {Trip("06-21-1990", "Spinner", 10), Trip("06-22-1990", "Jig", 5)});
+  app::AppState state;
+  state.CurrentFile = (dir.path() / name).string();
+  EXPECT_THROW(records::WhatWorkedReport(state, {}, [](const std::vector<std::string>&) {}),
+               tui::screen::ScriptExhausted);
+  const std::string screen = virt::ScreenDump();
+  EXPECT_NE(
+      screen.find("║ BASS_TOURNAMENT_LO~N_LAKE_FORK_N.DBF: 2 trips, 15 fish, 7.50 fish per trip"),
+      std::string::npos)
+      << screen;
+  auto [top, left] = testing_support::Find("[ What worked ]");
+  ASSERT_GT(top, 0);
+  bool checked = false;
+  for (int row = top + 1; row <= top + records::LIST_VIEW_ROWS; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(virt::CharAt(row, 2), 0xBA) << "the window's left frame";
+    EXPECT_EQ(virt::CharAt(row, 3), ' ');
+    EXPECT_EQ(virt::CharAt(row, 78), ' ');
+    checked = checked || virt::CharAt(row, 4) != ' ';
+  }
+  EXPECT_TRUE(checked) << "no line starts at the margin";
 }
 
 TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {

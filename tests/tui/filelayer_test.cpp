@@ -239,6 +239,47 @@ TEST(FileLayer, AFileWriterWritesInBlocksAndStopsAtTheFirstFailure) {
   tui::CloseFile(fd);
 }
 
+// A replace through a symbolic link (a log kept in a synced folder, linked
+// from the log folder) replaces the file the link leads to and leaves the
+// link a link; the new file is written beside the target.
+TEST(ReplaceFile, ThroughALinkTheTargetIsReplacedAndTheLinkStays) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directories("real/deeper");
+  fs::create_directories("logs");
+  Write("real/deeper/REAL.DBF", "old");
+  fs::create_symlink("../real/deeper/REAL.DBF", "logs/MID.DBF");  // relative, two links
+  fs::create_symlink(fs::absolute("logs/MID.DBF"), "logs/BASS.DBF");
+  EXPECT_EQ(tui::ReplaceTarget("logs/MID.DBF"), "logs/../real/deeper/REAL.DBF");
+  EXPECT_EQ(tui::ReplaceTarget("logs/BASS.DBF"), fs::absolute("logs/../real/deeper/REAL.DBF"));
+  EXPECT_EQ(tui::ReplaceTarget("logs/NONE.DBF"), "logs/NONE.DBF");
+  tui::FileLock lock;
+  ASSERT_TRUE(tui::LockFile("logs/BASS.DBF", lock));
+  ASSERT_TRUE(tui::ReplaceFile("logs/BASS.DBF", "sorted", &lock));
+  EXPECT_TRUE(fs::is_symlink("logs/BASS.DBF"));
+  EXPECT_TRUE(fs::is_symlink("logs/MID.DBF"));
+  EXPECT_EQ(Slurp("real/deeper/REAL.DBF"), "sorted");
+  // The lock went over to the new target.
+  tui::FileLock other;
+  EXPECT_EQ(tui::LockFile("real/deeper/REAL.DBF", other).error, tui::FILE_BUSY);
+  int entries = 0;
+  for (auto& e : fs::recursive_directory_iterator("."))
+    entries += e.is_regular_file() && !e.is_symlink();
+  EXPECT_EQ(entries, 1) << "no new file is left anywhere";
+}
+
+TEST(ReplaceFile, AFileWithOtherHardLinksIsRefusedAndLeftAsItWas) {
+  TempDir dir;
+  Write("LOG.DBF", "old");
+  ASSERT_EQ(link("LOG.DBF", "COPY.DBF"), 0);
+  tui::FileStatus s = tui::ReplaceFile("LOG.DBF", "new");
+  EXPECT_EQ(s.error, tui::FILE_HARD_LINKED);
+  EXPECT_NE(s.Why().find("hard links"), std::string::npos) << s.Why();
+  EXPECT_EQ(Slurp("LOG.DBF"), "old");
+  EXPECT_EQ(Slurp("COPY.DBF"), "old");
+  EXPECT_EQ(FilesHere(), 2);
+}
+
 // What each kind of trimming takes off, and what it leaves.
 TEST(Trim, EachKindOfBlankAtEachEnd) {
   using tui::Blanks;

@@ -574,3 +574,33 @@ TEST_F(WindowTest, ButtonAreaDoesNotScroll) {
   EXPECT_EQ(screen::CursorRow(), 8);
   EXPECT_EQ(screen::CursorCol(), 6);
 }
+
+namespace {
+
+// The guard closes its window on a return, leaves one that is gone already
+// alone (no fatal error for a closed handle), and does not touch another
+// window that got the same handle since.
+TEST_F(WindowTest, AGuardClosesItsWindowOnceAndOnlyItsOwn) {
+  int handle = 0;
+  {
+    tui::WindowGuard guard(Show(2, 2, 5, 20, 0));
+    handle = guard.Handle();
+    EXPECT_TRUE(WindowOpen(handle));
+  }
+  EXPECT_FALSE(WindowOpen(handle));
+  {
+    tui::WindowGuard guard(Show(2, 2, 5, 20, 0));
+    CloseWindow(guard.Handle());  // as its close box would
+    const int again = Show(3, 3, 5, 20, 0);
+    EXPECT_EQ(again, guard.Handle()) << "the handle is given out again";
+  }
+  EXPECT_EQ(StackDepth(), 1) << "the new window of the same handle stays";
+  {
+    tui::WindowGuard guard(Show(2, 2, 5, 20, 0));
+    guard.Close();
+    EXPECT_EQ(StackDepth(), 1);
+  }
+  EXPECT_EQ(StackDepth(), 1);
+}
+
+}  // namespace
