@@ -1,7 +1,10 @@
 #include "app/datafile.h"
 
+#include <fcntl.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 
 #include "app/dialogs.h"
 #include "app/triprecord.h"
@@ -9,7 +12,16 @@
 #include "tui/tui_bytes.h"
 
 namespace app {
+
 namespace {
+
+// Whether the log can be opened for reading, and why not.
+tui::FileStatus CanRead(const std::string& name) {
+  int fd = -1;
+  tui::FileStatus s = tui::OpenFile(name, O_RDONLY, fd);
+  tui::CloseFile(fd);
+  return s;
+}
 
 constexpr int NEW_FILE_PANEL = 41;
 constexpr int FILE_PICKER_HELP = 73;
@@ -119,8 +131,11 @@ void OpenDataFile(std::string& fileName) {
     if (!HasTripLogExtension(fileName)) {
       Beep();
       ShowMessage("File Extension must be .DBF");
-    } else if (tui::FileExists(fileName) == 0) {
+    } else if (tui::FileStatus s = CanRead(fileName); s) {
       return;
+    } else if (s.error != ENOENT && s.error != ENOTDIR) {
+      // It is there but cannot be used: say why rather than that it is missing.
+      Complain("Filename \"" + tui::FileNameText(fileName) + "\" cannot be opened: " + s.Why());
     } else {
       Beep();
       ShowMessage("Filename \"" + tui::FileNameText(fileName) + "\" does not exists!");

@@ -231,6 +231,102 @@ void PlanningKey(const Chart& c) {
 
 }  // namespace
 
+namespace {
+
+// The chart's windows: the picture, scrolled to the morning, and the
+// information window over it.
+void OpenChartWindows(Chart& c) {
+  c.chartWindow = tui::NewWindowHandle();
+  tui::DefineWindow(c.chartWindow, 24, 159, CHART_ATTR, 2, 0, 1, tui::WF_CLOSE);
+  DrawChartPicture();
+  tui::ScrollWindowTo(c.chartWindow, 1, FIRST_SCROLL);
+  tui::DisplayWindow(c.chartWindow, 0, 0, 24, 79);
+  WriteTitle();
+  c.infoWindow = tui::NewWindowHandle();
+  tui::DefineWindow(c.infoWindow, 13, 79, CHART_ATTR, 0, 0, 0, tui::WF_CLOSE);
+}
+
+// Up and Down a day, PgUp and PgDn two weeks, Home the first day, the slot
+// keys the next or the last spot; false when the event is none of them.
+bool StepDayOrSpot(Chart& c, int event) {
+  switch (event) {
+    case tui::EV_UP:
+    case tui::EV_VUP:
+      c.today += 1;
+      break;
+    case tui::EV_DOWN:
+    case tui::EV_VDOWN:
+      c.today -= 1;
+      break;
+    case tui::EV_PGUP:
+      c.today += 14;
+      break;
+    case tui::EV_PGDN:
+      c.today -= 14;
+      break;
+    case tui::EV_HOME:
+      c.today = c.start;
+      break;
+    case tui::EV_CTRL_HOME:
+      StepSlot(c, 1);
+      break;
+    case tui::EV_CTRL_END:
+      StepSlot(c, -1);
+      break;
+    default:
+      return false;
+  }
+  Compute(c);
+  return true;
+}
+
+// One event on the chart; false when it closes the chart.
+bool ChartEvent(Chart& c, int event) {
+  if (StepDayOrSpot(c, event)) return true;
+  switch (event) {
+    case tui::EV_ENTER:
+    case tui::EV_ESC:
+    case tui::EV_RIGHT_BUTTON:
+      return false;
+    case tui::EV_F1:
+      app::ShowHelpTopic(CHART_HELP_TOPIC);
+      WriteTitle();
+      break;
+    case tui::EV_HOTKEY:
+      if (tui::GetEvent(tui::Q_HOTKEY) == F10_HOTKEY) app::ShowHelpTopic(SPECIAL_KEYS_TOPIC);
+      WriteTitle();
+      break;
+    case tui::EV_LEFT:
+    case tui::EV_HLEFT:
+      if (c.scroll >= 27) c.scroll -= 4;
+      tui::ScrollWindowTo(c.chartWindow, 1, c.scroll);
+      WriteTitle();
+      break;
+    case tui::EV_RIGHT:
+    case tui::EV_HRIGHT:
+      if (c.scroll <= 60) c.scroll += 4;
+      tui::ScrollWindowTo(c.chartWindow, 1, c.scroll);
+      WriteTitle();
+      break;
+    case tui::EV_END:
+    case tui::EV_INS:
+      ShowMonth(c);
+      break;
+    case tui::EV_DEL:
+      EnterDate(c);
+      Compute(c);
+      break;
+    case tui::EV_KEY:
+      PlanningKey(c);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
 void SolarLunarChart(const app::AppState& state, const std::string& dateText,
                      std::string& locationText) {
   Chart c(state, locationText);
@@ -247,91 +343,14 @@ void SolarLunarChart(const app::AppState& state, const std::string& dateText,
     if (!tui::TrimRight(spot).empty() && tui::TrimRight(spot) != tui::TrimRight(locationText))
       c.slots[std::size_t(filled++)] = spot;
 
-  c.chartWindow = tui::NewWindowHandle();
-  tui::DefineWindow(c.chartWindow, 24, 159, CHART_ATTR, 2, 0, 1, tui::WF_CLOSE);
-  DrawChartPicture();
-  tui::ScrollWindowTo(c.chartWindow, 1, FIRST_SCROLL);
-  tui::DisplayWindow(c.chartWindow, 0, 0, 24, 79);
-  WriteTitle();
-  c.infoWindow = tui::NewWindowHandle();
-  tui::DefineWindow(c.infoWindow, 13, 79, CHART_ATTR, 0, 0, 0, tui::WF_CLOSE);
+  OpenChartWindows(c);
   Compute(c);
-
   for (;;) {
     tui::HideCursor();
-    int event = tui::GetEvent(0);
-    switch (event) {
-      case tui::EV_ENTER:
-      case tui::EV_ESC:
-      case tui::EV_RIGHT_BUTTON:
-        tui::CloseWindow(c.infoWindow);
-        tui::CloseWindow(c.chartWindow);
-        return;
-      case tui::EV_F1:
-        app::ShowHelpTopic(CHART_HELP_TOPIC);
-        WriteTitle();
-        break;
-      case tui::EV_HOTKEY:
-        if (tui::GetEvent(tui::Q_HOTKEY) == F10_HOTKEY) app::ShowHelpTopic(SPECIAL_KEYS_TOPIC);
-        WriteTitle();
-        break;
-      case tui::EV_LEFT:
-      case tui::EV_HLEFT:
-        if (c.scroll >= 27) c.scroll -= 4;
-        tui::ScrollWindowTo(c.chartWindow, 1, c.scroll);
-        WriteTitle();
-        break;
-      case tui::EV_RIGHT:
-      case tui::EV_HRIGHT:
-        if (c.scroll <= 60) c.scroll += 4;
-        tui::ScrollWindowTo(c.chartWindow, 1, c.scroll);
-        WriteTitle();
-        break;
-      case tui::EV_UP:
-      case tui::EV_VUP:
-        c.today += 1;
-        Compute(c);
-        break;
-      case tui::EV_DOWN:
-      case tui::EV_VDOWN:
-        c.today -= 1;
-        Compute(c);
-        break;
-      case tui::EV_PGUP:
-        c.today += 14;
-        Compute(c);
-        break;
-      case tui::EV_PGDN:
-        c.today -= 14;
-        Compute(c);
-        break;
-      case tui::EV_HOME:
-        c.today = c.start;
-        Compute(c);
-        break;
-      case tui::EV_END:
-      case tui::EV_INS:
-        ShowMonth(c);
-        break;
-      case tui::EV_DEL:
-        EnterDate(c);
-        Compute(c);
-        break;
-      case tui::EV_CTRL_HOME:
-        StepSlot(c, 1);
-        Compute(c);
-        break;
-      case tui::EV_CTRL_END:
-        StepSlot(c, -1);
-        Compute(c);
-        break;
-      case tui::EV_KEY:
-        PlanningKey(c);
-        break;
-      default:
-        break;
-    }
+    if (!ChartEvent(c, tui::GetEvent(0))) break;
   }
+  tui::CloseWindow(c.infoWindow);
+  tui::CloseWindow(c.chartWindow);
 }
 
 }  // namespace astro

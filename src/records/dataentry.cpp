@@ -178,6 +178,8 @@ bool Save(EntrySession& s) {
   if (SaveTrip(s.file, s.shortName, s.number, s.rec)) return true;
   s.number = s.file.Count() + 1;
   ShowRecordNumber(s.shortName, s.number);
+  // Back in the fields, where PgDn opens the comments first: the legend says so.
+  DrawFieldLegend();
   tui::GoToField(1);
   return false;
 }

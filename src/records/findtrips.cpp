@@ -1,12 +1,11 @@
 // The Find trips panel. A condition's field and test are key-through
-// objects: the panel steps them with Space and the arrows (a letter jumps to
-// a field), so only a field and a test that fit each other can be shown;
-// the values are plain text fields, read when the search runs.
+// objects that only the panel changes (Space lists the fields, the arrows
+// and letters step them), so a field is only ever shown with a test that
+// fits it; the values are plain text fields, read when the search runs.
 #include "records/findtrips.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"

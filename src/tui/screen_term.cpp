@@ -66,6 +66,7 @@ struct Backend {
   bool mouseArrived = false;
   int rows = ROWS, cols = COLS;
   bool tooSmall = false;
+  bool quitAsked = false;  // under the size notice: Ctrl+Q was typed
   bool noticeShown = false;
   bool xtermLike = true;
   bool linuxConsole = false;
@@ -220,6 +221,7 @@ void ReadSize() {
     tb.cols = COLS;
   }
   tb.tooSmall = tb.rows < ROWS || tb.cols < COLS;
+  if (!tb.tooSmall) tb.quitAsked = false;
 }
 
 void BuildModeStrings(const term::TermInfo& info) {
@@ -316,6 +318,19 @@ std::uint8_t ConsoleShift() {
   return bios;
 }
 
+void QuitUnderNotice(const std::vector<keys::Input>& inputs) {
+  for (const auto& in : inputs) {
+    if (in.isMouse || in.refused) continue;
+    const bool yes = in.key.ch == 'y' || in.key.ch == 'Y';
+    if (tb.quitAsked && yes) {
+      Shutdown();
+      std::exit(0);
+    }
+    tb.quitAsked = !tb.quitAsked && in.key.ch == key::Ctrl('q');
+    tb.noticeShown = false;  // shown again with or without the question
+  }
+}
+
 void DecodePending() {
   if (tb.pending.empty()) return;
   bool complete = MonotonicMs() - tb.lastInputMs >= tb.escDelayMs;
@@ -323,8 +338,12 @@ void DecodePending() {
   std::size_t used = keys::Decode(tb.pending, complete, inputs, &tb.extra, &tb.decodeState);
   tb.pending.erase(0, used);
   // While the size notice hides the screen, keys and clicks are dropped:
-  // nothing may happen that the user cannot see.
-  if (tb.tooSmall) return;
+  // nothing may happen that the user cannot see. Only the quit key the
+  // notice names works, with its question.
+  if (tb.tooSmall) {
+    QuitUnderNotice(inputs);
+    return;
+  }
   for (const auto& in : inputs) {
     if (in.refused) {
       Beep();
@@ -461,7 +480,7 @@ void Flush() {
   }
   if (tb.tooSmall) {
     if (!tb.noticeShown) {
-      out += term::SizeNotice(tb.cols, tb.rows);
+      out += term::SizeNotice(tb.cols, tb.rows, tb.quitAsked);
       tb.noticeShown = true;
     }
     tb.state.Invalidate();
@@ -601,6 +620,34 @@ void DefaultSignalsForChild() {
   for (int sig : {SIGWINCH, SIGTSTP, SIGPIPE, SIGTTOU, SIGXFSZ}) signal(sig, SIG_DFL);
 }
 
+// In the child: the user's shell with the start file that makes EXIT leave
+// it; when that shell cannot be run, /bin/sh with the same start file.
+void ExecShell(const std::string& shell, const std::string& startFile) {
+  const std::string base = shell.substr(shell.rfind('/') + 1);
+  const char* env = std::getenv("ENV");
+  const std::string userEnv = env ? env : "";
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  if (!startFile.empty() && base == "bash") {
+    if (!home.empty()) setenv("CREELBOX_SHELL_RC", (home + "/.bashrc").c_str(), 1);
+    execl(shell.c_str(), shell.c_str(), "--rcfile", startFile.c_str(), "-i", (char*)nullptr);
+  } else if (!startFile.empty() &&
+             (base == "sh" || base == "dash" || base == "ksh" || base == "mksh" || base == "ash")) {
+    if (env) setenv("CREELBOX_SHELL_RC", env, 1);
+    setenv("ENV", startFile.c_str(), 1);
+    execl(shell.c_str(), shell.c_str(), "-i", (char*)nullptr);
+  } else {
+    execl(shell.c_str(), shell.c_str(), "-i", (char*)nullptr);
+  }
+  if (!startFile.empty()) {
+    if (userEnv.empty())
+      unsetenv("CREELBOX_SHELL_RC");
+    else
+      setenv("CREELBOX_SHELL_RC", userEnv.c_str(), 1);
+    setenv("ENV", startFile.c_str(), 1);
+  }
+  execl("/bin/sh", "sh", "-i", (char*)nullptr);
+}
+
 }  // namespace
 
 int RunShell(std::string_view banner) {
@@ -616,7 +663,6 @@ int RunShell(std::string_view banner) {
 
   const char* envShell = std::getenv("SHELL");
   std::string shell = envShell && *envShell ? envShell : "/bin/sh";
-  std::string base = shell.substr(shell.rfind('/') + 1);
   std::string startFile = ShellStartFile();
 
   // The shell runs in the foreground; our own keyboard signals stay off meanwhile.
@@ -632,19 +678,7 @@ int RunShell(std::string_view banner) {
   pid_t pid = fork();
   if (pid == 0) {
     DefaultSignalsForChild();
-    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    if (!startFile.empty() && base == "bash") {
-      if (!home.empty()) setenv("CREELBOX_SHELL_RC", (home + "/.bashrc").c_str(), 1);
-      execl(shell.c_str(), shell.c_str(), "--rcfile", startFile.c_str(), "-i", (char*)nullptr);
-    } else if (!startFile.empty() && (base == "sh" || base == "dash" || base == "ksh" ||
-                                      base == "mksh" || base == "ash")) {
-      if (const char* env = std::getenv("ENV")) setenv("CREELBOX_SHELL_RC", env, 1);
-      setenv("ENV", startFile.c_str(), 1);
-      execl(shell.c_str(), shell.c_str(), "-i", (char*)nullptr);
-    } else {
-      execl(shell.c_str(), shell.c_str(), "-i", (char*)nullptr);
-    }
-    execl("/bin/sh", "sh", "-i", (char*)nullptr);
+    ExecShell(shell, startFile);
     _exit(127);
   }
   if (pid > 0) {
@@ -664,8 +698,8 @@ int RunShell(std::string_view banner) {
   sigaction(SIGQUIT, &oldQuit, nullptr);
   sigaction(SIGTSTP, &oldStop, nullptr);
 
-  tcgetattr(IN, &tb.saved);  // the shell may have changed the modes it wants restored
-  savedModes = tb.saved;
+  // The modes kept for the exit stay those from before the program started:
+  // what the shell left (stty -echo and exit) is not the user's terminal.
   tb.pending.clear();
   EnterTerminal();
   Flush();

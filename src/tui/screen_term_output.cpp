@@ -145,6 +145,38 @@ std::string Sgr(int attr, int previous, ColourMode mode) {
   return "\x1b[" + p + "m";
 }
 
+namespace {
+
+// The cursor after the cells: its shape, its place, shown or hidden.
+void PlaceTerminalCursor(const Frame& frame, TerminalState& state, const OutputOptions& options,
+                         std::string& out) {
+  int shown = frame.cursorShown ? 1 : 0;
+  if (shown) {
+    int block = frame.cursorBlock ? 1 : 0;
+    if (state.cursorBlock != block) {
+      // An underline cursor is drawn in the terminal's cursor colour, which
+      // can all but vanish on a blue field: the terminal gets a block either
+      // way, steady for overwrite and blinking for insert and other objects.
+      if (options.linuxCursorShape)
+        out += block ? "\x1b[?6c" : "\x1b[?2c";
+      else
+        out += block ? "\x1b[2 q" : "\x1b[1 q";
+      state.cursorBlock = block;
+    }
+    if (state.row != frame.cursorRow || state.col != frame.cursorCol) {
+      MoveTo(out, frame.cursorRow, frame.cursorCol);
+      state.row = frame.cursorRow;
+      state.col = frame.cursorCol;
+    }
+  }
+  if (state.cursorShown != shown) {
+    out += shown ? "\x1b[?25h" : "\x1b[?25l";
+    state.cursorShown = shown;
+  }
+}
+
+}  // namespace
+
 void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& options,
                  std::string& out) {
   std::array<Cell, ROWS * COLS> want;
@@ -201,30 +233,7 @@ void EncodeFrame(const Frame& frame, TerminalState& state, const OutputOptions& 
     }
   }
   state.valid = true;
-
-  int shown = frame.cursorShown ? 1 : 0;
-  if (shown) {
-    int block = frame.cursorBlock ? 1 : 0;
-    if (state.cursorBlock != block) {
-      // An underline cursor is drawn in the terminal's cursor colour, which
-      // can all but vanish on a blue field: the terminal gets a block either
-      // way, steady for overwrite and blinking for insert and other objects.
-      if (options.linuxCursorShape)
-        out += block ? "\x1b[?6c" : "\x1b[?2c";
-      else
-        out += block ? "\x1b[2 q" : "\x1b[1 q";
-      state.cursorBlock = block;
-    }
-    if (state.row != frame.cursorRow || state.col != frame.cursorCol) {
-      MoveTo(out, frame.cursorRow, frame.cursorCol);
-      state.row = frame.cursorRow;
-      state.col = frame.cursorCol;
-    }
-  }
-  if (state.cursorShown != shown) {
-    out += shown ? "\x1b[?25h" : "\x1b[?25l";
-    state.cursorShown = shown;
-  }
+  PlaceTerminalCursor(frame, state, options, out);
 }
 
 std::string PaintMargin(int cols, int rows, ColourMode mode) {
@@ -264,11 +273,16 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
   return lines;
 }
 
-std::string SizeNotice(int cols, int rows) {
+std::string SizeNotice(int cols, int rows, bool asking) {
   const std::string text = "Creelbox needs a terminal of at least 80 x 25; this one is " +
                            std::to_string(cols) + " x " + std::to_string(rows);
+  // The way out, as the main screen's Esc gives it: a key, then the question.
+  const std::string quit =
+      asking ? "Are you sure you want to quit? Y = Yes, any other key = No" : "Ctrl+Q quits.";
   std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-  const auto lines = WrapWords(text, cols);
+  auto lines = WrapWords(text, cols);
+  const auto more = WrapWords(quit, cols);
+  lines.insert(lines.end(), more.begin(), more.end());
   for (std::size_t line = 0; line < lines.size() && line < std::size_t(std::max(rows, 1)); ++line) {
     if (line > 0) out += "\r\n";
     out += lines[line];

@@ -84,7 +84,8 @@ std::string PaintMargin(int cols, int rows, ColourMode mode);
 // smaller than 80 x 25: the notice, cleared first and wrapped at word breaks
 // into lines that fit (autowrap is off, so a line past the right edge would
 // pile its last characters into the final column).
-std::string SizeNotice(int cols, int rows);
+// Below it the key that quits, or with `asking` the question that follows.
+std::string SizeNotice(int cols, int rows, bool asking = false);
 
 // A text cut into lines of at most `width` characters at word breaks (a word
 // longer than a line is cut).

@@ -191,8 +191,11 @@ std::vector<std::string> LpOptions(const char* setting) {
 int BeginJob(PrinterJob& job, const char* device, std::string_view title, const char* lpOptions) {
   EndJob(job, false);
   if (device && *device) {
-    int fd = open(device, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Without blocking: a pipe with nobody reading it (ENXIO) is a printer
+    // that is not there, said at once instead of hanging the program.
+    int fd = open(device, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) return ErrnoResult(errno);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat st;
     job.fd = fd;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

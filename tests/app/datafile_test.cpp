@@ -1,6 +1,10 @@
 #include "app/datafile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "main/dispatch.h"
 #include "support/screen_test.h"
@@ -149,6 +153,37 @@ TEST_F(DataFile, OpenRefusesOtherExtensionsAndMissingFilesAndAsksAgain) {
   EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
   EXPECT_TRUE(Shows("Filename \"" + tmp.path().string() + "/GONE.DBF\" does not exists!"))
       << Screen();
+}
+
+// A log that is there but cannot be read is not called missing: the reason
+// is given and the picker opens again.
+TEST_F(DataFile, OpenGivesTheReasonForALogThatIsThereButCannotBeRead) {
+  ASSERT_EQ(mkfifo("PIPE.DBF", 0600), 0);
+  std::filesystem::create_directory("DIR.DBF");
+  WriteBytes("LOCKED.DBF", std::vector<unsigned char>(770, ' '));
+  chmod("LOCKED.DBF", 0);
+  struct Case {
+    const char* name;
+    const char* reason;  // the box wraps the message: the reason's last words
+  } cases[] = {
+      {"PIPE.DBF", "ordinary file"},
+      {"DIR.DBF", "ordinary file"},
+      {"LOCKED.DBF", "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (geteuid() == 0 && std::string(c.name) == "LOCKED.DBF") continue;  // root reads it
+    SetUp();
+    std::string file;
+    virt::Alt('n');
+    virt::Text(c.name);
+    virt::Key(virt::ENTER);
+    virt::SetIdleLimitMs(100);
+    EXPECT_THROW(app::OpenDataFile(file), tui::screen::ScriptExhausted);
+    EXPECT_TRUE(Shows("/" + std::string(c.name) + "\" cannot be opened: ") && Shows(c.reason))
+        << c.name << "\n"
+        << Screen();
+    EXPECT_FALSE(Shows("does not exists")) << c.name;
+  }
 }
 
 TEST_F(DataFile, ChoiceOpenSetsTheCurrentFile) {

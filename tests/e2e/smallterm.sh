@@ -25,4 +25,20 @@ has "needs a terminal" && fail "the notice stayed after the resize"
 has "Are you sure you want to quit?" && fail "keys typed under the notice reached the program"
 has "Log new trips" && fail "Alt-F typed under the notice opened the File menu"
 t send-keys -t small Escape
-echo "PASS: notice in a small terminal, full screen after resizing"
+
+# The key the notice names quits, after the usual question; No keeps it.
+t -f /dev/null new-session -d -s small2 -x 70 -y 20 -c "$dir" \
+  "$(printf '%q' "$bin"); echo PROGRAM-ENDED-\$?; sleep 30" || fail "cannot start tmux"
+SESSION=small2
+wait_for "Ctrl+Q quits." 10 || fail "the notice names no key that quits"
+t send-keys -t small2 C-q
+wait_for "Are you sure you want to quit?" 5 || fail "Ctrl+Q under the notice did not ask"
+t send-keys -t small2 n
+wait_for "Ctrl+Q quits." 5 || fail "No did not go back to the notice"
+has "Are you sure" && fail "the question stayed after No"
+t send-keys -t small2 C-q
+wait_for "Are you sure you want to quit?" 5 || fail "Ctrl+Q did not ask again"
+t send-keys -t small2 y
+wait_for "PROGRAM-ENDED-0" 5 || fail "Y under the notice did not end the program"
+[ "$(t display -p -t small2 '#{alternate_on}')" = 0 ] || fail "the alternate screen stayed on"
+echo "PASS: notice in a small terminal, full screen after resizing, Ctrl+Q quits under it"

@@ -14,6 +14,7 @@
 
 #include "app/triprecord.h"
 #include "support/screen_test.h"
+#include "tui/file_seam.h"
 #include "tui/screen_virtual.h"
 #include "tui/tui.h"
 
@@ -467,6 +468,43 @@ TEST_F(DataEntryTest, AFailedWriteIsReportedAndTheTripStaysOnScreen) {
   EXPECT_EQ(virt::RowText(2, 31, 9), "Lake Fork");
   EXPECT_EQ(virt::RowText(16, 4, 4), "note");
   EXPECT_EQ(virt::RowText(25, 3, 23), "[ full     Rec :    1 ]");
+}
+
+// A save that fails at its write or its sync (a full disk, a failing device,
+// a size limit) leaves the log as it was and says why; the form is back in
+// the fields, and the legend says what PgDn does there.
+TEST_F(DataEntryTest, ASaveThatFailsAtAnyStepKeepsTheLogAndTheLegendAgreesWithTheKeys) {
+  using tui::fileseam::FileStep;
+  const std::pair<int, const char*> errors[] = {
+      {ENOSPC, "No space left on device"}, {EIO, "Input/output error"}, {EFBIG, "File too large"}};
+  for (FileStep step : {FileStep::Write, FileStep::Sync}) {
+    for (const auto& [error, why] : errors) {
+      testing_support::ScreenTest::SetUp();
+      WriteAll(LogPath(), std::vector<std::uint8_t>(770, 'A'));
+      tui::fileseam::ScopedFileFault fault([&](FileStep at, const std::string& path) {
+        return at == step && path.find("LAKE.DBF") != std::string::npos ? error : 0;
+      });
+      virt::Key(virt::ENTER);
+      Field("Lake Fork");
+      virt::ExtKey(virt::PGDN);
+      virt::ExtKey(virt::PGDN);
+      virt::Key(virt::ENTER);  // OK
+      RunUntilIdle();
+      SCOPED_TRACE(why);
+      EXPECT_EQ(ReadAll(LogPath()), std::vector<std::uint8_t>(770, 'A')) << "the log is as it was";
+      EXPECT_EQ(virt::RowText(23, 4, 30), "PgDown - Enter Comments / Save") << virt::ScreenDump();
+      EXPECT_EQ(virt::RowText(25, 3, 27), "[ LAKE.DBF     Rec :    2 ]");
+    }
+  }
+  // The message itself.
+  testing_support::ScreenTest::SetUp();
+  tui::fileseam::ScopedFileFault fault(
+      [](FileStep at, const std::string&) { return at == FileStep::Sync ? EIO : 0; });
+  virt::ExtKey(virt::PGDN);
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  EXPECT_TRUE(OnScreen("Trip not saved: cannot write \"LAKE.DBF\" (Input/output error)"))
+      << virt::ScreenDump();
 }
 
 TEST_F(DataEntryTest, F1ShowsTheHelpOfTheForm) {

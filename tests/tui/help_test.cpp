@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "support/screen_test.h"
 #include "tui/helpfile.h"
@@ -351,6 +352,51 @@ TEST_F(HelpTest, ShippedGeneralHelpPages) {
   virt::Key(virt::ESC);
   RunHelp();
   EXPECT_EQ(StackDepth(), 0);
+}
+
+// The general help's "Where to find things" follows the menu bar as it is
+// built: every menu's Alt key and title and every item of it (by the item's
+// text in resources/dbfv1/menus.txt), and F12.
+TEST(ShippedHelp, WhereToFindThingsNamesEveryMenuItemAndItsAltKey) {
+  auto lines = [](const std::string& file) {
+    std::ifstream in(std::string(CREELBOX_SOURCE_DIR) + "/" + file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  // The section's picture text as one line of single blanks.
+  std::string section;
+  bool inside = false;
+  for (const std::string& line : lines("resources/help/general.hlp")) {
+    if (line.rfind("| Where to find things", 0) == 0) inside = true;
+    if (line.rfind("| This help", 0) == 0) inside = false;
+    if (inside && !line.empty() && line[0] == '|') section += " " + line.substr(1);
+  }
+  std::string collapsed;
+  for (char c : section)
+    if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+  ASSERT_FALSE(collapsed.empty()) << "no \"Where to find things\" in general.hlp";
+  EXPECT_NE(collapsed.find("F12"), std::string::npos);
+
+  const std::regex menu(R"re(^\s*menu \d+ "([^"]+)" hot (\w))re");
+  const std::regex item(R"re(^\s*\d+\s+(item|checked)\s+"\s*([^"]*?)(\.\.\.)?\s*")re");
+  int menus = 0, items = 0;
+  for (const std::string& line : lines("resources/dbfv1/menus.txt")) {
+    if (line.rfind("popup", 0) == 0) break;  // the bar's menus end here
+    std::smatch m;
+    if (std::regex_search(line, m, menu)) {
+      ++menus;
+      const std::string alt = "Alt+" + m[2].str() + " " + m[1].str();
+      EXPECT_NE(collapsed.find(alt), std::string::npos) << alt << " is not in the general help";
+    } else if (std::regex_search(line, m, item)) {
+      ++items;
+      EXPECT_NE(collapsed.find(m[2].str()), std::string::npos)
+          << "the menu item \"" << m[2].str()
+          << "\" is not in the general help's Where to find things (resources/help/general.hlp)";
+    }
+  }
+  EXPECT_EQ(menus, 8);
+  EXPECT_GT(items, 30);
 }
 
 }  // namespace

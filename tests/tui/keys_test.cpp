@@ -409,11 +409,14 @@ std::vector<std::string> NoticeLines(const std::string& out) {
 
 TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
   const std::string whole = "Creelbox needs a terminal of at least 80 x 25; this one is ";
-  EXPECT_EQ(NoticeLines(SizeNotice(70, 20)), std::vector<std::string>{whole + "70 x 20"})
-      << "one line where it fits";
+  EXPECT_EQ(NoticeLines(SizeNotice(70, 20)),
+            (std::vector<std::string>{whole + "70 x 20", "Ctrl+Q quits."}))
+      << "one line where it fits, and the way out";
   EXPECT_EQ(NoticeLines(SizeNotice(50, 10)),
             (std::vector<std::string>{"Creelbox needs a terminal of at least 80 x 25;",
-                                      "this one is 50 x 10"}));
+                                      "this one is 50 x 10", "Ctrl+Q quits."}));
+  EXPECT_EQ(NoticeLines(SizeNotice(70, 20, true)).back(),
+            "Are you sure you want to quit? Y = Yes, any other key = No");
   struct Case {
     int cols, rows;
   } cases[] = {{30, 25}, {12, 8}, {5, 3}, {1, 1}, {79, 2}};
@@ -425,7 +428,7 @@ TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
   const auto lines = NoticeLines(SizeNotice(30, 25));
   std::string joined;
   for (const auto& line : lines) joined += (joined.empty() ? "" : " ") + line;
-  EXPECT_EQ(joined, whole + "30 x 25") << "nothing lost when there are rows enough";
+  EXPECT_EQ(joined, whole + "30 x 25 Ctrl+Q quits.") << "nothing lost when there are rows enough";
 }
 
 }  // namespace

@@ -61,6 +61,12 @@ TEST_F(PrinterTest, DeviceFailuresMapToThePrinterErrors) {
   EXPECT_EQ(PrintToDevice((dir + "/no/such/dir/lpt1").c_str(), "text"), 1) << "no device";
 }
 
+TEST_F(PrinterTest, APipeWithNoReaderIsAPrinterThatIsNotThere) {
+  std::string fifo = dir + "/lpt1";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(PrintToDevice(fifo.c_str(), "text"), 1) << "at once, not hanging in open()";
+}
+
 TEST_F(PrinterTest, SpoolerGetsTheTextOnItsInput) {
   FakeLp("cat > '" + dir + "/job.txt'");
   EXPECT_EQ(PrintToSpooler("trip summary\r\n"), 0);
