@@ -16,8 +16,11 @@ need_packages() {
 }
 
 case "${1:-run}" in
-  # tzdata: the clock times of each place's time zone.
-  run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev tzdata ;;
+  # tzdata: the clock times of each place's time zone. The desktop window:
+  # SDL 2 (its headers; the library is loaded when the window is asked for),
+  # the console font of its glyphs (console-data) and zlib for the font tool.
+  run) need_packages g++ cmake make pkg-config libncurses-dev libcsv-dev tzdata libsdl2-dev \
+    console-data zlib1g-dev ;;
   format) need_packages clang-format ;;
   test)
     need_packages g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev \

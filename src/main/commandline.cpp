@@ -1,6 +1,11 @@
 #include "main/commandline.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/datafile.h"
 
@@ -14,7 +19,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
   bool options = true;
   std::vector<std::string> names;
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
@@ -23,6 +29,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (options && a == "--version") {
       cl.action = CommandLine::Action::Version;
       return cl;
+    } else if (options && a == "--window") {
+      cl.window = true;
+    } else if (options && (a == "--dir" || a.rfind("--dir=", 0) == 0)) {
+      const bool joined = a != "--dir";
+      if (!joined && i + 1 == args.size()) {
+        cl.action = CommandLine::Action::BadUsage;
+        cl.problem = "--dir needs a directory";
+        return cl;
+      }
+      cl.dir = joined ? a.substr(6) : args[++i];
+      if (cl.dir.empty()) {
+        cl.action = CommandLine::Action::BadUsage;
+        cl.problem = "--dir needs a directory";
+        return cl;
+      }
     } else if (options && a.size() > 1 && a[0] == '-') {
       cl.action = CommandLine::Action::BadUsage;
       cl.problem = "unknown option " + a;
@@ -42,13 +63,47 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "usage: creelbox [LOG.DBF]\n"
+         "       creelbox --window [--dir DIR] [LOG.DBF]\n"
+         "       creelbox --dir DIR [LOG.DBF]\n"
          "       creelbox --help | --version\n"
          "  LOG.DBF    start with this trip log as the current file (a log not made\n"
          "             yet is created by the first trip saved)\n"
+         "  --window   in a desktop window of its own instead of the terminal; the\n"
+         "             logs and settings then live in ~/.local/share/creelbox\n"
+         "  --dir DIR  keep the logs, settings and phone book in DIR (the terminal:\n"
+         "             the current directory)\n"
          "  --help     this text\n"
          "  --version  the program's version\n"
          "Creelbox keeps fishing-trip logs in an 80 x 25 terminal: F1 gives help on\n"
          "every screen, Alt and a menu's letter (or F12) opens the menus.\n";
+}
+
+std::string WindowDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is to be ignored, as the base directory rules say.
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/creelbox";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/creelbox";
+  return "";
+}
+
+std::string EnterDataDir(const std::string& dir, bool create) {
+  if (create) {
+    // Each missing part is made private (0700): the settings hold the modify
+    // password and the logs are nobody else's.
+    for (std::size_t at = 1; at != std::string::npos; ++at) {
+      at = dir.find('/', at);
+      const std::string part = dir.substr(0, at);
+      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        return "cannot make the directory " + part + ": " + std::strerror(errno);
+      if (at == std::string::npos) break;
+    }
+  }
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "there is no directory " + dir;
+  if (chdir(dir.c_str()) != 0)
+    return "cannot enter the directory " + dir + ": " + std::strerror(errno);
+  return "";
 }
 
 std::string VersionText() { return std::string("creelbox ") + CREELBOX_VERSION + "\n"; }

@@ -1,6 +1,7 @@
 // Creelbox: the program's entry. The command line is answered first, so that
-// --help and --version need no terminal; then the terminal is started (which
-// fails with a message when there is none) before anything draws.
+// --help and --version need no terminal; then the terminal (or the window)
+// is started (which fails with a message when there is none) before anything
+// draws.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::string logFile = cl.logFile;
+  if (cl.window) {
+    if (std::string problem; !tui::StartInWindow(problem)) {
+      std::cerr << "creelbox: no window: " << problem << "\n";
+      return 1;
+    }
+  }
+  const std::string dataDir = cl.dir.empty() && cl.window ? app::WindowDataDir() : cl.dir;
+  if (!dataDir.empty()) {
+    // The log named is one of the directory the command was typed in.
+    if (!logFile.empty() && logFile[0] != '/') logFile = tui::FullPathName(logFile);
+    if (std::string problem = app::EnterDataDir(dataDir, cl.dir.empty()); !problem.empty()) {
+      std::cerr << "creelbox: " << problem << "\n";
+      return 1;
+    }
+  }
   // A missing resource file is named, with the places looked in, before the
   // terminal is taken over.
   app::RequireResources(app::REQUIRED_RESOURCES);
@@ -39,7 +56,7 @@ int main(int argc, char** argv) {
   app::AppState state;
   app::StartUp(state);
   // The log named on the command line wins over the one of the saved settings.
-  if (!cl.logFile.empty()) state.CurrentFile = tui::FullPathName(cl.logFile);
+  if (!logFile.empty()) state.CurrentFile = tui::FullPathName(logFile);
   app::RunMainLoop(state);
   return 0;  // the terminal is restored at exit
 }

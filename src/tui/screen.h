@@ -4,7 +4,9 @@
 // (terminal or virtual) decides how that reaches a user or a test.
 //
 // Two backends implement the `backend` functions at link time:
-//   screen_term.cpp    the real terminal (the creelbox executable)
+//   screen_term.cpp    the real terminal (the creelbox executable), which hands
+//                      over to the desktop window (screen_window.cpp) when
+//                      SelectWindow chose it
 //   screen_virtual.cpp an in-memory screen with a scripted input queue (tests)
 #pragma once
 
@@ -96,6 +98,12 @@ void SetMouseCallback(MouseCallback callback);
 void DeliverMouse(const MouseReport& report);  // used by the backends
 
 // ---- backend operations ----
+
+// Chooses the desktop window (SDL) instead of the terminal, before Init: the
+// program's own window, keys with a real Alt, tones through the sound card.
+// False, with the reason, where there is no display or no SDL; the virtual
+// backend has no window.
+bool SelectWindow(std::string& problem);
 
 // Starts the backend. The terminal backend enters raw mode, the alternate screen
 // and mouse reporting; it fails with a message on stderr and exit status 1 when

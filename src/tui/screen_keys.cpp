@@ -516,6 +516,25 @@ Key WithCtrl(Key key) {
   return Ext(forms->ctrl, std::uint8_t(key.shift | screen::SHIFT_CTRL));
 }
 
+namespace {
+int ModsOf(std::uint8_t shift) {
+  return ((shift & (screen::SHIFT_LEFT | screen::SHIFT_RIGHT)) ? MOD_SHIFT : 0) |
+         ((shift & screen::SHIFT_CTRL) ? MOD_CTRL : 0) |
+         ((shift & screen::SHIFT_ALT) ? MOD_ALT : 0);
+}
+}  // namespace
+
+Key FunctionKeyHeld(int n, std::uint8_t shift) {
+  Key k = FunctionKey(n, ModsOf(shift));
+  k.shift = shift;
+  return k;
+}
+Key CursorKeyHeld(std::uint8_t scan, std::uint8_t shift) {
+  Key k = CursorKey(scan, ModsOf(shift));
+  k.shift |= shift;
+  return k;
+}
+
 std::size_t Decode(std::string_view bytes, bool complete, std::vector<Input>& out,
                    const std::vector<ExtraSequence>* extra, DecodeState* state) {
   std::size_t pos = 0;

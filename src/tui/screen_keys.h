@@ -83,4 +83,11 @@ char AltLetter(std::uint8_t scan);
 // ...); the key unchanged when it has no Ctrl form.
 screen::Key WithCtrl(screen::Key key);
 
+// A key as a keyboard with its own key events (the desktop window) gives it,
+// under the BIOS shift bits held: function key n (1..12) in its Shift, Ctrl
+// or Alt form, and a cursor or editing key (HOME ... DEL) in its Ctrl or Alt
+// form; the same codes the terminal's sequences decode to.
+screen::Key FunctionKeyHeld(int n, std::uint8_t shift);
+screen::Key CursorKeyHeld(std::uint8_t scan, std::uint8_t shift);
+
 }  // namespace tui::keys

@@ -41,6 +41,7 @@
 #include "screen_term_info.h"
 #include "screen_term_output.h"
 #include "screen_term_printer.h"
+#include "screen_window.h"
 #include "tui_file.h"
 #include "tui_keys.h"
 
@@ -407,8 +408,17 @@ void SleepMs(int ms) {
 
 }  // namespace
 
+bool SelectWindow(std::string& problem) { return window::Open(problem); }
+
 void Init() {
   if (tb.initialised) return;
+  if (window::On()) {
+    tb.start = std::chrono::steady_clock::now();
+    tb.initialised = true;
+    tb.mouse = true;
+    window::Init();
+    return;
+  }
   if (!isatty(IN) || !isatty(OUT))
     FailStart(
         "Creelbox needs a terminal: its input and output must be a terminal, not a file or pipe.");
@@ -462,6 +472,7 @@ void Init() {
 
 void Shutdown() {
   if (!tb.initialised) return;
+  if (window::On()) return window::Shutdown();
   LeaveTerminal();
 }
 
@@ -469,6 +480,7 @@ int AdapterClass() { return tb.adapter; }
 bool MousePresent() { return tb.mouse; }
 
 void Flush() {
+  if (window::On()) return window::Flush();
   if (!tb.active) return;
   std::string out;
   if (tb.clearFirst) {
@@ -505,11 +517,13 @@ void Flush() {
 
 bool KeyWaiting() {
   if (!tb.initialised) return false;
+  if (window::On()) return window::KeyWaiting();
   Pump();
   return !tb.keys.empty();
 }
 
 bool ReadKey(Key& key) {
+  if (window::On()) return window::ReadKey(key);
   if (!KeyWaiting()) return false;
   key = tb.keys.front();
   tb.keys.pop_front();
@@ -517,6 +531,7 @@ bool ReadKey(Key& key) {
 }
 
 std::uint8_t ShiftState() {
+  if (window::On()) return window::ShiftState();
   std::uint8_t shift = ConsoleShift();
   if (!tb.keys.empty()) shift |= tb.keys.front().shift;
   return shift;
@@ -524,6 +539,7 @@ std::uint8_t ShiftState() {
 
 bool WaitInput(int ms) {
   if (!tb.initialised) return false;
+  if (window::On()) return window::WaitInput(ms);
   Flush();
   long deadline = MonotonicMs() + (ms > 0 ? ms : 0);
   tb.mouseArrived = false;
@@ -569,11 +585,13 @@ int MsToNextSecond() {
 bool ShiftStateNeedsPolling() { return tb.consoleShift; }
 
 void Sleep(int ms) {
+  if (window::On()) return window::Sleep(ms);
   Flush();
   if (ms > 0) SleepMs(ms);
 }
 
 void Beep() {
+  if (window::On()) return window::Beep();
   long now = MonotonicMs();
   if (now - tb.lastBeepMs < 150) return;  // a burst of beeps sounds as one
   tb.lastBeepMs = now;
@@ -581,6 +599,7 @@ void Beep() {
 }
 
 void Tone(int hz, int ms) {
+  if (window::On()) return window::Tone(hz, ms);
   Flush();
   if (tb.consoleSound && hz > 0) {
     ioctl(OUT, KIOCSOUND, 1193180 / hz);
@@ -652,6 +671,7 @@ void ExecShell(const std::string& shell, const std::string& startFile) {
 
 int RunShell(std::string_view banner) {
   if (!tb.initialised) return -1;
+  if (window::On()) return window::RunShell(banner);
   Flush();
   LeaveTerminal();
   // The shell starts on a cleared screen in bright white on black, not under

@@ -105,6 +105,10 @@ void Advance(long ms) {
 
 namespace screen {
 
+bool SelectWindow(std::string& problem) {
+  problem = "the virtual screen has no window";
+  return false;
+}
 void Init() {}
 void Shutdown() {}
 int AdapterClass() { return vs.adapter; }

@@ -5,6 +5,7 @@
 namespace tui {
 
 void StartScreen() { screen::Init(); }
+bool StartInWindow(std::string& problem) { return screen::SelectWindow(problem); }
 void StopScreen() { screen::Shutdown(); }
 
 bool KeyWaiting() { return screen::KeyWaiting(); }

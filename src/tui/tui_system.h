@@ -29,6 +29,9 @@ constexpr std::uint8_t SHIFT_ALT = 0x08;
 // usable terminal. StopScreen gives it back (also done on every way out).
 void StartScreen();
 void StopScreen();
+// The program's own desktop window instead of the terminal: chosen before
+// StartScreen. False, with the reason, where there is no display or no SDL.
+bool StartInWindow(std::string& problem);
 
 // True when a key is waiting; never blocks.
 bool KeyWaiting();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,74 @@ TEST(CommandLine, OptionsAndTheLogName) {
   }
 }
 
+TEST(CommandLine, WindowAndDataDirectory) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    bool window;
+    std::string dir, logFile;
+  } cases[] = {
+      {{"--window"}, Action::Run, true, "", ""},
+      {{"--dir", "/data"}, Action::Run, false, "/data", ""},
+      {{"--dir=logs"}, Action::Run, false, "logs", ""},
+      {{"--window", "--dir", "d", "A.DBF"}, Action::Run, true, "d", "A.DBF"},
+      {{"A.DBF", "--window"}, Action::Run, true, "", "A.DBF"},
+      {{"--dir"}, Action::BadUsage, false, "", ""},
+      {{"--dir="}, Action::BadUsage, false, "", ""},
+      {{"--", "--window"}, Action::Run, false, "", "--window"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    CommandLine cl = app::ParseCommandLine(c.args);
+    EXPECT_EQ(cl.action, c.action);
+    if (c.action == Action::BadUsage) continue;
+    EXPECT_EQ(cl.window, c.window);
+    EXPECT_EQ(cl.dir, c.dir);
+    EXPECT_EQ(cl.logFile, c.logFile);
+  }
+}
+
+// Runs `body` with an environment variable set (or unset for nullptr) and
+// puts it back after.
+template <typename F>
+void WithEnv(const char* name, const char* value, F body) {
+  const char* old = std::getenv(name);
+  const std::string saved = old ? old : "";
+  if (value)
+    setenv(name, value, 1);
+  else
+    unsetenv(name);
+  body();
+  if (old)
+    setenv(name, saved.c_str(), 1);
+  else
+    unsetenv(name);
+}
+
+TEST(CommandLine, TheWindowKeepsItsDataInTheUsersDataDirectory) {
+  WithEnv("HOME", "/home/angler", [] {
+    WithEnv("XDG_DATA_HOME", "/xdg", [] { EXPECT_EQ(app::WindowDataDir(), "/xdg/creelbox"); });
+    WithEnv("XDG_DATA_HOME", "relative",
+            [] { EXPECT_EQ(app::WindowDataDir(), "/home/angler/.local/share/creelbox"); });
+    WithEnv("XDG_DATA_HOME", nullptr,
+            [] { EXPECT_EQ(app::WindowDataDir(), "/home/angler/.local/share/creelbox"); });
+  });
+  testing_support::TempDir dir;
+  const fs::path start = fs::current_path();
+  const std::string made = dir.path().string() + "/home/.local/share/creelbox";
+  EXPECT_NE(app::EnterDataDir(made, false).find("no directory"), std::string::npos);
+  ASSERT_EQ(app::EnterDataDir(made, true), "");
+  EXPECT_EQ(fs::current_path(), fs::path(made));
+  EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(app::EnterDataDir(made, true), "") << "made once, then used";
+  std::ofstream(dir.path() / "file") << "x";
+  EXPECT_NE(app::EnterDataDir((dir.path() / "file").string(), false).find("no directory"),
+            std::string::npos);
+  fs::current_path(start);
+}
+
 TEST(CommandLine, OnlyALogOrANewLogInADirectoryThatExists) {
   testing_support::TempDir dir;
   const std::string d = dir.path().string();
@@ -73,8 +142,9 @@ struct Outcome {
 // errors into files.
 Outcome RunProgram(const std::string& args, const fs::path& dir) {
   const fs::path out = dir / "out", err = dir / "err";
-  const std::string command = std::string("'") + CREELBOX_BINARY + "' " + args + " </dev/null >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + CREELBOX_BINARY +
+                              "' " + args + " </dev/null >'" + out.string() + "' 2>'" +
+                              err.string() + "'";
   Outcome o;
   const int raw = std::system(command.c_str());
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -100,6 +170,12 @@ TEST(CommandLine, TheProgramAnswersWithoutATerminal) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(bad.err.rfind("creelbox: unknown option --bogus\nusage: creelbox", 0), 0u) << bad.err;
+  Outcome noDisplay = RunProgram("--window", dir.path());
+  EXPECT_EQ(noDisplay.status, 1);
+  EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+  Outcome noDir = RunProgram("--dir '" + (dir.path() / "none").string() + "'", dir.path());
+  EXPECT_EQ(noDir.status, 1);
+  EXPECT_NE(noDir.err.find("there is no directory"), std::string::npos) << noDir.err;
   Outcome notLog = RunProgram("'" + (dir.path() / "notes.txt").string() + "'", dir.path());
   EXPECT_EQ(notLog.status, 2);
   EXPECT_NE(notLog.err.find("must end in .DBF"), std::string::npos) << notLog.err;
@@ -121,6 +197,16 @@ TEST(CommandLine, ManualPagesAreInstalledWithThePrograms) {
     EXPECT_EQ(first.rfind(".TH ", 0), 0u) << first;
   }
   EXPECT_TRUE(fs::exists(dir.path() / "bin/creelbox"));
+  // The window from the desktop's menu: launcher, entry and icon.
+  EXPECT_TRUE(fs::exists(dir.path() / "bin/creelbox-window"));
+  std::ifstream entry(dir.path() / "share/applications/creelbox.desktop");
+  const std::string text(std::istreambuf_iterator<char>(entry), {});
+  EXPECT_NE(text.find("Exec=creelbox --window"), std::string::npos) << text;
+  EXPECT_NE(text.find("Categories=Utility;"), std::string::npos) << text;
+  std::ifstream icon(dir.path() / "share/icons/hicolor/64x64/apps/creelbox.png", std::ios::binary);
+  std::string magic(8, '\0');
+  icon.read(magic.data(), 8);
+  EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
