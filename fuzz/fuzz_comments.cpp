@@ -3,6 +3,7 @@
 // holds its six lines of exactly their width, its text in stored form fits
 // the record's field and reads back to itself, and WrapLine cuts every
 // line to its width. The editor's keys are fuzz_comments_keys.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,10 @@ void CheckBox(const records::TextBox& box) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  // The field holds 456 bytes; twice that covers text from anywhere else and
+  // keeps each input quick (wrapping is quadratic in the text at width 1).
+  constexpr std::size_t MOST_TEXT = 912;
+  const std::string text(reinterpret_cast<const char*>(data), std::min(size, MOST_TEXT));
   records::TextBox box = records::OpenTextBox(text, 74, 6);
   CheckBox(box);
   const std::string stored = records::TextBoxText(box);

@@ -14,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // a byte 0xF0 or above introduces an extended key (the next byte's scan code).
   std::size_t at = 0;
   std::string text;
-  while (at < size && data[at] != 0) text += char(data[at++]);
+  // A stored text is at most the record's 456 bytes; more only slows each input.
+  constexpr std::size_t MOST_TEXT = 456;
+  while (at < size && data[at] != 0) {
+    if (text.size() < MOST_TEXT) text += char(data[at]);
+    ++at;
+  }
   ++at;
   records::TextBox box = records::OpenTextBox(text, 74, 6);
   constexpr int MAX_KEYS = 512;

@@ -25,7 +25,7 @@ seed=${CREELBOX_KILL_SEED:-$$}
 RANDOM=$seed
 echo "seed $seed, $rounds rounds of each kind"
 
-KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 edit:3 delete:250 phoneadd:5 phonesort:40})
+KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 edit:3 delete:250 phoneadd:5 phonesort:40 csvimport:150})
 
 old="$dir/old"  # the contents before the save
 new="$dir/new"  # the contents the save makes, where the check needs them
@@ -282,6 +282,41 @@ phonesort_prepare() {
 }
 phonesort_go() { t send-keys -t "$SESSION" Enter; }
 phonesort_check() { old_or_new "$book" "phone sort: the directory" "the sorted entries"; }
+
+# --- CSV import: 20,000 trips into a log of 2,000; the log is the old one
+# or the old one followed by every imported trip, in the file's order.
+clog="$dir/IMPORT.DBF"
+csvimport_setup() {
+  perl -e 'for my $n (1 .. 2000) { my $r = pack("A10 A47", "05-01-2024", "Old $n");
+                                   print $r, "\0" x (770 - length $r) }' >"$clog"
+  { echo "TripDate,Location"; for ((n = 1; n <= 20000; n++)); do echo "06-01-2024,New $n"; done; } \
+    >"$dir/TRIPS.CSV"
+}
+csvimport_prepare() {
+  cp "$clog" "$old"
+  open_log IMPORT.DBF
+  choose f i
+  wait_for "Import from CSV" 5 || fail "the import's file picker did not open"
+  t send-keys -t "$SESSION" Enter
+  wait_for "Trips to add  : 20000" 10 || fail "the import's summary did not offer 20000 trips"
+}
+csvimport_go() { t send-keys -t "$SESSION" y; }
+csvimport_check() {
+  local size before
+  size=$(stat -c %s "$clog")
+  before=$(stat -c %s "$old")
+  if [ "$size" = "$before" ]; then
+    same "$clog" "$old" || fail "CSV import: the old trips changed"
+    echo old
+  elif [ "$size" = $((before + 20000 * 770)) ]; then
+    same_part "$clog" 0 "$before" "$old" || fail "CSV import: the old trips changed"
+    [ "$(trip_locations "$clog" | tail -1)" = "New 20000" ] || fail "CSV import: the last trip is wrong"
+    cp "$clog" "$old"  # the next round imports into this one
+    echo new
+  else
+    fail "CSV import: the log is $size bytes, neither the old $before nor with every new trip"
+  fi
+}
 
 # --- the rounds ---
 declare -A outcome
