@@ -31,6 +31,8 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
   tui::HideCursor();
   DrawLines(box, top, left, textAttr);
   if (mode == 0) {
+    // The keys are the editor's: no form field looks as if it had them.
+    tui::ShowFormFocus(false);
     long lastToneMs = -QUIET_AFTER_TONE_MS;
     for (;;) {
       DrawLines(box, top, left, textAttr);
@@ -51,6 +53,7 @@ std::string EditTextBox(const std::string& text, int top, int left, int bottom, 
       if (result.done) break;
     }
     DrawLines(box, top, left, textAttr);
+    tui::ShowFormFocus(true);
   }
   tui::SetCursorPosition(savedRow, savedCol);
   tui::ShowCursor(true);

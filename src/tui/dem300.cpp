@@ -504,8 +504,9 @@ void DrawObject(const FormObject& o) {
   if (o.focus < 0 || o.window != CurrentWindow()) return;
   const KindOps& ops = OpsOf(o.kind);
   if (!ops.draw) return;
-  const Look look{NormalAttr(o), FocusAttr(o), TrimRight(o.label, Blanks::SpacesNuls),
-                  WindowState(o.window).currentObject == o.number};
+  const Look look{
+      NormalAttr(o), FocusAttr(o), TrimRight(o.label, Blanks::SpacesNuls),
+      WindowState(o.window).currentObject == o.number && !WindowState(o.window).focusHidden};
   ops.draw(o, look);
 }
 
@@ -699,6 +700,15 @@ void SetFieldValueStep(int objectNo, int mode) {
 void SetEnterEndsForm(bool on) {
   const int window = CurrentWindow();
   if (window > 0) WindowState(window).enterEnds = on;
+}
+
+void ShowFormFocus(bool shown) {
+  const int window = CurrentWindow();
+  if (window <= 0) return;
+  FormWindow& fw = WindowState(window);
+  if (fw.focusHidden == !shown) return;
+  fw.focusHidden = !shown;
+  if (FormObject* o = Find(window, fw.currentObject)) DrawObject(*o);
 }
 
 int CurrentFormObject() {

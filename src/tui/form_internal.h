@@ -41,6 +41,7 @@ struct FormWindow {
   std::uint8_t* record = nullptr;
   std::size_t recordSize = 0;
   int currentObject = 0;
+  bool focusHidden = false;  // the keys are elsewhere: the current object drawn plain
   bool enterEnds = false;
   bool dirty = true;  // objects added or removed: renumber and re-register
   static constexpr int UNSEEN = -2;

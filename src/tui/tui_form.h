@@ -128,6 +128,9 @@ void SetFieldValueStep(int objectNo, int mode);
 // On: Enter in an input field ends the form with event 15. Off: Enter moves to
 // the next field. For the current window's form.
 void SetEnterEndsForm(bool on);
+// Off: the current window's focused object is drawn like the others, while
+// something else (an editor drawn over the form) has the keys; on: as before.
+void ShowFormFocus(bool shown);
 // The object that has the focus in the current window (0 = none).
 int CurrentFormObject();
 // On: the input field's Up, Down, Left, Right, Home and End neither move its

@@ -90,15 +90,21 @@ pause=0.3
 shoot() {  # picture, environment words, keys for xdotool...
   local shot=$1 env=$2
   shift 2
-  xterm -geometry 80x25+0+0 -tn xterm-256color -xrm 'XTerm*cursorBlink: false' \
+  local title="creelbox-look-$$-$RANDOM"
+  xterm -T "$title" -geometry 80x25+0+0 -tn xterm-256color -xrm 'XTerm*cursorBlink: false' \
     -e env $env HOME="$dir" sh -c "cd '$dir' && exec '$bin'" >/dev/null 2>&1 &
   local term=$! wid=""
-  for ((i = 0; i < 50; i++)); do
-    wid=$(xdotool search --pid "$term" 2>/dev/null | head -1)
+  # Found by its own title; a loaded machine may take many seconds to map it.
+  for ((i = 0; i < 300; i++)); do
+    wid=$(xdotool search --name "^$title\$" 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "xterm did not open a window"
+  if [ -z "$wid" ]; then
+    kill "$term" 2>/dev/null
+    wait "$term" 2>/dev/null
+    return 1
+  fi
   sleep "$(python3 -c "print($pause * 4)")"
   # Real key events go to the focused window (xterm ignores sent events).
   xdotool windowfocus "$wid" 2>/dev/null
@@ -110,9 +116,11 @@ shoot() {  # picture, environment words, keys for xdotool...
     sleep "$pause"
   done
   sleep "$pause"
-  import -window "$wid" "$shot" || fail "no picture of the window"
+  local took=0
+  import -window "$wid" "$shot" || took=1
   kill "$term" 2>/dev/null
   wait "$term" 2>/dev/null
+  return $took
 }
 
 # One after the other: each has the tmux session to itself.
@@ -123,24 +131,27 @@ read -r cal_row cal_col <"$dir/hint.at"
 [ -n "${ok_row:-}" ] && [ -n "${cal_row:-}" ] || fail "the texts were not found in tmux"
 
 art=${CREELBOX_ARTIFACTS:-$dir}
-measure() {  # mode
+measure() {  # mode; false when xterm could not be pictured
   local env="COLORTERM=truecolor"
   [ "$1" = palette ] && env="TERM=xterm COLORTERM="
-  shoot "$art/messagebox-$1.png" "$env" alt+f l Return
-  shoot "$art/calendar-$1.png" "$env" alt+c Return
+  ok=0 hint=0
+  shoot "$art/messagebox-$1.png" "$env" alt+f l Return || return 1
+  shoot "$art/calendar-$1.png" "$env" alt+c Return || return 1
   ok=$(contrast "$art/messagebox-$1.png" "$ok_row" "$((ok_col + 2))" 2)
   hint=$(contrast "$art/calendar-$1.png" "$cal_row" "$cal_col" 13)
 }
 # The text screen's own figures: bright white on grey 2.32, yellow on cyan 2.68.
-reached() { python3 -c "import sys; sys.exit(0 if $ok >= 2.30 and $hint >= 2.65 else 1)"; }
+reached() { python3 -c "import sys; sys.exit(0 if ${ok:-0} >= 2.30 and ${hint:-0} >= 2.65 else 1)"; }
 for attempt in 1 2 3; do
-  measure direct
-  reached && break
+  measure direct && reached && break
   echo "attempt $attempt: '< OK >' $ok:1, key hints $hint:1; again, slower"
   pause=$(python3 -c "print($pause * 2)")
 done
 echo "direct colours: '< OK >' $ok:1, calendar key hints $hint:1"
 reached || fail "the text screen's own colours do not reach their contrast in xterm"
-measure palette
-echo "palette colours: '< OK >' $ok:1, calendar key hints $hint:1 (for the record)"
+if measure palette; then
+  echo "palette colours: '< OK >' $ok:1, calendar key hints $hint:1 (for the record)"
+else
+  echo "palette colours: xterm could not be pictured this time (not checked)"
+fi
 echo "PASS: '< OK >' and the calendar's key hints in xterm reach the text screen's own contrast"

@@ -200,6 +200,20 @@ TEST_F(DataEntryTest, FormShowsTodayAndTheNextRecordNumber) {
   EXPECT_EQ(fs::file_size(LogPath()), 0u);
 }
 
+// While the comments editor has the keys no field looks focused: the Date
+// field, where the focus waits, is drawn in its plain colours until the
+// editor gives the keys back.
+TEST_F(DataEntryTest, NoFieldLooksFocusedWhileTheCommentsAreTyped) {
+  virt::Text("x");
+  RunUntilIdle();
+  EXPECT_EQ(virt::AttrAt(2, 9), 0x2F) << "the Date field has the focus on the form";
+  SetUp();
+  virt::ExtKey(virt::PGDN);
+  RunUntilIdle();
+  EXPECT_TRUE(OnScreen("Save Record")) << virt::ScreenDump();
+  EXPECT_EQ(virt::AttrAt(2, 9), 0x30) << "plain while the comments have the keys";
+}
+
 TEST_F(DataEntryTest, SavingAdvancesTheNumberAndKeepsEarlierRecords) {
   std::vector<std::uint8_t> three(3 * 770);
   for (std::size_t i = 0; i < three.size(); ++i) three[i] = std::uint8_t('A' + i % 26);
