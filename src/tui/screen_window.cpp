@@ -22,19 +22,24 @@ Window w;
 
 const sdl::Api& Sdl() { return sdl::Fn(); }
 
-// The largest whole multiple of the screen that fits the window, centred; a
-// window smaller than the screen itself gets the screen shrunk to fit.
-void PlaceScreen() {
-  int ow = WIDTH, oh = HEIGHT;
-  Sdl().SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-  int scale = std::min(ow / WIDTH, oh / HEIGHT);
-  int tw = WIDTH * scale, th = HEIGHT * scale;
-  if (scale < 1) {
-    tw = std::min(ow, oh * WIDTH / HEIGHT);
-    th = tw * HEIGHT / WIDTH;
+// The largest whole multiple of the screen that fits the window, centred on
+// black, drawn again in full (after a resize the window has a new surface).
+void Repaint() {
+  w.surface = Sdl().SDL_GetWindowSurface(w.window);
+  if (!w.surface || w.surface->format->BytesPerPixel != 4) {
+    Fatal(std::string("Creelbox cannot draw in its window: ") + Sdl().SDL_GetError());
   }
-  w.target = SDL_Rect{(ow - tw) / 2, (oh - th) / 2, tw, th};
-  w.presentDue = true;
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t rgb = raster::Rgb(i);
+    w.palette[i] = Sdl().SDL_MapRGB(w.surface->format, std::uint8_t(rgb >> 16),
+                                    std::uint8_t(rgb >> 8), std::uint8_t(rgb));
+  }
+  w.scale = std::max(1, std::min(w.surface->w / WIDTH, w.surface->h / HEIGHT));
+  w.target = SDL_Rect{(w.surface->w - WIDTH * w.scale) / 2, (w.surface->h - HEIGHT * w.scale) / 2,
+                      WIDTH * w.scale, HEIGHT * w.scale};
+  Sdl().SDL_FillRect(w.surface, nullptr, w.palette[0]);
+  w.shownValid = false;
+  w.repaintDue = false;
 }
 
 // The multiple a new window starts at: the largest that leaves a tenth of the
@@ -78,30 +83,61 @@ void Trace(long bytes) {
   if (write(w.traceFd, line.data(), line.size()) < 0) w.traceFd = -1;
 }
 
-// Draws the cells whose look changed into the picture and sends the
-// rectangle around them to the texture; the bytes sent (0: none changed).
+// One cell at its place in the window, each glyph pixel a square of the
+// scale's size. Parts outside a window smaller than the screen are left out.
+void DrawCell(int index, const raster::CellLook& look) {
+  const int s = w.scale;
+  const int x0 = w.target.x + index % COLS * raster::GLYPH_W * s;
+  const int y0 = w.target.y + index / COLS * raster::GLYPH_H * s;
+  const std::uint32_t fg = w.palette[look.fg], bg = w.palette[look.bg];
+  auto* base = static_cast<std::uint8_t*>(w.surface->pixels);
+  for (int r = 0; r < raster::GLYPH_H * s; ++r) {
+    const int y = y0 + r;
+    if (y < 0 || y >= w.surface->h) continue;
+    const int gr = r / s;
+    std::uint8_t bits = font::GLYPHS[look.ch][gr];
+    if (gr >= look.cursorFrom && gr < look.cursorTo) bits = 0xFF;
+    auto* line = reinterpret_cast<std::uint32_t*>(base + std::size_t(y) * w.surface->pitch);
+    for (int c = 0; c < raster::GLYPH_W * s; ++c) {
+      const int x = x0 + c;
+      if (x >= 0 && x < w.surface->w) line[x] = (bits & (0x80 >> (c / s))) ? fg : bg;
+    }
+  }
+}
+
+// Draws the cells whose look changed and shows the rectangles of the rows
+// they are on; the pixels shown (0: nothing changed).
 long DrawChanges() {
   const bool blinkOff = BlinkOff();
-  int top = ROWS, bottom = -1, left = COLS, right = -1;
-  for (int i = 0; i < ROWS * COLS; ++i) {
-    const raster::CellLook look = LookAt(i, blinkOff);
-    if (w.shownValid && SameLook(look, w.shown[std::size_t(i)])) continue;
-    w.shown[std::size_t(i)] = look;
-    const int r = i / COLS, c = i % COLS;
-    raster::DrawCell(font::GLYPHS, look, w.pixels.data(), WIDTH, c * raster::GLYPH_W,
-                     r * raster::GLYPH_H);
-    top = std::min(top, r);
-    bottom = std::max(bottom, r);
-    left = std::min(left, c);
-    right = std::max(right, c);
+  SDL_Rect rows[ROWS];
+  int count = 0;
+  long shownPixels = 0;
+  for (int r = 0; r < ROWS; ++r) {
+    int left = COLS, right = -1;
+    for (int c = 0; c < COLS; ++c) {
+      const int i = r * COLS + c;
+      const raster::CellLook look = LookAt(i, blinkOff);
+      if (w.shownValid && SameLook(look, w.shown[std::size_t(i)])) continue;
+      w.shown[std::size_t(i)] = look;
+      DrawCell(i, look);
+      left = std::min(left, c);
+      right = std::max(right, c);
+    }
+    if (right < 0) continue;
+    const int cw = raster::GLYPH_W * w.scale, ch = raster::GLYPH_H * w.scale;
+    rows[count] =
+        SDL_Rect{w.target.x + left * cw, w.target.y + r * ch, (right - left + 1) * cw, ch};
+    shownPixels += long(rows[count].w) * rows[count].h;
+    ++count;
   }
+  const bool whole = !w.shownValid;
   w.shownValid = true;
-  if (bottom < 0) return 0;
-  const SDL_Rect rect{left * raster::GLYPH_W, top * raster::GLYPH_H,
-                      (right - left + 1) * raster::GLYPH_W, (bottom - top + 1) * raster::GLYPH_H};
-  const std::uint32_t* from = w.pixels.data() + std::size_t(rect.y) * WIDTH + std::size_t(rect.x);
-  Sdl().SDL_UpdateTexture(w.texture, &rect, from, WIDTH * 4);
-  return long(rect.w) * rect.h * 4;
+  if (whole) {
+    Sdl().SDL_UpdateWindowSurface(w.window);
+    return long(w.surface->w) * w.surface->h;
+  }
+  if (count > 0) Sdl().SDL_UpdateWindowSurfaceRects(w.window, rows, count);
+  return shownPixels;
 }
 
 // Whether something on the screen changes with time alone: a blinking cell
@@ -131,7 +167,10 @@ bool Open(std::string& problem) {
   // SIGTERM and Ctrl-C from outside end the program as they do in a
   // terminal; only the close box asks.
   Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
+  // The cells are drawn into the window's own pixels and only the rows that
+  // changed are sent to the display; a GPU texture in between (without a GPU,
+  // a software one) would cost a whole frame for every key.
+  Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (Sdl().SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     problem = std::string("the display cannot be opened (") + Sdl().SDL_GetError() + ")";
     return false;
@@ -146,24 +185,17 @@ void Init() {
   if (w.started) return;
   const int scale = StartScale();
   w.window = Sdl().SDL_CreateWindow("Creelbox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    WIDTH * scale, HEIGHT * scale,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (w.window) w.renderer = Sdl().SDL_CreateRenderer(w.window, -1, 0);
-  if (w.renderer)
-    w.texture = Sdl().SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB888,
-                                        SDL_TEXTUREACCESS_STREAMING, WIDTH, HEIGHT);
-  if (!w.texture) {
+                                    WIDTH * scale, HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+  if (!w.window) {
     std::fprintf(stderr, "Creelbox cannot open its window: %s\n", Sdl().SDL_GetError());
     std::exit(1);
   }
-  Sdl().SDL_SetWindowMinimumSize(w.window, WIDTH / 2, HEIGHT / 2);
+  Sdl().SDL_SetWindowMinimumSize(w.window, WIDTH, HEIGHT);
   SetIcon();
   Sdl().SDL_StartTextInput();
-  OpenAudio();
   if (const char* t = std::getenv("CREELBOX_TRACE_BYTES"); t && *t)
     w.traceFd = open(t, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   w.started = true;
-  PlaceScreen();
   std::atexit(Shutdown);
 }
 
@@ -171,23 +203,15 @@ void Shutdown() {
   if (!w.started) return;
   w.started = false;
   CloseAudio();
-  Sdl().SDL_DestroyTexture(w.texture);
-  Sdl().SDL_DestroyRenderer(w.renderer);
   Sdl().SDL_DestroyWindow(w.window);
   Sdl().SDL_Quit();
 }
 
 void Flush() {
   if (!w.started) return;
-  if (w.presentDue) PlaceScreen();
-  const long bytes = DrawChanges();
-  if (bytes == 0 && !w.presentDue) return;
-  Sdl().SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-  Sdl().SDL_RenderClear(w.renderer);
-  Sdl().SDL_RenderCopy(w.renderer, w.texture, nullptr, &w.target);
-  Sdl().SDL_RenderPresent(w.renderer);
-  w.presentDue = false;
-  Trace(bytes);
+  if (w.repaintDue) Repaint();
+  const long pixels = DrawChanges();
+  if (pixels > 0) Trace(pixels * 4);
 }
 
 bool KeyWaiting() {
@@ -251,7 +275,7 @@ int RunShell(std::string_view) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  w.presentDue = true;
+  w.repaintDue = true;
   Flush();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -163,7 +163,7 @@ void OnWindow(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
-      w.presentDue = true;
+      w.repaintDue = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Keys let go in another window never come back up here.

@@ -19,12 +19,12 @@ struct Window {
   bool open = false;     // SDL loaded and the display reached
   bool started = false;  // the window exists
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(std::size_t(WIDTH) * HEIGHT);
+  SDL_Surface* surface = nullptr;  // the window's own pixels, drawn into directly
+  std::uint32_t palette[16] = {};  // the 16 colours in the surface's pixel format
+  int scale = 1;
   std::array<raster::CellLook, ROWS * COLS> shown{};
   bool shownValid = false;
-  bool presentDue = true;
+  bool repaintDue = true;                // resized or uncovered: every pixel again
   SDL_Rect target{0, 0, WIDTH, HEIGHT};  // where the screen lies in the window
   std::deque<Key> keys;
   bool mouseArrived = false;

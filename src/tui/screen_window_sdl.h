@@ -23,16 +23,6 @@ namespace tui::sdl {
   X(SDL_SetWindowMinimumSize) \
   X(SDL_GetDisplayUsableBounds) \
   X(SDL_GetWindowID) \
-  X(SDL_CreateRenderer) \
-  X(SDL_DestroyRenderer) \
-  X(SDL_GetRendererOutputSize) \
-  X(SDL_SetRenderDrawColor) \
-  X(SDL_RenderClear) \
-  X(SDL_RenderCopy) \
-  X(SDL_RenderPresent) \
-  X(SDL_CreateTexture) \
-  X(SDL_DestroyTexture) \
-  X(SDL_UpdateTexture) \
   X(SDL_CreateRGBSurfaceWithFormatFrom) \
   X(SDL_FreeSurface) \
   X(SDL_PollEvent) \
@@ -44,7 +34,12 @@ namespace tui::sdl {
   X(SDL_QueueAudio) \
   X(SDL_ClearQueuedAudio) \
   X(SDL_GetQueuedAudioSize) \
-  X(SDL_SetWindowTitle)
+  X(SDL_SetWindowTitle) \
+  X(SDL_GetWindowSurface) \
+  X(SDL_UpdateWindowSurface) \
+  X(SDL_UpdateWindowSurfaceRects) \
+  X(SDL_FillRect) \
+  X(SDL_MapRGB)
 // clang-format on
 
 struct Api {

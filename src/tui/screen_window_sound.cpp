@@ -12,8 +12,16 @@ constexpr int BEEP_HZ = 880, BEEP_MS = 120;
 
 const sdl::Api& Sdl() { return sdl::Fn(); }
 
+// The sound device is opened by the first sound, not at start: looking for
+// one can take a while where there is none.
+bool audioTried = false;
+
 void Queue(int hz, int ms) {
   Window& w = W();
+  if (!audioTried) {
+    audioTried = true;
+    OpenAudio();
+  }
   if (!w.audio) return;
   const std::vector<std::int16_t> samples = raster::SquareWave(hz, ms, RATE, AMPLITUDE);
   if (!samples.empty())
