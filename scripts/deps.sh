@@ -35,6 +35,8 @@ case "${1:-run}" in
     need_packages xvfb xterm xdotool imagemagick x11-utils
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
+    # The zones' clocks the tests read, and zdump, which they compare with.
+    need_packages tzdata libc-bin
     # An independent reader of the calendar files (creelbox-solunar --ics).
     need_packages python3 python3-icalendar
     # The fuzz build needs libFuzzer's runtime for the clang that is installed

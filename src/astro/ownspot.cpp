@@ -206,6 +206,31 @@ std::string CheckOwnSpot(const OwnSpotInput& input, const PlaceZones& places, Ow
   return {};
 }
 
+bool SaveOwnSpotZone(const app::AppState& state) {
+  const std::string spot = tui::TrimRight(state.CurrentLocation);
+  if (!IsOwnSpot(spot) || state.OwnSpot.Zone.empty() ||
+      tui::TrimRight(state.OwnSpot.Location) != spot)
+    return true;
+  tui::FileStatus st =
+      tui::ReplaceFile(OWN_SPOT_ZONE_FILE, spot + "\t" + state.OwnSpot.Zone + "\n");
+  if (st) return true;
+  app::Complain(std::string("The time zone of your own spot could not be saved in ") +
+                OWN_SPOT_ZONE_FILE + " (" + st.Why() + ").");
+  return false;
+}
+
+void ReadOwnSpotZone(app::AppState& state) {
+  std::string bytes;
+  if (!tui::ReadWhole(OWN_SPOT_ZONE_FILE, 4096, bytes)) return;
+  const std::size_t tab = bytes.find('\t');
+  if (tab == std::string::npos) return;
+  const std::string spot = tui::TrimRight(bytes.substr(0, tab));
+  const std::string zone =
+      KnownZone(tui::Trim(bytes.substr(tab + 1, bytes.find('\n', tab) - tab - 1)));
+  if (IsOwnSpot(spot) && !zone.empty() && spot == tui::TrimRight(state.CurrentLocation))
+    state.OwnSpot = {state.CurrentLocation, zone};
+}
+
 bool EnterOwnSpot(app::AppState& state, const PlaceZones& places) {
   Dialog d;
   BuildForm(d);

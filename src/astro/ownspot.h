@@ -39,6 +39,17 @@ std::string CheckOwnSpot(const OwnSpotInput& input, const PlaceZones& places, Ow
 // Decimal text of at most 6 characters, as the list writes its coordinates.
 std::string SpotCoordinateText(double degrees);
 
+// The own spot's zone kept beside the settings (DBFV18.OVL has room only for
+// the location text): one line, the spot's location text, a tab, its zone.
+constexpr const char* OWN_SPOT_ZONE_FILE = "DBFV18.TZ";
+
+// With Save settings: writes the zone of the current location when it is the
+// own spot of this run. A failed write is said in a message box; false then.
+bool SaveOwnSpotZone(const app::AppState& state);
+// At start-up, after the settings: the saved own spot's zone comes back when
+// the file names the current location and a zone the tz database knows.
+void ReadOwnSpotZone(app::AppState& state);
+
 // The dialog; true when a spot was entered (it is then the current location
 // and state.OwnSpot). `places` are the listed places with their zones.
 bool EnterOwnSpot(app::AppState& state, const PlaceZones& places);

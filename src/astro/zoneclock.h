@@ -30,7 +30,8 @@ std::string KnownZone(std::string_view name);
 // The clock at local noon of each of `count` days from day number `first`
 // (day numbers as app/dates.h counts them):
 // where a zone changes its offset during a day, that day's figures use the
-// offset at noon. An unknown zone gives universal time ("UTC").
+// offset at noon. The zone is one KnownZone took: the C library reads any
+// other as universal time.
 std::vector<ZoneClock> ZoneAtLocalNoons(const std::string& zone, std::int32_t first, int count);
 ZoneClock ZoneAtLocalNoon(const std::string& zone, int month, int day, int year);
 

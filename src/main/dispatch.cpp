@@ -14,6 +14,7 @@
 #include "astro/chart.h"
 #include "astro/location.h"
 #include "astro/moonage.h"
+#include "astro/ownspot.h"
 #include "phonebook/phonebook.h"
 #include "print/blanksheet.h"
 #include "print/printreport.h"
@@ -90,7 +91,10 @@ const std::vector<CommandHandler>& CommandHandlers() {
       {Command::EditTrips, [](S& s) { records::EditModifyForm(s, astro::SolarLunarChart); }},
       {Command::OpenLog, [](S& s) { OpenDataFile(s.CurrentFile); }},
       {Command::NewLog, [](S& s) { SelectNewDataFile(s.CurrentFile, s.HelpContext); }},
-      {Command::SaveSettings, [](S& s) { SaveConfiguration(SaveMode::Full, s.CurrentFile, s); }},
+      {Command::SaveSettings,
+       [](S& s) {
+         if (SaveConfiguration(SaveMode::Full, s.CurrentFile, s)) astro::SaveOwnSpotZone(s);
+       }},
       {Command::EditPassword, [](S& s) { records::SetModifyPassword(s); }},
       {Command::AboutTripLogs, [](S& s) { ShowDocument(s, 2); }},
       {Command::ExportCsv, [](S& s) { records::ExportTripsToCsv(s); }},

@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "app/resources.h"
 #include "app/tables.h"
+#include "astro/ownspot.h"
 #include "main/dispatch.h"
 #include "tui/tui.h"
 
@@ -84,6 +85,7 @@ void StartUp(AppState& state) {
   tui::InitWindowManager();
   tui::InitForms();
   bool settingsWritable = ReadConfiguration(state);
+  astro::ReadOwnSpotZone(state);  // a saved own spot's zone, kept beside the settings
   state.HelpContext = HelpContext{};
   state.HelpContext.FileName = FindResource(state.HelpContext.FileName);
   SetHelpTopicLibrary(state.HelpContext);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/tempdir.h"
@@ -135,6 +138,39 @@ TEST_F(OwnSpotDialog, BadInputIsSaidAndCancelKeepsTheSpot) {
   EXPECT_TRUE(state.OwnSpot.Zone.empty());
   EXPECT_EQ(tui::StackDepth(), 0);
   EXPECT_EQ(virt::Pending(), 0u);
+}
+
+TEST(OwnSpotZoneFile, SaveSettingsKeepsTheTypedZoneForTheNextStart) {
+  testing_support::TempDir dir;
+  const std::string spot = "Cabin               MI own spot 46.50          84.30";
+  app::AppState state;
+  state.CurrentLocation = spot;
+  state.OwnSpot = {spot, "America/Winnipeg"};
+  ASSERT_TRUE(astro::SaveOwnSpotZone(state));
+  const std::vector<unsigned char> saved = testing_support::ReadBytes(astro::OWN_SPOT_ZONE_FILE);
+  EXPECT_EQ(std::string(saved.begin(), saved.end()), spot + "\tAmerica/Winnipeg\n");
+
+  app::AppState next;  // as the settings give it back
+  next.CurrentLocation = spot;
+  astro::ReadOwnSpotZone(next);
+  EXPECT_EQ(next.OwnSpot.Zone, "America/Winnipeg");
+  EXPECT_EQ(astro::LocationZone(next, spot), "America/Winnipeg");
+
+  // Another current location, or a zone tzdata does not know, gives nothing.
+  app::AppState other;
+  other.CurrentLocation = "Chicago             IL          41.85          87.65";
+  astro::ReadOwnSpotZone(other);
+  EXPECT_TRUE(other.OwnSpot.Zone.empty());
+  testing_support::WriteText(astro::OWN_SPOT_ZONE_FILE, spot + "\tMars/Olympus_Mons\n");
+  app::AppState unknown;
+  unknown.CurrentLocation = spot;
+  astro::ReadOwnSpotZone(unknown);
+  EXPECT_TRUE(unknown.OwnSpot.Zone.empty());
+
+  // A listed place as the current location writes no file.
+  std::remove(astro::OWN_SPOT_ZONE_FILE);
+  ASSERT_TRUE(astro::SaveOwnSpotZone(other));
+  EXPECT_FALSE(std::filesystem::exists(astro::OWN_SPOT_ZONE_FILE));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ seed=${CREELBOX_KILL_SEED:-$$}
 RANDOM=$seed
 echo "seed $seed, $rounds rounds of each kind"
 
-KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 edit:3 delete:250 phoneadd:5 phonesort:40 csvimport:150})
+KINDS=(${CREELBOX_KILL_KINDS:-trip:5 settings:30 sort:250 edit:3 delete:250 phoneadd:5 phonesort:40 csvimport:150 phonechange:5 phonedelete:40})
 
 old="$dir/old"  # the contents before the save
 new="$dir/new"  # the contents the save makes, where the check needs them
@@ -282,6 +282,50 @@ phonesort_prepare() {
 }
 phonesort_go() { t send-keys -t "$SESSION" Enter; }
 phonesort_check() { old_or_new "$book" "phone sort: the directory" "the sorted entries"; }
+
+# --- phone change: the first card's name typed over; the directory is the
+# old one or has only that entry changed.
+phonechange_setup() { :; }
+phonechange_prepare() {
+  cp "$book" "$old"
+  phone_menu c
+  t send-keys -t "$SESSION" Enter
+  wait_for "Modify Name / Address / Telephone" 5 || fail "Change or delete contacts did not open the card"
+  t send-keys -t "$SESSION" -l "C$1X"
+  sleep 0.2
+}
+phonechange_go() { t send-keys -t "$SESSION" PageDown; }
+phonechange_check() {
+  [ "$(stat -c %s "$book")" = "$(stat -c %s "$old")" ] || fail "phone change: the directory changed size"
+  same_part "$book" 183 $(($(stat -c %s "$old") - 183)) "$old" || fail "phone change: other entries changed"
+  if same "$book" "$old"; then echo old; return; fi
+  head -c 25 "$book" | grep -q "C$1X" || fail "phone change: entry 1 is neither old nor changed"
+  echo new
+}
+# --- phone delete: the first card deleted (and the rest sorted); the
+# directory is the old one, or one entry shorter with nothing else lost.
+phonedelete_setup() { :; }
+phonedelete_prepare() {
+  cp "$book" "$old"
+  phone_menu c
+  t send-keys -t "$SESSION" Enter
+  wait_for "Modify Name / Address / Telephone" 5 || fail "Change or delete contacts did not open the card"
+  t send-keys -t "$SESSION" M-d
+  wait_for "Are you sure you want to delete this record?" 5 || fail "Alt+D did not ask before deleting"
+}
+phonedelete_go() { t send-keys -t "$SESSION" y; }
+phonedelete_check() {
+  local size before
+  size=$(stat -c %s "$book")
+  before=$(stat -c %s "$old")
+  if same "$book" "$old"; then echo old; return; fi
+  [ "$size" = $((before - 183)) ] || fail "phone delete: the directory went from $before to $size bytes"
+  perl -e 'local $/ = \183; open my $o, "<", $ARGV[0]; open my $n, "<", $ARGV[1];
+           my @old = <$o>; my $gone = shift @old; my %left; $left{$_}++ for @old;
+           while (<$n>) { exit 1 unless $left{$_}--; exit 1 if $_ eq $gone }' "$old" "$book" ||
+    fail "phone delete: the entries left are not the old ones without the first"
+  echo new
+}
 
 # --- CSV import: 20,000 trips into a log of 2,000; the log is the old one
 # or the old one followed by every imported trip, in the file's order.

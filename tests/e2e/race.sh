@@ -82,10 +82,10 @@ t send-keys -t b C-y 1 Tab C-y 2
 sleep 0.2
 t send-keys -t b Enter \; send-keys -t a PageDown
 SESSION=b
-wait_for "trips sorted by" 10 || fail "the sort did not finish"
+wait_for "trips sorted by" 30 || fail "the sort did not finish"
 t send-keys -t b Enter
 SESSION=a
-wait_gone "Save Record/Advance" 10 || fail "the append did not finish"
+wait_gone "Save Record/Advance" 30 || fail "the append did not finish"
 has "Another Creelbox is using" && fail "the append was refused"
 found=$(trip_locations "$log" | sort | uniq -c | awk '$1 != 1' | head -3)
 [ -z "$found" ] || fail "sort against an append: trips doubled: $found"

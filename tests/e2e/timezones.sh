@@ -2,9 +2,10 @@
 # Each place's own clock in the real program (tmux, 80 x 25): Indianapolis,
 # found in Choose fishing spot by typing, shows Eastern times on the chart
 # (8:06 EST on 01-02-2027, where the longitude alone would say 7:06 CST);
-# an own spot at 46.5 N 84.3 W takes the nearest listed place's zone
-# (America/Detroit), shows it on the chart, and Save settings keeps the spot
-# and its zone for the next start.
+# an own spot at 46.5 N 84.3 W shows the nearest listed place's zone
+# (America/Detroit), takes another typed over it (america/chicago), shows
+# Central times on the chart, and Save settings keeps the spot and its zone
+# for the next start.
 #   tests/e2e/timezones.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -51,13 +52,16 @@ t send-keys -t "$SESSION" -l "84.3"
 keys Tab
 wait_for "America/Detroit" 5 || fail "the own spot did not show the nearest place's zone"
 has "Nearest listed place: Sault Ste. Marie, MI" || fail "the nearest place is not named"
+# Another zone typed over the nearest place's (any letter case): Central time.
+t send-keys -t "$SESSION" C-y
+t send-keys -t "$SESSION" -l "america/chicago"
 keys Enter
 wait_gone "A spot of your own" 5 || fail "Enter did not take the own spot"
 wait_for "Location : Cabin, MI" 5 || fail "the main screen does not show the own spot: '$(row 22)'"
 chart_on_the_day
 has "Location :  Cabin               MI own spot 46.50" || fail "no own spot line: '$(row 16)'"
-[[ "$(row 18)" == *"Sun Rise :"*"  EST"*"Sun Set :"*"  EST"* ]] ||
-  fail "the own spot is not on Eastern time: '$(row 18)'"
+[[ "$(row 18)" == *"Sun Rise :"*"  CST"*"Sun Set :"*"  CST"* ]] ||
+  fail "the own spot is not on the typed zone's time: '$(row 18)'"
 keys Escape
 wait_gone "Feeding Times" 5 || fail "Esc did not leave the chart"
 
@@ -70,7 +74,7 @@ run_program
 wait_for "F1=Help" 10 || fail "main screen did not appear again"
 wait_for "Location : Cabin, MI" 5 || fail "the own spot was not kept: '$(row 22)'"
 chart_on_the_day
-[[ "$(row 18)" == *"  EST"* && "$(row 18)" != *"~"* ]] ||
+[[ "$(row 18)" == *"  CST"* && "$(row 18)" != *"~"* ]] ||
   fail "after a restart the own spot lost its zone: '$(row 18)'"
 keys Escape
 wait_gone "Feeding Times" 5 || fail "Esc did not leave the chart"
