@@ -274,15 +274,18 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
 }
 
 std::string SizeNotice(int cols, int rows, bool asking) {
-  const std::string text = "Creelbox needs a terminal of at least 80 x 25; this one is " +
-                           std::to_string(cols) + " x " + std::to_string(rows);
-  // The way out, as the main screen's Esc gives it: a key, then the question.
-  const std::string quit =
-      asking ? "Are you sure you want to quit? Y = Yes, any other key = No" : "Ctrl+Q quits.";
+  // Short enough for one line of a 60-column terminal, the way out included;
+  // narrower ones get it wrapped.
+  std::string text = "Creelbox needs 80 x 25; this is " + std::to_string(cols) + " x " +
+                     std::to_string(rows) + ".";
+  if (!asking) text += " Ctrl+Q quits.";
   std::string out = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
   auto lines = WrapWords(text, cols);
-  const auto more = WrapWords(quit, cols);
-  lines.insert(lines.end(), more.begin(), more.end());
+  // The way out, as the main screen's Esc gives it: a key, then the question.
+  if (asking) {
+    const auto more = WrapWords("Are you sure you want to quit? Y = Yes, any other key = No", cols);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
   for (std::size_t line = 0; line < lines.size() && line < std::size_t(std::max(rows, 1)); ++line) {
     if (line > 0) out += "\r\n";
     out += lines[line];

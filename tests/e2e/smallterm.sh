@@ -9,7 +9,7 @@ e2e_init "$1"
 
 t -f /dev/null new-session -d -s small -x 70 -y 20 -c "$dir" "$(printf '%q' "$bin")" || fail "cannot start tmux"
 t set -s escape-time 0
-wait_for "Creelbox needs a terminal of at least 80 x 25; this one is 70 x 20" 10 ||
+wait_for "Creelbox needs 80 x 25; this is 70 x 20. Ctrl+Q quits." 10 ||
   fail "no notice in a 70 x 20 terminal"
 has "F1=Help" && fail "the cut main screen is shown"
 # Keys typed while the notice shows do nothing: Esc Esc Esc Enter would have

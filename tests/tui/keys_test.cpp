@@ -408,13 +408,19 @@ std::vector<std::string> NoticeLines(const std::string& out) {
 }
 
 TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
-  const std::string whole = "Creelbox needs a terminal of at least 80 x 25; this one is ";
+  const std::string whole = "Creelbox needs 80 x 25; this is ";
   EXPECT_EQ(NoticeLines(SizeNotice(70, 20)),
-            (std::vector<std::string>{whole + "70 x 20", "Ctrl+Q quits."}))
-      << "one line where it fits, and the way out";
-  EXPECT_EQ(NoticeLines(SizeNotice(50, 10)),
-            (std::vector<std::string>{"Creelbox needs a terminal of at least 80 x 25;",
-                                      "this one is 50 x 10", "Ctrl+Q quits."}));
+            (std::vector<std::string>{whole + "70 x 20. Ctrl+Q quits."}))
+      << "one line where it fits, with the way out";
+  EXPECT_EQ(NoticeLines(SizeNotice(60, 20)),
+            (std::vector<std::string>{whole + "60 x 20. Ctrl+Q quits."}))
+      << "still one line at 60 columns";
+  EXPECT_EQ(
+      NoticeLines(SizeNotice(30, 10)),
+      (std::vector<std::string>{"Creelbox needs 80 x 25; this", "is 30 x 10. Ctrl+Q quits."}));
+  EXPECT_EQ(NoticeLines(SizeNotice(70, 20, true)),
+            (std::vector<std::string>{
+                whole + "70 x 20.", "Are you sure you want to quit? Y = Yes, any other key = No"}));
   EXPECT_EQ(NoticeLines(SizeNotice(70, 20, true)).back(),
             "Are you sure you want to quit? Y = Yes, any other key = No");
   struct Case {
@@ -428,7 +434,7 @@ TEST(SizeNotice, FitsTheTerminalItIsShownIn) {
   const auto lines = NoticeLines(SizeNotice(30, 25));
   std::string joined;
   for (const auto& line : lines) joined += (joined.empty() ? "" : " ") + line;
-  EXPECT_EQ(joined, whole + "30 x 25 Ctrl+Q quits.") << "nothing lost when there are rows enough";
+  EXPECT_EQ(joined, whole + "30 x 25. Ctrl+Q quits.") << "nothing lost when there are rows enough";
 }
 
 }  // namespace
