@@ -303,10 +303,14 @@ FileStatus LockFile(const std::string& path, FileLock& lock) {
   // would be written over the other copy's work. Lock the file the name gives
   // once locked.
   constexpr int TRIES = 10;
+  // Another copy saving a trip holds the lock for the moment of one write and
+  // sync: that is waited out; a copy that keeps it (a sort, the edit form)
+  // is told to the user once the wait is over.
+  constexpr int SHORT_HOLD_MS = 1000;
   for (int tries = 0;; ++tries) {
     int fd = -1;
     if (FileStatus s = OpenFile(path, O_RDWR, fd); !s) return s;
-    if (FileStatus s = TryLock(fd); !s) {
+    if (FileStatus s = LockOpenFile(fd, SHORT_HOLD_MS); !s) {
       close(fd);
       return s;
     }

@@ -124,8 +124,9 @@ struct FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
 };
-// Opens `path` (read and write) and locks it without waiting, the file the
-// name gives once locked: FILE_BUSY when another process holds the lock.
+// Opens `path` (read and write) and locks it, the file the name gives once
+// locked, waiting out a holder that only appends (about a second): FILE_BUSY
+// when another process holds the lock longer.
 FileStatus LockFile(const std::string& path, FileLock& lock);
 void UnlockFile(FileLock& lock);
 // Locks an open descriptor, waiting up to `waitMs` for a holder that only
