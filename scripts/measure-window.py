@@ -2,14 +2,14 @@
 """Start-up and key response of the desktop window beside the terminal
 backend, in one run under Xvfb (run by hand, not by ctest).
 
-  scripts/measure-window.py path/to/creelbox [runs]
+  scripts/measure-window.py path/to/creelbox [runs] [screen WxH, 1920x1080]
 
 Both backends log each frame they hand on (CREELBOX_TRACE_BYTES). Start-up:
 from starting the program to its first frame. Key: from a Down key in the
-open File menu to the frame that shows it; the terminal gets the key's bytes
-on its terminal (a pty), the window a key event from the X server (XTest),
-neither through a helper process. Prints medians and the window/terminal
-ratios.
+open File menu to the frame that shows it. The terminal backend runs twice:
+on a bare pty that gets the key's bytes (no terminal emulator at all), and
+in xterm, which gets the key from the X server as the window does (XTest,
+no helper process). Prints medians and the window's ratios to both.
 """
 import ctypes
 import os
@@ -78,14 +78,10 @@ class Terminal:
         os.waitpid(self.pid, 0)
 
 
-class Window:
-    def __init__(self, binary, work, trace):
-        self.trace = trace
-        env = dict(os.environ, CREELBOX_TRACE_BYTES=trace)
-        t0 = time.monotonic()
-        self.proc = subprocess.Popen([binary, "--window", "--dir", work], env=env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.start_ms = (wait_lines(trace, 1) - t0) * 1000
+class XKeys:
+    """Key events through the X server (XTest) to the focused window."""
+
+    def open_x(self, pid):
         self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
         self.xt = ctypes.cdll.LoadLibrary("libXtst.so.6")
         self.x.XOpenDisplay.restype = ctypes.c_void_p
@@ -95,9 +91,9 @@ class Window:
         self.xt.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                               ctypes.c_ulong]
         self.d = self.x.XOpenDisplay(None)
-        subprocess.run(["xdotool", "search", "--sync", "--pid", str(self.proc.pid)],
+        subprocess.run(["xdotool", "search", "--sync", "--pid", str(pid)],
                        stdout=subprocess.DEVNULL)
-        wid = subprocess.run(["xdotool", "search", "--pid", str(self.proc.pid)],
+        wid = subprocess.run(["xdotool", "search", "--pid", str(pid)],
                              capture_output=True, text=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", wid])
 
@@ -115,6 +111,31 @@ class Window:
     def stop(self):
         self.proc.terminate()
         self.proc.wait()
+
+
+class Window(XKeys):
+    def __init__(self, binary, work, trace):
+        env = dict(os.environ, CREELBOX_TRACE_BYTES=trace)
+        t0 = time.monotonic()
+        self.proc = subprocess.Popen([binary, "--window", "--dir", work], env=env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start_ms = (wait_lines(trace, 1) - t0) * 1000
+        self.open_x(self.proc.pid)
+
+
+class Xterm(XKeys):
+    """The terminal backend in xterm: keys through the X server and xterm, as
+    a user's reach it (the frame ends at the program's write, before xterm
+    draws it)."""
+
+    def __init__(self, binary, work, trace):
+        t0 = time.monotonic()
+        self.proc = subprocess.Popen(
+            ["xterm", "-geometry", "80x25", "-tn", "xterm-256color", "-e", "env",
+             "CREELBOX_TRACE_BYTES=" + trace, "sh", "-c", 'cd "$1" && exec "$2"', "sh", work,
+             binary], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.start_ms = (wait_lines(trace, 1) - t0) * 1000
+        self.open_x(self.proc.pid)
 
 
 def run(kind, binary, keys):
@@ -142,14 +163,16 @@ def run(kind, binary, keys):
 def main():
     binary = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    screen = sys.argv[3] if len(sys.argv) > 3 else "1920x1080"
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24",
                              "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     os.environ["DISPLAY"] = ":" + os.read(r, 16).decode().strip()
     try:
+        print("Xvfb %s" % screen)
         result = {}
-        for name, kind in (("terminal", Terminal), ("window", Window)):
+        for name, kind in (("terminal", Terminal), ("xterm", Xterm), ("window", Window)):
             starts, keys = [], []
             for _ in range(runs):
                 s, k = run(kind, binary, 20)
@@ -158,8 +181,9 @@ def main():
             result[name] = (statistics.median(starts), statistics.median(keys))
             print("%-8s start-up to first frame %7.1f ms, key to frame %6.2f ms (median of %d, %d)"
                   % (name, result[name][0], result[name][1], runs, len(keys)))
-        print("window / terminal: start-up %.2fx, key %.2fx" % (
-            result["window"][0] / result["terminal"][0], result["window"][1] / result["terminal"][1]))
+        for peer in ("terminal", "xterm"):
+            print("window / %s: start-up %.2fx, key %.2fx" % (
+                peer, result["window"][0] / result[peer][0], result["window"][1] / result[peer][1]))
     finally:
         xvfb.terminate()
         xvfb.wait()
