@@ -156,22 +156,11 @@ void StartTrip(EntrySession& s) {
   s.shown = s.rec;
 }
 
-// Whether anything was typed since the trip was shown; what is being typed in
-// a field counts.
-bool Typed(EntrySession& s) {
-  tui::GoToField(tui::CurrentFormObject());
-  return s.rec.Bytes != s.shown.Bytes;
-}
+// Whether anything was typed since the trip was shown.
+bool Typed(EntrySession& s) { return FormChanged(s.rec, s.shown); }
 
 // The checks of the trip; a failed one has been said and has the focus.
-bool Validated(EntrySession& s) {
-  tui::GoToField(1);  // stores the field being edited
-  int focus = 0;
-  bool valid = ValidateTrip(s.rec, focus);
-  tui::RefreshForm();  // shows the weights as normalised
-  if (!valid) tui::GoToField(focus);
-  return valid;
-}
+bool Validated(EntrySession& s) { return ValidateOnForm(s.rec); }
 
 // Appends the trip; a failure has been said and the trip stays on the form.
 bool Save(EntrySession& s) {

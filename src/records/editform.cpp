@@ -136,22 +136,11 @@ bool ShowRecord(EditSession& s) {
   return true;
 }
 
-// Whether the record was changed since it was shown; what is being typed in
-// a field counts.
-bool Changed(EditSession& s) {
-  tui::GoToField(tui::CurrentFormObject());
-  return s.rec.Bytes != s.shown.Bytes;
-}
+// Whether the record was changed since it was shown.
+bool Changed(EditSession& s) { return FormChanged(s.rec, s.shown); }
 
 // The checks of the record; a failed one has been said and has the focus.
-bool Validated(EditSession& s) {
-  tui::GoToField(1);  // stores the field being edited
-  int focus = 0;
-  bool valid = ValidateTrip(s.rec, focus);
-  tui::RefreshForm();  // shows the weights as normalised
-  if (!valid) tui::GoToField(focus);
-  return valid;
-}
+bool Validated(EditSession& s) { return ValidateOnForm(s.rec); }
 
 // Writes the record on the screen back over record `s.current` and pushes it
 // to the disk. Only that record's bytes are written; on a failure the user is

@@ -5,6 +5,7 @@
 
 #include "app/dates.h"
 #include "app/dialogs.h"
+#include "tui/tui.h"
 
 namespace records {
 namespace {
@@ -94,6 +95,20 @@ bool ValidateTrip(app::TripRecord& rec, int& focusField) {
     focusField = check.focusField;
   }
   return check.ok;
+}
+
+bool ValidateOnForm(app::TripRecord& rec) {
+  tui::GoToField(1);  // stores the field being edited
+  int focus = 0;
+  bool valid = ValidateTrip(rec, focus);
+  tui::RefreshForm();  // shows the weights as normalised
+  if (!valid) tui::GoToField(focus);
+  return valid;
+}
+
+bool FormChanged(const app::TripRecord& rec, const app::TripRecord& shown) {
+  tui::GoToField(tui::CurrentFormObject());  // stores the field being edited
+  return rec.Bytes != shown.Bytes;
 }
 
 void NormaliseWeight(std::int16_t& lbs, std::int16_t& oz) {

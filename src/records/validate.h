@@ -46,6 +46,15 @@ TripCheck CheckTrip(app::TripRecord& rec);
 // beep); `focusField` then names the form field to go back to.
 bool ValidateTrip(app::TripRecord& rec, int& focusField);
 
+// The checks as a trip form runs them: the field being edited stored first,
+// the weights shown as normalised, and a failed check said with its field
+// given the focus.
+bool ValidateOnForm(app::TripRecord& rec);
+
+// Whether the trip on the form differs from `shown`, what is being typed in
+// a field included.
+bool FormChanged(const app::TripRecord& rec, const app::TripRecord& shown);
+
 // Carries ounces above 15 into pounds and gives both parts one sign: a weight
 // is negative when either part is. (1, 20) -> (2, 4); (2, -3) -> (-2, -3).
 void NormaliseWeight(std::int16_t& lbs, std::int16_t& oz);
