@@ -48,8 +48,16 @@ trip_setup() {
   for i in 1 2 3; do trip 05-0$i-2024 "Seed $i" $i; done >"$tlog"
 }
 trip_prepare() {
+  local torn=$(($(stat -c %s "$tlog") % 770))
   open_log "trip/BASS.DBF"
   choose f l
+  if [ "$torn" != 0 ]; then
+    # Part of a trip left by the last kill: the form sets it aside and says so.
+    wait_for "not a whole trip" 5 || fail "the part of a trip was not set aside"
+    t send-keys -t "$SESSION" Enter
+    wait_gone "not a whole trip" 5 || fail "the message about the part stayed"
+    [ $(($(stat -c %s "$tlog") % 770)) = 0 ] || fail "the log was not cut back to whole trips"
+  fi
   wait_for "Data Entry Form" 5 || fail "the data entry form did not open"
   t send-keys -t "$SESSION" Enter
   t send-keys -t "$SESSION" -l "Round $1"
@@ -62,7 +70,16 @@ trip_check() {
   local size before
   size=$(stat -c %s "$tlog")
   before=$(stat -c %s "$old")
-  [ $((size % 770)) = 0 ] || fail "trip save: the log is $size bytes, not whole trips"
+  if [ $((size % 770)) != 0 ]; then
+    # A kill between two pages of the trip's one write leaves the first part
+    # of it (the kernel stops a dying writer at a page): the old trips must be
+    # whole, and the next opening of the form sets the part aside.
+    [ "$size" -gt "$before" ] && [ "$size" -lt $((before + 770)) ] ||
+      fail "trip save: the log is $size bytes, not whole trips"
+    same_part "$tlog" 0 "$before" "$old" || fail "trip save: the old trips changed"
+    echo torn
+    return
+  fi
   if [ "$size" = "$before" ]; then
     same "$tlog" "$old" || fail "trip save: the old trips changed"
     echo old
