@@ -212,8 +212,10 @@ void Shutdown() {
   if (!w.started) return;
   w.started = false;
   CloseAudio();
-  Sdl().SDL_DestroyWindow(w.window);
-  Sdl().SDL_Quit();
+  // The window goes with the program's connection to the display. Destroying
+  // it first let the input method still send to it now and then, and Xlib
+  // ends a program on that error with status 1, after a clean quit.
+  Sdl().SDL_StopTextInput();
 }
 
 void Flush() {

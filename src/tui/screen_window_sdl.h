@@ -29,6 +29,7 @@ namespace tui::sdl {
   X(SDL_PollEvent) \
   X(SDL_WaitEventTimeout) \
   X(SDL_StartTextInput) \
+  X(SDL_StopTextInput) \
   X(SDL_OpenAudioDevice) \
   X(SDL_CloseAudioDevice) \
   X(SDL_PauseAudioDevice) \
