@@ -4,6 +4,7 @@
 // order, and a log that ends early.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -129,17 +130,34 @@ class CsvStream : public testing::Test {
 };
 
 TEST_F(CsvStream, AWholeLogGoesOutByteForByteAsItAlwaysHas) {
-  long trips = 0;
-  bool read = false;
-  ASSERT_TRUE(Export(trips, nullptr, read));
-  EXPECT_TRUE(read);
-  EXPECT_EQ(trips, long(TRIPS));
-  const std::string csv = FileText("OUT.CSV");
-  EXPECT_EQ(csv.size(), 13689747u);
-  EXPECT_EQ(Digest(csv), 0xe755700e5281cea4ull);
-  std::string whole;
-  ASSERT_TRUE(records::TripLogCsv("LOG.DBF", whole, trips));
-  EXPECT_TRUE(whole == csv) << "the string form and the stream differ";
+  cpu_set_t every;
+  ASSERT_EQ(sched_getaffinity(0, sizeof every, &every), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &every)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  // The rows made on threads beside the writer, and with one processor by
+  // the writer alone.
+  for (const cpu_set_t* cpus : {&every, &one}) {
+    SCOPED_TRACE(CPU_COUNT(cpus) == 1 ? "one processor" : "every processor");
+    ASSERT_EQ(sched_setaffinity(0, sizeof *cpus, cpus), 0);
+    long trips = 0;
+    bool read = false;
+    tui::FileStatus written = Export(trips, nullptr, read);
+    sched_setaffinity(0, sizeof every, &every);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(trips, long(TRIPS));
+    const std::string csv = FileText("OUT.CSV");
+    EXPECT_EQ(csv.size(), 13689747u);
+    EXPECT_EQ(Digest(csv), 0xe755700e5281cea4ull);
+    std::string whole;
+    ASSERT_TRUE(records::TripLogCsv("LOG.DBF", whole, trips));
+    EXPECT_TRUE(whole == csv) << "the string form and the stream differ";
+  }
 }
 
 TEST_F(CsvStream, FoundTripsGoOutInTheirOrder) {
