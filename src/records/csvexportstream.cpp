@@ -101,16 +101,19 @@ unsigned MakersWanted() {
 }
 
 // The pieces in flight, made by threads that take the next piece while the
-// ring has room for it, and handed out in order. The threads sleep only when
-// the ring is full and are woken once half of it is free, so that a million
-// trips cost a few hundred wake-ups, not one a piece. With no threads (none
-// could be started) Next makes each piece itself.
+// ring has room for it, and handed out in order. Waking a thread costs the
+// waker dearly on a busy machine, so the writer rarely does it: a sleeping
+// thread is woken once half the ring is free, and each thread that wakes
+// wakes the next while room is left. Before the writer waits for pieces it
+// wakes every sleeping thread that has one to make, so no wait is endless.
+// With no threads (none could be started) Next makes each piece itself.
 class PieceRing {
  public:
   PieceRing(const TripSource& src, unsigned threads)
       : src_(src), pieces_((src.Total() + PIECE_TRIPS - 1) / PIECE_TRIPS) {
     if (pieces_ < 2) threads = 0;
-    ring_.resize(std::max<std::size_t>(1, std::min<std::size_t>(pieces_, 2 * threads)));
+    ring_.resize(
+        std::max<std::size_t>(1, std::min<std::size_t>(pieces_, RING_PER_THREAD * threads)));
     try {
       threads_.reserve(threads);
       for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
@@ -133,7 +136,9 @@ class PieceRing {
 
   std::size_t Pieces() const { return pieces_; }
 
-  // The next piece in the log's order, once made.
+  // The next piece in the log's order, once made. When it has to wait, it
+  // waits for half a ring of pieces, so that it does not sleep and wake
+  // again for every piece.
   Piece& Next() {
     Piece& piece = ring_[given_ % ring_.size()];
     if (threads_.empty()) {
@@ -141,9 +146,11 @@ class PieceRing {
       return piece;
     }
     std::unique_lock<std::mutex> hold(mutex_);
-    waitingFor_ = given_;
-    made_.wait(hold, [&] { return piece.made; });
-    waitingFor_ = NONE;
+    if (ready_ > given_) return piece;
+    wanted_ = std::min(pieces_, given_ + std::max<std::size_t>(1, ring_.size() / 2));
+    if (idle_ > 0 && Claimable()) room_.notify_all();
+    made_.wait(hold, [&] { return ready_ >= wanted_; });
+    wanted_ = NONE;
     return piece;
   }
 
@@ -157,31 +164,42 @@ class PieceRing {
       std::lock_guard<std::mutex> hold(mutex_);
       piece.made = false;
       written_ = given_;
-      wake = idle_ > 0 && claimed_ - written_ <= ring_.size() / 2;
-      if (wake) idle_ = 0;
+      wake = idle_ > 0 && !waking_ && claimed_ - written_ <= ring_.size() / 2;
+      waking_ = waking_ || wake;
     }
-    if (wake) room_.notify_all();
+    if (wake) room_.notify_one();
   }
 
  private:
   static constexpr std::size_t NONE = std::size_t(-1);
+  // Room for the others to go on while one thread is held up (a busy machine
+  // takes it off its processor now and then): some 8 MB of CSV with 8.
+  static constexpr std::size_t RING_PER_THREAD = 4;
+
+  bool Claimable() const { return claimed_ < pieces_ && claimed_ < written_ + ring_.size(); }
 
   void Work() {
     std::vector<std::uint8_t> buffer;
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
-      while (!stop_ && !(claimed_ < pieces_ && claimed_ < written_ + ring_.size())) {
+      while (!stop_ && !Claimable()) {
         ++idle_;
         room_.wait(hold);
+        --idle_;
+        waking_ = false;
       }
       if (stop_) return;
       const std::size_t index = claimed_++;
-      Piece& piece = ring_[index % ring_.size()];
+      const bool more = idle_ > 0 && Claimable();  // the wake goes on
+      waking_ = waking_ || more;
       hold.unlock();
+      if (more) room_.notify_one();
+      Piece& piece = ring_[index % ring_.size()];
       MakePiece(src_, index, piece, buffer);
       hold.lock();
       piece.made = true;
-      if (waitingFor_ == index) made_.notify_one();
+      while (ready_ < claimed_ && ring_[ready_ % ring_.size()].made) ++ready_;
+      if (wanted_ != NONE && ready_ >= wanted_) made_.notify_one();
     }
   }
 
@@ -193,8 +211,11 @@ class PieceRing {
 
   std::mutex mutex_;
   std::condition_variable room_, made_;
-  std::size_t claimed_ = 0, written_ = 0, waitingFor_ = NONE;
-  std::size_t idle_ = 0;
+  // Pieces taken by the threads, written, and made without a gap from the
+  // first; the made ones Next waits for.
+  std::size_t claimed_ = 0, written_ = 0, ready_ = 0, wanted_ = NONE;
+  std::size_t idle_ = 0;  // threads asleep for want of room
+  bool waking_ = false;   // one of them is being woken
   bool stop_ = false;
   std::vector<std::thread> threads_;  // last: they go before the ring
 };
