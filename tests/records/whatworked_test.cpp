@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/dates.h"
 #include "app/tempdir.h"
 #include "astro/moonage.h"
 #include "records/listwindow.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
+#include "tui/tui.h"
 
 namespace {
 namespace virt = tui::virt;
@@ -275,3 +279,151 @@ TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
 }
 
 }  // namespace
+
+namespace plain {
+
+// What worked counted the plain way: every trip's value through GroupKey,
+// shown as first written, ranked by fish per trip, trips, name, then the
+// trip that first had it.
+struct Group {
+  std::string shown;
+  std::int64_t trips = 0, fish = 0;
+  std::size_t first = 0;
+};
+using Values = std::vector<std::string>;  // one a trip, in log order
+
+records::WorkedTable Table(const std::string& title, const Values& values,
+                           const std::vector<std::int64_t>& fish) {
+  std::map<std::string, Group> groups;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string key = records::GroupKey(values[i]);
+    auto [it, fresh] = groups.try_emplace(key);
+    if (fresh) {
+      it->second.first = i;
+      it->second.shown = key.empty()
+                             ? records::NO_VALUE
+                             : std::string(tui::TrimView(values[i], tui::Blanks::FieldFill));
+    }
+    it->second.trips += 1, it->second.fish += fish[i];
+  }
+  std::vector<Group> ranked;
+  for (const auto& [key, g] : groups) ranked.push_back(g);
+  std::sort(ranked.begin(), ranked.end(), [](const Group& a, const Group& b) {
+    if (a.fish * b.trips != b.fish * a.trips) return a.fish * b.trips > b.fish * a.trips;
+    if (a.trips != b.trips) return a.trips > b.trips;
+    if (a.shown != b.shown) return a.shown < b.shown;
+    return a.first < b.first;
+  });
+  records::WorkedTable t;
+  t.Title = title;
+  t.GroupCount = ranked.size();
+  for (std::size_t i = 0; i < ranked.size() && i < records::WORKED_TOP; ++i)
+    t.Top.push_back({ranked[i].shown, ranked[i].trips, ranked[i].fish});
+  return t;
+}
+
+// The moon's quarter of a date as the report names it, "" for no real day.
+std::string Quarter(const std::string& date, const records::MoonAge& moonAge) {
+  std::int16_t m = 0, d = 0, y = 0;
+  app::SplitDate(date, m, d, y);
+  if (m < 1 || m > 12 || y < app::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return "";
+  return records::MoonQuarterName(moonAge(m, d, y));
+}
+
+}  // namespace plain
+
+// Values whose groups are hard to get right: capitals of code page 437, blanks
+// of every kind around a value (zero bytes, 0xFF, tabs) and inside it, empty
+// values beside one written "(none)" with the same trips and fish, values of
+// the field's whole width, equal fish per trip with equal or unequal trips,
+// and dates in every form. Each table must be exactly the plain count's.
+TEST(WhatWorked, TrickyGroupsGiveExactlyThePlainCount) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> lures = {"Spinner",
+                                          "SPINNER",
+                                          "  spinner",
+                                          std::string("spinner\0\0", 9),
+                                          "\xFFSpinner\xFF",
+                                          "\tSpinner",
+                                          "Spin ner",
+                                          "\x90TANG",
+                                          "\x82tang",
+                                          "LONGEST LURE NAME1",
+                                          "longest lure name1",
+                                          "",
+                                          "   ",
+                                          std::string("\0\0\0", 3),
+                                          "(none)",
+                                          std::string("a\0b", 3),
+                                          "Crank",
+                                          "Worm",
+                                          "Frog",
+                                          "Spoon"};
+  const std::vector<std::string> colours = {"Red",
+                                            "RED ",
+                                            " red",
+                                            "Blue",
+                                            "blue",
+                                            "\x8E"
+                                            "pfel",
+                                            "\x84PFEL",
+                                            "Green"};
+  const std::vector<std::string> dates = {"06-21-1990", "6/21/1990",  "13-01-1990", "12-31-2024",
+                                          "",           "02-30-1990", "01-05-1985", "07-04-1776"};
+  records::MoonAge moonAge = [](int m, int d, int y) { return double((d * 7 + m * 3 + y) % 30); };
+  std::vector<app::TripRecord> trips;
+  plain::Values lure, colour, species, water, weather, month, moon;
+  std::vector<std::int64_t> fish;
+  auto raw = [](const app::TripRecord& t, TripField f) {
+    const auto& info = app::FieldInfo(f);
+    return std::string(reinterpret_cast<const char*>(t.Bytes.data()) + info.Offset,
+                       std::size_t(info.Width));
+  };
+  for (int i = 0; i < 2400; ++i) {
+    // Pairs of trips share their fish, so "" and "(none)" tie on species.
+    app::TripRecord t = Trip(dates[std::size_t(i * 7 / 3) % dates.size()], "", (i / 2) % 5);
+    const std::string& l = lures[std::size_t(i) % lures.size()];
+    std::memcpy(t.Bytes.data() + app::FieldInfo(TripField::BestLure).Offset, l.data(), l.size());
+    t.SetText(TripField::BestColor, colours[std::size_t(i / 3) % colours.size()]);
+    t.SetText(TripField::Species, i % 2 ? "" : "(none)");
+    t.SetText(TripField::WaterConditions, i % 4 < 2 ? "Clear" : "clear  ");
+    t.SetText(TripField::WeatherConditions, "Sunny " + std::to_string(i % 13));
+    trips.push_back(t);
+    lure.push_back(raw(t, TripField::BestLure));
+    colour.push_back(raw(t, TripField::BestColor));
+    species.push_back(raw(t, TripField::Species));
+    water.push_back(raw(t, TripField::WaterConditions));
+    weather.push_back(raw(t, TripField::WeatherConditions));
+    std::string m = records::MonthOfDate(raw(t, TripField::TripDate));
+    month.push_back(m == records::NO_VALUE ? "" : m);
+    moon.push_back(plain::Quarter(raw(t, TripField::TripDate), moonAge));
+    fish.push_back(t.FishCaught());
+  }
+  testing_support::WriteLog("LOG.DBF", trips);
+  const std::vector<records::WorkedTable> want = {
+      plain::Table("Best lure", lure, fish),
+      plain::Table("Best colour", colour, fish),
+      plain::Table("Species", species, fish),
+      plain::Table("Water conditions", water, fish),
+      plain::Table("Weather conditions", weather, fish),
+      plain::Table("Month", month, fish),
+      plain::Table("Moon on the trip date", moon, fish)};
+  ASSERT_EQ(want[2].Top[0].Value, "(none)");
+  ASSERT_EQ(want[2].Top[1].Value, "(none)");
+  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", moonAge);
+  EXPECT_EQ(w.Trips, 2400);
+  EXPECT_FALSE(w.ReadError);
+  ASSERT_EQ(w.Tables.size(), want.size());
+  for (std::size_t t = 0; t < want.size(); ++t) {
+    SCOPED_TRACE(want[t].Title);
+    EXPECT_EQ(w.Tables[t].Title, want[t].Title);
+    EXPECT_EQ(w.Tables[t].GroupCount, want[t].GroupCount);
+    ASSERT_EQ(w.Tables[t].Top.size(), want[t].Top.size());
+    for (std::size_t r = 0; r < want[t].Top.size(); ++r) {
+      SCOPED_TRACE(want[t].Top[r].Value);
+      EXPECT_EQ(w.Tables[t].Top[r].Value, want[t].Top[r].Value);
+      EXPECT_EQ(w.Tables[t].Top[r].Trips, want[t].Top[r].Trips);
+      EXPECT_EQ(w.Tables[t].Top[r].Fish, want[t].Top[r].Fish);
+    }
+  }
+}
