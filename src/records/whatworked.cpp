@@ -14,7 +14,7 @@
 #include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "records/tripblocks.h"
+#include "records/workedcount.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -22,9 +22,6 @@ namespace {
 
 using app::TripField;
 
-constexpr std::array<TripField, 5> TEXT_GROUPS = {TripField::BestLure, TripField::BestColor,
-                                                  TripField::Species, TripField::WaterConditions,
-                                                  TripField::WeatherConditions};
 constexpr std::array<const char*, 7> TITLES = {
     "Best lure", "Best colour",          "Species", "Water conditions", "Weather conditions",
     "Month",     "Moon on the trip date"};
@@ -155,112 +152,6 @@ void Add(Groups& groups, std::string_view value, std::int64_t trips, std::int64_
   g.fish += fish;
 }
 
-// The pass counts each field's values by their bytes as stored, so a trip
-// costs a few word loads and one probe per field; the values are trimmed,
-// folded and grouped once each at the end. A field is read as three words
-// from its offset (the bytes after it, inside the record, masked off).
-struct Tally {
-  std::uint64_t key[3];
-  std::int64_t trips, fish;
-  std::uint64_t first;
-};
-struct Tallies {
-  std::vector<Tally> slots = std::vector<Tally>(256);  // trips 0: free
-  std::size_t count = 0;
-};
-struct FieldBytes {
-  std::size_t offset, width;
-  std::uint64_t mask[3];
-};
-
-constexpr FieldBytes BytesOf(TripField f) {
-  const auto& info = app::FieldInfo(f);
-  FieldBytes b{std::size_t(info.Offset), std::size_t(info.Width), {0, 0, 0}};
-  for (std::size_t w = 0; w < 3; ++w) {
-    std::size_t bytes = std::min<std::size_t>(b.width - std::min(b.width, w * 8), 8);
-    b.mask[w] = bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
-  }
-  return b;
-}
-// The grouped text fields and the date, in the order of the tallies.
-constexpr std::size_t TALLIES = TEXT_GROUPS.size() + 1;
-constexpr std::array<FieldBytes, TALLIES> TALLIED = {
-    BytesOf(TEXT_GROUPS[0]), BytesOf(TEXT_GROUPS[1]), BytesOf(TEXT_GROUPS[2]),
-    BytesOf(TEXT_GROUPS[3]), BytesOf(TEXT_GROUPS[4]), BytesOf(TripField::TripDate)};
-static_assert([] {
-  for (const FieldBytes& b : TALLIED)
-    if (b.width > KEY_MOST || b.offset + KEY_MOST > app::TRIP_RECORD_SIZE) return false;
-  return true;
-}());
-
-std::uint64_t Mix(const std::uint64_t k[3]) {
-  std::uint64_t h = (k[0] * 0x9E3779B97F4A7C15ull) ^
-                    ((k[1] + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full) ^
-                    ((k[2] + 0x85EBCA77C2B2AE63ull) * 0x165667B19E3779F9ull);
-  h ^= h >> 32;
-  h *= 0xD6E8FEB86659FD93ull;
-  return h ^ (h >> 32);
-}
-
-void GrowTallies(Tallies& t) {
-  std::vector<Tally> old(t.slots.size() * 2);
-  old.swap(t.slots);
-  const std::size_t mask = t.slots.size() - 1;
-  for (const Tally& s : old) {
-    if (s.trips == 0) continue;
-    std::size_t i = Mix(s.key) & mask;
-    while (t.slots[i].trips != 0) i = (i + 1) & mask;
-    t.slots[i] = s;
-  }
-}
-
-void Count(Tallies& t, const std::uint8_t* rec, const FieldBytes& f, std::int64_t fish,
-           std::uint64_t trip) {
-  std::uint64_t k[3];
-  std::memcpy(k, rec + f.offset, sizeof k);
-  k[0] &= f.mask[0], k[1] &= f.mask[1], k[2] &= f.mask[2];
-  const std::uint64_t hash = Mix(k);
-  for (;;) {
-    const std::size_t mask = t.slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-      Tally& s = t.slots[i];
-      if (s.trips == 0) {
-        if (2 * (t.count + 1) > t.slots.size()) break;
-        s = {{k[0], k[1], k[2]}, 1, fish, trip};
-        ++t.count;
-        return;
-      }
-      if (s.key[0] == k[0] && s.key[1] == k[1] && s.key[2] == k[2]) {
-        s.trips += 1;
-        s.fish += fish;
-        return;
-      }
-    }
-    GrowTallies(t);
-  }
-}
-
-// What a pass over trips has counted.
-struct Pass {
-  std::array<Tallies, TALLIES> tallies;
-  std::int64_t trips = 0, fish = 0;
-};
-
-void CountTrips(Pass& p, const std::uint8_t* records, std::size_t count) {
-  for (std::size_t n = 0; n < count; ++n) {
-    const std::uint8_t* rec = records + n * app::TRIP_RECORD_SIZE;
-    const std::int64_t fish = tui::GetInt16LE(rec + app::FieldInfo(TripField::FishCaught).Offset);
-    const std::uint64_t trip = std::uint64_t(p.trips);
-    for (std::size_t f = 0; f < TALLIES; ++f) Count(p.tallies[f], rec, TALLIED[f], fish, trip);
-    ++p.trips;
-    p.fish += fish;
-  }
-}
-
-std::string_view BytesOfTally(const Tally& t, std::size_t width) {
-  return std::string_view(reinterpret_cast<const char*>(t.key), width);
-}
-
 // Most fish per trip first; among equals more trips, then by name.
 bool Better(const WorkedRow& a, const WorkedRow& b) {
   // Cross products instead of quotients: exact for any counts of a log.
@@ -327,20 +218,22 @@ std::string RightAligned(const std::string& s, std::size_t width) {
 
 // The tables of what a pass counted: each value folded into its group, and
 // each date's month and moon worked out once.
-WhatWorked Tables(const Pass& pass, const MoonAge& moonAge) {
+WhatWorked Tables(const worked::Pass& pass, const MoonAge& moonAge) {
+  using worked::Tally;
+  constexpr std::size_t DATES = worked::TALLIED.size() - 1;
   WhatWorked w;
   w.Trips = pass.trips;
   w.Fish = pass.fish;
   w.MoonLeftOut = !moonAge;
   std::array<Groups, 7> groups;
-  for (std::size_t f = 0; f < TEXT_GROUPS.size(); ++f)
+  for (std::size_t f = 0; f < DATES; ++f)
     for (const Tally& t : pass.tallies[f].slots)
-      if (t.trips != 0) Add(groups[f], BytesOfTally(t, TALLIED[f].width), t.trips, t.fish, t.first);
+      if (t.trips != 0) Add(groups[f], worked::ValueOf(t, f), t.trips, t.fish, t.first);
   std::array<Group, 13> months;  // by month number, 0 for a date without one
-  for (const Tally& t : pass.tallies[TALLIES - 1].slots) {
+  for (const Tally& t : pass.tallies[DATES].slots) {
     if (t.trips == 0) continue;
     int month = 0, day = 0, year = 0;
-    std::int32_t dayNumber = TripDay(BytesOfTally(t, TALLIED[TALLIES - 1].width), month, day, year);
+    std::int32_t dayNumber = TripDay(worked::ValueOf(t, DATES), month, day, year);
     Group& m = months[std::size_t(month >= 1 && month <= 12 ? month : 0)];
     m.trips += t.trips;
     m.fish += t.fish;
@@ -384,10 +277,17 @@ std::string MonthOfDate(std::string_view tripDate) {
 
 WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
                              const std::vector<std::uint32_t>* places) {
-  Pass pass;
-  bool ok = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
-    CountTrips(pass, records, count);
-  });
+  worked::Pass pass;
+  bool ok = worked::CountLog(logPath, places, 0, pass);
+  WhatWorked w = Tables(pass, moonAge);
+  w.ReadError = !ok;
+  return w;
+}
+
+WhatWorked ComputeWhatWorkedInRanges(const std::string& logPath, const MoonAge& moonAge,
+                                     unsigned ranges) {
+  worked::Pass pass;
+  bool ok = worked::CountLog(logPath, nullptr, ranges, pass);
   WhatWorked w = Tables(pass, moonAge);
   w.ReadError = !ok;
   return w;

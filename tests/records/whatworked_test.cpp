@@ -3,10 +3,16 @@
 #include "records/whatworked.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "records/listwindow.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
+#include "tui/file_seam.h"
 #include "tui/tui.h"
 
 namespace {
@@ -410,20 +417,123 @@ TEST(WhatWorked, TrickyGroupsGiveExactlyThePlainCount) {
       plain::Table("Moon on the trip date", moon, fish)};
   ASSERT_EQ(want[2].Top[0].Value, "(none)");
   ASSERT_EQ(want[2].Top[1].Value, "(none)");
-  WhatWorked w = records::ComputeWhatWorked("LOG.DBF", moonAge);
-  EXPECT_EQ(w.Trips, 2400);
-  EXPECT_FALSE(w.ReadError);
-  ASSERT_EQ(w.Tables.size(), want.size());
-  for (std::size_t t = 0; t < want.size(); ++t) {
-    SCOPED_TRACE(want[t].Title);
-    EXPECT_EQ(w.Tables[t].Title, want[t].Title);
-    EXPECT_EQ(w.Tables[t].GroupCount, want[t].GroupCount);
-    ASSERT_EQ(w.Tables[t].Top.size(), want[t].Top.size());
-    for (std::size_t r = 0; r < want[t].Top.size(); ++r) {
-      SCOPED_TRACE(want[t].Top[r].Value);
-      EXPECT_EQ(w.Tables[t].Top[r].Value, want[t].Top[r].Value);
-      EXPECT_EQ(w.Tables[t].Top[r].Trips, want[t].Top[r].Trips);
-      EXPECT_EQ(w.Tables[t].Top[r].Fish, want[t].Top[r].Fish);
+  // One pass, and the log cut into ranges counted side by side as a big
+  // log is (a range boundary falls inside runs of one value).
+  for (unsigned ranges : {0u, 1u, 2u, 3u, 7u, 2400u}) {
+    SCOPED_TRACE(ranges);
+    WhatWorked w = ranges == 0 ? records::ComputeWhatWorked("LOG.DBF", moonAge)
+                               : records::ComputeWhatWorkedInRanges("LOG.DBF", moonAge, ranges);
+    EXPECT_EQ(w.Trips, 2400);
+    EXPECT_EQ(w.Fish, std::accumulate(fish.begin(), fish.end(), std::int64_t(0)));
+    EXPECT_FALSE(w.ReadError);
+    ASSERT_EQ(w.Tables.size(), want.size());
+    for (std::size_t t = 0; t < want.size(); ++t) {
+      SCOPED_TRACE(want[t].Title);
+      EXPECT_EQ(w.Tables[t].Title, want[t].Title);
+      EXPECT_EQ(w.Tables[t].GroupCount, want[t].GroupCount);
+      ASSERT_EQ(w.Tables[t].Top.size(), want[t].Top.size());
+      for (std::size_t r = 0; r < want[t].Top.size(); ++r) {
+        SCOPED_TRACE(want[t].Top[r].Value);
+        EXPECT_EQ(w.Tables[t].Top[r].Value, want[t].Top[r].Value);
+        EXPECT_EQ(w.Tables[t].Top[r].Trips, want[t].Top[r].Trips);
+        EXPECT_EQ(w.Tables[t].Top[r].Fish, want[t].Top[r].Fish);
+      }
     }
+  }
+}
+
+// Counted in ranges side by side or in one pass, a log answers alike: a
+// partial record at its end is left out, a log that is not there or cannot
+// be read is a read error, and a read that fails after some blocks is too.
+TEST(WhatWorked, RangesAnswerAFaultyLogAsOnePassDoes) {
+  using tui::fileseam::FileStep;
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  for (int i = 0; i < 3000; ++i)
+    trips.push_back(Trip("06-21-1990", "Lure " + std::to_string(i % 9), i % 4));
+  testing_support::WriteLog("LOG.DBF", trips);
+  {
+    std::ofstream tail("LOG.DBF", std::ios::binary | std::ios::app);
+    tail << std::string(300, 'x');
+  }
+  struct Case {
+    const char* what;
+    const char* log;
+    int readsBeforeFailing;  // -1: none fails
+    bool readError;
+    std::int64_t trips;  // -1: fewer than all
+  };
+  const Case cases[] = {{"a partial record at the end", "LOG.DBF", -1, false, 3000},
+                        {"no such log", "NONE.DBF", -1, true, 0},
+                        {"every read fails", "LOG.DBF", 0, true, 0},
+                        {"reads fail after the first", "LOG.DBF", 1, true, -1}};
+  for (const Case& c : cases) {
+    for (unsigned ranges : {1u, 4u}) {
+      SCOPED_TRACE(std::string(c.what) + ", ranges " + std::to_string(ranges));
+      std::atomic<int> reads{0};
+      tui::fileseam::ScopedFileFault fault([&](FileStep step, const std::string&) {
+        return step == FileStep::Read && c.readsBeforeFailing >= 0 &&
+                       reads.fetch_add(1) >= c.readsBeforeFailing
+                   ? EIO
+                   : 0;
+      });
+      WhatWorked w = records::ComputeWhatWorkedInRanges(c.log, {}, ranges);
+      EXPECT_EQ(w.ReadError, c.readError);
+      if (c.trips >= 0) {
+        EXPECT_EQ(w.Trips, c.trips);
+      } else {
+        EXPECT_LT(w.Trips, 3000);
+      }
+    }
+  }
+}
+
+// Short of memory, the count ends in std::bad_alloc for the command to
+// answer (never an abort from a thread), or gives the whole right answer
+// when a range gets no thread and is counted by the caller.
+TEST(WhatWorked, RangesShortOfMemoryFailCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+#endif
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  for (int i = 0; i < 20000; ++i)
+    trips.push_back(Trip(app::Julian2Date(2440000 + i), "Lure " + std::to_string(i), i % 7,
+                         "Colour " + std::to_string(i)));
+  testing_support::WriteLog("LOG.DBF", trips);
+  const WhatWorked want = records::ComputeWhatWorkedInRanges("LOG.DBF", {}, 1);
+  auto vmSize = [] {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7) * 1024L;
+    return 0L;
+  };
+  for (long extraMb : {1, 10, 20, 30, 45, 80, 160}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit as{};
+      as.rlim_cur = as.rlim_max = rlim_t(vmSize() + extraMb * 1048576L);
+      setrlimit(RLIMIT_AS, &as);
+      try {
+        WhatWorked w = records::ComputeWhatWorkedInRanges("LOG.DBF", {}, 4);
+        bool same = w.Trips == want.Trips && w.Tables.size() == want.Tables.size();
+        for (std::size_t t = 0; same && t < w.Tables.size(); ++t)
+          same = w.Tables[t].GroupCount == want.Tables[t].GroupCount &&
+                 w.Tables[t].Top.front().Value == want.Tables[t].Top.front().Value;
+        _exit(same ? 0 : 2);
+      } catch (const std::bad_alloc&) {
+        _exit(3);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3))
+        << extraMb << " MB more: status " << status;
   }
 }
