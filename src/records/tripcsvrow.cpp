@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records/tripcsv.h"
 #include "tui/tui.h"
@@ -124,13 +127,50 @@ const std::array<Utf8Byte, 256>& Utf8Table() {
   return table;
 }
 
-// Whether every byte is printable ASCII (blank to tilde), eight at a time:
-// a byte below the blank or above the tilde sets its high bit (exact for
-// whether any does).
+// The scans over a cell's bytes below go 16 bytes at a time where the
+// processor has SSE2 (every x86-64), then 8 at a time in a word: most of a
+// row's time went into them.
+
+// The width of a text without its trailing blanks (or zero bytes): most of
+// a field is its padding.
+std::size_t TextWidth(const std::uint8_t* p, std::size_t width) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), zero = _mm_setzero_si128();
+  while (width >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width - 16));
+    const unsigned pad = unsigned(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, zero))));
+    if (pad != 0xFFFF) return width - 16 + unsigned(31 - __builtin_clz(~pad & 0xFFFF)) + 1;
+    width -= 16;
+  }
+#endif
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
+  while (width >= 8) {
+    std::uint64_t last;
+    std::memcpy(&last, p + width - 8, 8);
+    if (last != BLANKS && last != 0) break;
+    width -= 8;
+  }
+  while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
+  return width;
+}
+
+// Whether every byte is printable ASCII (blank to tilde).
 bool PrintableAscii(const std::uint8_t* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // As signed bytes: above 0x1F and below 0x7F (the high ones are negative).
+  const __m128i low = _mm_set1_epi8(0x1F), high = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
+    if (_mm_movemask_epi8(in) != 0xFFFF) return false;
+  }
+#endif
+  // A byte below the blank or above the tilde sets its high bit (exact for
+  // whether any does).
   constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
   std::uint64_t other = 0;
-  std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, p + i, 8);
@@ -145,16 +185,7 @@ bool PrintableAscii(const std::uint8_t* p, std::size_t n) {
 // A record's text as UTF-8 at `out` (at most three bytes a byte): zero
 // bytes read as blanks, trailing blanks go.
 char* PutText(char* out, const std::uint8_t* p, std::size_t width) {
-  // Eight blanks (or zero bytes) at a time off the end first: most of a
-  // field is its padding.
-  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
-  while (width >= 8) {
-    std::uint64_t last;
-    std::memcpy(&last, p + width - 8, 8);
-    if (last != BLANKS && last != 0) break;
-    width -= 8;
-  }
-  while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
+  width = TextWidth(p, width);
   if (PrintableAscii(p, width)) {  // the usual text: itself in UTF-8
     std::memcpy(out, p, width);
     return out + width;
@@ -184,29 +215,39 @@ std::uint64_t BytesEqual(std::uint64_t word, char c) {
   return ~(((t & LOW7) + LOW7) | t | LOW7);
 }
 
-// The quotes of a cell, and whether it holds a comma or a line break: eight
-// bytes at a time, as cells are mostly long texts without either.
+// The quotes of a cell, and whether it holds a comma or a line break.
 struct CellBytes {
   std::size_t quotes = 0;
   bool special = false;
 };
 CellBytes ScanCell(std::string_view cell) {
   CellBytes found;
-  std::uint64_t special = 0;
+  std::uint64_t any = 0;  // a comma or line break
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'),
+                lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= cell.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + i));
+    any |= unsigned(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, comma), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+    for (unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))); q; q &= q - 1)
+      ++found.quotes;  // quotes are few
+  }
+#endif
   for (; i + 8 <= cell.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, cell.data() + i, 8);
     // The high bits summed into the top byte: the count of quotes.
     found.quotes += std::size_t(((BytesEqual(word, '"') >> 7) * 0x0101010101010101ull) >> 56);
-    special |= BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+    any |= BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
   }
   for (; i < cell.size(); ++i) {
     const char c = cell[i];
     found.quotes += c == '"';
-    special |= c == ',' || c == '\r' || c == '\n';
+    any |= c == ',' || c == '\r' || c == '\n';
   }
-  found.special = special != 0;
+  found.special = any != 0;
   return found;
 }
 
