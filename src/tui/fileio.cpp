@@ -252,6 +252,15 @@ FileStatus AppendAt(int fd, std::int64_t end, const void* data, std::size_t size
   return s;
 }
 
+FileStatus OverwriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
+  std::vector<char> old(size);
+  if (FileStatus s = ReadExactly(fd, offset, old.data(), size); !s) return s;
+  FileStatus s = WriteAt(fd, offset, data, size);
+  if (s) s = SyncFile(fd);
+  if (!s && WriteAt(fd, offset, old.data(), size)) SyncFile(fd);
+  return s;
+}
+
 FileStatus WriteNewFile(const std::string& path, std::string_view bytes, int mode) {
   if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
