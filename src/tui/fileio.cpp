@@ -248,11 +248,13 @@ FileStatus AppendAt(int fd, std::int64_t end, const void* data, std::size_t size
 }
 
 FileStatus OverwriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
+  // An old record that cannot be read is still written over (the user may
+  // be putting it right), only then without a way back.
   std::vector<char> old(size);
-  if (FileStatus s = ReadExactly(fd, offset, old.data(), size); !s) return s;
+  const bool kept = bool(ReadExactly(fd, offset, old.data(), size));
   FileStatus s = WriteAt(fd, offset, data, size);
   if (s) s = SyncFile(fd);
-  if (!s && WriteAt(fd, offset, old.data(), size)) SyncFile(fd);
+  if (!s && kept && WriteAt(fd, offset, old.data(), size)) SyncFile(fd);
   return s;
 }
 

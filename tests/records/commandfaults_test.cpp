@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -40,10 +39,9 @@ Files FilesHere() {
   return files;
 }
 
-// The screen's text as words, so that a message wrapped inside its box is
-// found whatever its line breaks: only the rows of the box are taken, each
-// without its frame.
-std::string Words(std::string text) {
+// The text with each run of blanks and line ends made one blank, so that a
+// message wrapped inside its box reads as one line.
+std::string Words(const std::string& text) {
   std::string out;
   bool blank = true;
   for (char c : text) {
@@ -69,6 +67,17 @@ std::string MessageText() {
   for (int r = top + 1; r < row - 1; ++r)
     text += virt::RowText(r, left + 1, right - left - 1) + " ";
   return Words(text);
+}
+
+// A place as the list of places holds it: name, region, latitude, longitude.
+std::string Spot(const std::string& name, const std::string& region, const char* lat,
+                 const char* lon) {
+  std::string text(56, ' ');
+  text.replace(0, name.size(), name);
+  text.replace(20, 2, region);
+  text.replace(32, 6, lat);
+  text.replace(47, 6, lon);
+  return text;
 }
 
 void PickFirstAndYes() {
@@ -113,6 +122,15 @@ void DeleteFirstContact() {
 }
 
 void NoKeys() {}
+
+void SetPassword() { virt::Text("walleye\r"); }
+
+void WriteFeedingCalendar() {
+  virt::Key('C');
+  virt::Text("FEED");
+  virt::Key(virt::ENTER);
+  virt::Key('Y');  // replace the one there
+}
 
 void AddContact() {
   virt::Text("Dave");
@@ -203,6 +221,22 @@ const std::vector<CommandCase>& Cases() {
        "Settings not saved: DBFV18.OVL cannot be written (",
        "",
        false},
+      {"password",
+       Command::EditPassword,
+       SetPassword,
+       "DBFV18.OVL",
+       {CREATE, WRITE, SYNC, RENAME},
+       "Settings not saved: DBFV18.OVL cannot be written (",
+       "",
+       false},
+      {"calendar file",
+       Command::SolarLunarChart,
+       WriteFeedingCalendar,
+       "FEED.ics",
+       {CREATE, WRITE, SYNC, RENAME},
+       "Cannot write \"FEED.ics\" (",
+       "",
+       false},
       {"phone add",
        Command::AddContacts,
        AddContact,
@@ -244,6 +278,7 @@ class CommandFaults : public testing_support::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     app::RegisterHotKeys();
+    state = app::AppState{};
     std::string error;
     ASSERT_TRUE(
         app::ReadTablesFile(std::string(CREELBOX_RESOURCE_DIR) + "/DBFV4.OVL", state, error));
@@ -251,10 +286,13 @@ class CommandFaults : public testing_support::ScreenTest {
     state.ResourceFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV1.OVL";
     state.TodayDate = "06-15-2024";
     state.CurrentFile = (dir.path() / "LAKE.DBF").string();
+    state.LocationFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.OVL";
+    state.ZoneFile = std::string(CREELBOX_RESOURCE_DIR) + "/DBFV2.TZ";
+    state.CurrentLocation = Spot("Chicago", "IL", " 41.85", " 87.65");
   }
   // The files every command finds: a log of three trips out of date order,
   // a phone book of three contacts out of name order, the settings, a CSV
-  // of two trips to import and an earlier export.
+  // of two trips to import, an earlier export and an earlier calendar file.
   void MakeFiles() {
     std::vector<app::TripRecord> trips;
     for (const char* date : {"05-01-2024", "01-02-2023", "03-09-2024"})
@@ -275,6 +313,7 @@ class CommandFaults : public testing_support::ScreenTest {
     testing_support::WriteBytes("DBFV18.OVL", std::vector<unsigned char>(256, ' '));
     testing_support::WriteText("IN.CSV", "TripDate,FishCaught\r\n06-22-1990,5\r\n06-23-1990,7\r\n");
     testing_support::WriteText("OUT.CSV", "an earlier export\r\n");
+    testing_support::WriteText("FEED.ics", "an earlier calendar\r\n");
   }
   // Runs the command with its keys until it waits for a key no script gives.
   void Run(const CommandCase& c, bool keys = true) {
@@ -328,7 +367,7 @@ TEST_F(CommandFaults, AFailedWriteKeepsEveryFileAndSaysWhy) {
       }
     }
   }
-  EXPECT_EQ(cases, 147);
+  EXPECT_EQ(cases, 171);
 }
 
 }  // namespace
