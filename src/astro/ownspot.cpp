@@ -49,8 +49,16 @@ bool Degrees(const std::string& text, double low, double high, double& value) {
          value <= high;
 }
 
+// The state of a listed place's line, two characters; blanks for a line
+// too short to hold one (the list is outside input).
+std::string StateOf(const std::string& line) {
+  std::string state = line.size() > 20 ? line.substr(20, 2) : std::string();
+  state.resize(2, ' ');
+  return state;
+}
+
 std::string PlaceName(const std::string& line) {
-  return tui::TrimRight(line.substr(0, 20)) + ", " + line.substr(20, 2);
+  return tui::TrimRight(line.substr(0, 20)) + ", " + StateOf(line);
 }
 
 struct Dialog {
@@ -197,7 +205,7 @@ std::string CheckOwnSpot(const OwnSpotInput& input, const PlaceZones& places, Ow
   field = 0;
   std::string text(56, ' ');
   text.replace(0, name.size(), name);
-  if (near >= 0) text.replace(20, 2, places.Places[std::size_t(near)].substr(20, 2));
+  if (near >= 0) text.replace(20, 2, StateOf(places.Places[std::size_t(near)]));
   text.replace(OWN_SPOT_MARK_AT, OWN_SPOT_MARK.size(), OWN_SPOT_MARK);
   const std::string latText = SpotCoordinateText(lat), lonText = SpotCoordinateText(lon);
   text.replace(32, latText.size(), latText);

@@ -67,6 +67,20 @@ TEST(OwnSpot, InputIsCheckedWithAClearMessage) {
   EXPECT_EQ(astro::SpotCoordinateText(0.001), "0.00");
 }
 
+TEST(OwnSpot, ANearestPlaceOnAShortLineOfTheListGivesNoState) {
+  // A line of the list too short to hold a state (a hand-edited list) was
+  // cut at the state's place and ended the program.
+  astro::PlaceZones places;
+  places.Places = {"Dock", "Chicago             IL          41.85          87.65"};
+  places.Zones = {"America/Detroit", "America/Chicago"};
+  astro::OwnSpotChoice spot;
+  int field = -1;
+  EXPECT_EQ(astro::CheckOwnSpot({"Buoy", "0.5", "0.5", ""}, places, spot, field), "");
+  EXPECT_EQ(field, 0);
+  EXPECT_EQ(spot.Location, "Buoy                   own spot 0.50           0.50     ");
+  EXPECT_EQ(spot.Zone, "America/Detroit");
+}
+
 class OwnSpotDialog : public testing_support::ScreenTest {
  protected:
   void SetUp() override {
@@ -116,6 +130,21 @@ TEST_F(OwnSpotDialog, ATypedZoneReplacesTheNearestOne) {
   astro::ChooseLocation(state);
   EXPECT_EQ(state.OwnSpot.Zone, "America/Toronto");
   EXPECT_EQ(astro::LocationZone(state, state.CurrentLocation), "America/Toronto");
+}
+
+TEST_F(OwnSpotDialog, ANearestPlaceOnAShortLineIsNamedWithoutAState) {
+  testing_support::TempDir dir;
+  std::FILE* f = std::fopen("SHORT.OVL", "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string list = std::string("Dock\r\n") + std::string(52, ' ') + "\r\n";
+  std::fputs(list.c_str(), f);
+  std::fclose(f);
+  state.LocationFile = "SHORT.OVL";
+  state.ZoneFile = "NONE.TZ";
+  TypeSpot("Buoy", "0.5", "0.5");
+  EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
+  const std::string dump = virt::ScreenDump();
+  EXPECT_NE(dump.find("Nearest listed place: Dock,"), std::string::npos) << dump;
 }
 
 TEST_F(OwnSpotDialog, BadInputIsSaidAndCancelKeepsTheSpot) {
