@@ -78,14 +78,14 @@ bool IsZoneFile(const std::string& zone) {
 // A zone KnownZone took.
 void CheckTakenZone(const std::string& zone) {
   if (zone.empty() || zone.size() > 64 || zone[0] == '/' || zone.find("..") != std::string::npos)
-    __builtin_trap();
-  if (!IsZoneFile(zone) || astro::KnownZone(zone) != zone) __builtin_trap();
+    FUZZ_FAIL();
+  if (!IsZoneFile(zone) || astro::KnownZone(zone) != zone) FUZZ_FAIL();
 }
 
 void CheckZoneName(std::string_view typed) {
   const std::string zone = astro::KnownZone(typed);
   if (zone.empty()) return;
-  if (!SameLetters(zone, typed)) __builtin_trap();
+  if (!SameLetters(zone, typed)) FUZZ_FAIL();
   CheckTakenZone(zone);
 }
 
@@ -98,7 +98,7 @@ void CheckSavedZone(std::string_view file) {
   astro::ReadOwnSpotZone(state);
   if (state.OwnSpot.Zone.empty()) return;
   if (!astro::IsOwnSpot(state.CurrentLocation) || state.OwnSpot.Location != state.CurrentLocation)
-    __builtin_trap();
+    FUZZ_FAIL();
   CheckTakenZone(state.OwnSpot.Zone);
 }
 
@@ -107,31 +107,29 @@ void CheckSpot(const astro::OwnSpotInput& input, const astro::PlaceZones& places
   int field = -1;
   const std::string problem = astro::CheckOwnSpot(input, places, spot, field);
   if (!problem.empty()) {
-    if (field < 1 || field > 4) __builtin_trap();
+    if (field < 1 || field > 4) FUZZ_FAIL();
     return;
   }
-  if (field != 0 || spot.Location.size() != 56 || !astro::IsOwnSpot(spot.Location))
-    __builtin_trap();
-  if (tui::Trim(spot.Location.substr(0, 20)) != tui::Trim(input.Name)) __builtin_trap();
+  if (field != 0 || spot.Location.size() != 56 || !astro::IsOwnSpot(spot.Location)) FUZZ_FAIL();
+  if (tui::Trim(spot.Location.substr(0, 20)) != tui::Trim(input.Name)) FUZZ_FAIL();
   const double lat = std::strtod(tui::Trim(input.Latitude).c_str(), nullptr);
   const double lon = std::strtod(tui::Trim(input.Longitude).c_str(), nullptr);
   if (std::fabs(astro::LocationLatitude(spot.Location) - lat) > 0.051 ||
       std::fabs(astro::LocationLongitude(spot.Location) - lon) > 0.051)
-    __builtin_trap();
+    FUZZ_FAIL();
   CheckTakenZone(spot.Zone);
   if (astro::LocationZone(places, app::OwnSpot{spot.Location, spot.Zone}, spot.Location) !=
       spot.Zone)
-    __builtin_trap();
+    FUZZ_FAIL();
   // Chosen, saved with the settings, and read back at the next start.
   app::AppState state;
   astro::SetCurrentLocation(state, spot.Location);
   state.OwnSpot = {state.CurrentLocation, spot.Zone};
-  if (!astro::SaveOwnSpotZone(state)) __builtin_trap();
+  if (!astro::SaveOwnSpotZone(state)) FUZZ_FAIL();
   app::AppState next;
   next.CurrentLocation = state.CurrentLocation;
   astro::ReadOwnSpotZone(next);
-  if (next.OwnSpot.Zone != spot.Zone || next.OwnSpot.Location != state.CurrentLocation)
-    __builtin_trap();
+  if (next.OwnSpot.Zone != spot.Zone || next.OwnSpot.Location != state.CurrentLocation) FUZZ_FAIL();
 }
 
 }  // namespace

@@ -13,6 +13,13 @@
 
 namespace fuzz {
 
+// A property that failed: said with its line, so a finding needs no debugger.
+[[noreturn]] inline void Fail(const char* file, int line) {
+  std::fprintf(stderr, "fuzz check failed at %s:%d\n", file, line);
+  std::abort();
+}
+#define FUZZ_FAIL() ::fuzz::Fail(__FILE__, __LINE__)
+
 // A new directory of this run (memory-backed when the machine has one).
 inline std::string ScratchDir(const char* target) {
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";

@@ -33,18 +33,17 @@ void CheckTable(std::string_view table) {
   std::size_t lines = 1;
   for (char c : table) lines += c == '\n';
   const auto entries = astro::ParseZoneTable(table);
-  if (entries.size() > lines) __builtin_trap();
+  if (entries.size() > lines) FUZZ_FAIL();
   std::string again;
   std::vector<std::pair<std::string, std::string>> kept;
   for (const auto& [key, zone] : entries) {
-    if (key.size() != astro::PLACE_KEY_WIDTH || key.find('\n') != std::string::npos)
-      __builtin_trap();
-    if (zone != tui::Trim(zone) || zone.find('\n') != std::string::npos) __builtin_trap();
+    if (key.size() != astro::PLACE_KEY_WIDTH || key.find('\n') != std::string::npos) FUZZ_FAIL();
+    if (zone != tui::Trim(zone) || zone.find('\n') != std::string::npos) FUZZ_FAIL();
     if (zone.empty()) continue;  // a line of blanks after the key names no zone
     again += key + zone + "\r\n";
     kept.emplace_back(key, zone);
   }
-  if (astro::ParseZoneTable(again) != kept) __builtin_trap();
+  if (astro::ParseZoneTable(again) != kept) FUZZ_FAIL();
 }
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
@@ -52,8 +51,8 @@ bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6; }
 void CheckPlaces(std::string_view table) {
   astro::PlaceZones places;
   std::string why;
-  if (!astro::LoadPlaceZones(listPath, tablePath, places, why)) __builtin_trap();
-  if (places.Zones.size() != places.Places.size()) __builtin_trap();
+  if (!astro::LoadPlaceZones(listPath, tablePath, places, why)) FUZZ_FAIL();
+  if (places.Zones.size() != places.Places.size()) FUZZ_FAIL();
   const auto entries = astro::ParseZoneTable(table);
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
     const std::string& place = places.Places[i];
@@ -63,25 +62,25 @@ void CheckPlaces(std::string_view table) {
         zone = z;
         break;
       }
-    if (places.Zones[i] != zone) __builtin_trap();
+    if (places.Zones[i] != zone) FUZZ_FAIL();
     const std::string text = tui::TrimRight(place);
     if (!text.empty() && !astro::IsOwnSpot(text) &&
         astro::LocationZone(places, app::OwnSpot{}, place) != zone)
-      __builtin_trap();
+      FUZZ_FAIL();
     const std::string name = tui::Trim(place.substr(0, 20));
     if (place.size() >= 22 && place[20] != ' ' && place[21] != ' ') {
       const int found = astro::FindPlace(places, name, place.substr(20, 2));
-      if (found < 0 || std::size_t(found) > i) __builtin_trap();
+      if (found < 0 || std::size_t(found) > i) FUZZ_FAIL();
     }
     const double lat = astro::LocationLatitude(place), lon = astro::LocationLongitude(place);
     const int near = astro::NearestPlace(places, lat, lon);
-    if (near < -1 || near >= int(places.Places.size())) __builtin_trap();
+    if (near < -1 || near >= int(places.Places.size())) FUZZ_FAIL();
     // A place is at no distance from itself: the nearest one stands there too.
     if (std::fabs(lat) < 89 && std::fabs(lon) <= 180) {
-      if (near < 0) __builtin_trap();
+      if (near < 0) FUZZ_FAIL();
       const std::string& at = places.Places[std::size_t(near)];
       if (!Near(astro::LocationLatitude(at), lat) || !Near(astro::LocationLongitude(at), lon))
-        __builtin_trap();
+        FUZZ_FAIL();
     }
   }
 }

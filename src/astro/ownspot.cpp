@@ -44,6 +44,7 @@ bool Degrees(const std::string& text, double low, double high, double& value) {
   const std::string t = tui::Trim(text);
   if (t.empty()) return false;
   const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+  if (begin != t.data() && t.size() > 1 && t[1] == '-') return false;  // a sign after the sign
   auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
   return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value) && value >= low &&
          value <= high;
@@ -230,11 +231,13 @@ bool SaveOwnSpotZone(const app::AppState& state) {
 void ReadOwnSpotZone(app::AppState& state) {
   std::string bytes;
   if (!tui::ReadWhole(OWN_SPOT_ZONE_FILE, 4096, bytes)) return;
-  const std::size_t tab = bytes.find('\t');
+  // The last tab of the line ends the spot: a zone name holds none, while a
+  // spot's state comes from the location list, which may.
+  const std::string line = bytes.substr(0, bytes.find('\n'));
+  const std::size_t tab = line.rfind('\t');
   if (tab == std::string::npos) return;
-  const std::string spot = tui::TrimRight(bytes.substr(0, tab));
-  const std::string zone =
-      KnownZone(tui::Trim(bytes.substr(tab + 1, bytes.find('\n', tab) - tab - 1)));
+  const std::string spot = tui::TrimRight(line.substr(0, tab));
+  const std::string zone = KnownZone(tui::Trim(line.substr(tab + 1)));
   if (IsOwnSpot(spot) && !zone.empty() && spot == tui::TrimRight(state.CurrentLocation))
     state.OwnSpot = {state.CurrentLocation, zone};
 }

@@ -44,6 +44,8 @@ TEST(OwnSpot, InputIsCheckedWithAClearMessage) {
       {{"Cabin", "", "84.3", ""}, 2, "latitude must be a number of degrees from -90 to 90"},
       {{"Cabin", "91", "84.3", ""}, 2, "latitude must be"},
       {{"Cabin", "46,5", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "+-46.5", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "46.5", "+-84.3", ""}, 3, "longitude must be"},
       {{"Cabin", "46.5", "180.5", ""}, 3, "longitude must be a number of degrees from -180"},
       {{"Cabin", "46.5", "west", ""}, 3, "longitude must be"},
       {{"Cabin", "46.5", "84.3", "Mars/Olympus_Mons"}, 4, "knows no zone \"Mars/Olympus_Mons\""},
@@ -195,6 +197,17 @@ TEST(OwnSpotZoneFile, SaveSettingsKeepsTheTypedZoneForTheNextStart) {
   unknown.CurrentLocation = spot;
   astro::ReadOwnSpotZone(unknown);
   EXPECT_TRUE(unknown.OwnSpot.Zone.empty());
+
+  // A tab in the spot's text (its state comes from the location list) stays
+  // part of the spot.
+  const std::string tabbed = "Cabin               M\t own spot 46.50          84.30";
+  state.CurrentLocation = tabbed;
+  state.OwnSpot = {tabbed, "America/Winnipeg"};
+  ASSERT_TRUE(astro::SaveOwnSpotZone(state));
+  app::AppState again;
+  again.CurrentLocation = tabbed;
+  astro::ReadOwnSpotZone(again);
+  EXPECT_EQ(again.OwnSpot.Zone, "America/Winnipeg");
 
   // A listed place as the current location writes no file.
   std::remove(astro::OWN_SPOT_ZONE_FILE);
