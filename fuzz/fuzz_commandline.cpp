@@ -25,6 +25,8 @@
 
 namespace {
 
+std::string scratch;
+
 bool HasControl(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
@@ -63,6 +65,7 @@ void CheckCommandLine(const std::vector<std::string>& args) {
   if (cl.logFile.empty()) return;
   // Names are looked up in the scratch directory only; a path may reach out
   // of it, which only asks whether something is there.
+  const fuzz::InDirectory here(scratch);
   const std::string problem = app::LogFileProblem(cl.logFile);
   if (problem.empty() ? !app::HasTripLogExtension(cl.logFile) : HasControl(problem)) FUZZ_FAIL();
 }
@@ -100,7 +103,7 @@ void CheckDataDir(const std::string& xdg, const std::string& home) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (chdir(fuzz::ScratchDir("commandline").c_str()) != 0) std::abort();
+  scratch = fuzz::ScratchDir("commandline");
   return 0;
 }
 

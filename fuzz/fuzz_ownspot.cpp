@@ -31,7 +31,7 @@
 
 namespace {
 
-std::string zoneDir;
+std::string scratch, zoneDir;
 
 // A zone directory of its own: a few zones of the system's tz database, a
 // file that is not in the zone format and a folder.
@@ -135,10 +135,8 @@ void CheckSpot(const astro::OwnSpotInput& input, const astro::PlaceZones& places
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const std::string dir = fuzz::ScratchDir("ownspot");
-  MakeZoneDirectory(dir);
-  // The zone file lies beside the settings, in the current directory.
-  if (chdir(dir.c_str()) != 0) std::abort();
+  scratch = fuzz::ScratchDir("ownspot");
+  MakeZoneDirectory(scratch);
   return 0;
 }
 
@@ -154,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* zones[] = {"America/Chicago", "", "america/detroit", "Bogus/Zone", "../UTC"};
   for (std::size_t i = 0; i < places.Places.size(); ++i) places.Zones.push_back(zones[i % 5]);
 
+  // The zone file lies beside the settings, in the current directory.
+  const fuzz::InDirectory here(scratch);
   CheckZoneName(parts[3]);
   CheckZoneName(input.Zone);
   CheckSavedZone(parts[4]);

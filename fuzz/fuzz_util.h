@@ -28,6 +28,24 @@ inline std::string ScratchDir(const char* target) {
   return dir;
 }
 
+// The scratch directory as the current one while it lives (readers of files
+// named relative to it), then back to where the fuzzer was started, so its
+// findings land there.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) {
+    if (!getcwd(old_, sizeof old_) || chdir(dir.c_str()) != 0) std::abort();
+  }
+  ~InDirectory() {
+    if (chdir(old_) != 0) std::abort();
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  char old_[4096];
+};
+
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
