@@ -72,6 +72,11 @@ DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist) {
     result.ok = true;
     return result;
   }
+  if (tui::FileStatus s = CanRead(fileName); !s && s.error != ENOENT && s.error != ENOTDIR) {
+    // It is there but cannot be read: say why rather than that it is empty.
+    Complain("Filename \"" + result.shortName + "\" cannot be opened: " + s.Why());
+    return result;
+  }
   Beep();
   ShowMessage("Data File \"" + result.shortName + "\" Contains No Records! Use Enter A Record");
   return result;

@@ -19,8 +19,10 @@ struct DataFileCheck {
 
 // With no file chosen: "You Must First Open or Create a New Data File". With
 // mustExist, a missing file or one without a complete record: "Data File
-// "NAME.DBF" Contains No Records! Use Enter A Record". Both beep and show the
-// message before returning not ok. Data entry passes mustExist = false.
+// "NAME.DBF" Contains No Records! Use Enter A Record"; one that is there but
+// cannot be read (no permission, not an ordinary file): "Filename "NAME.DBF"
+// cannot be opened: <reason>". Each beeps and shows the message before
+// returning not ok. Data entry passes mustExist = false.
 DataFileCheck CheckDataFile(const std::string& fileName, bool mustExist);
 
 // The "new data file" panel (topic 41 of the help library): the user types up to 8 characters and

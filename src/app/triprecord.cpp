@@ -103,7 +103,8 @@ tui::FileStatus TripFile::Write(long n, const TripRecord& rec) {
   long count = Count();
   if (fd_ < 0 || n < 1 || n > count + 1) return tui::FileFailed(EINVAL);
   std::int64_t at = std::int64_t(n - 1) * TRIP_RECORD_SIZE;
-  if (n <= count) return tui::WriteAt(fd_, at, rec.Bytes.data(), rec.Bytes.size());
+  // A change in place is on the disk whole, or the old trip stays.
+  if (n <= count) return tui::OverwriteAt(fd_, at, rec.Bytes.data(), rec.Bytes.size());
   // An append must reach the disk whole or not at all: half a record at the
   // end would be taken for a trip by nobody and trip up a later append.
   return tui::AppendAt(fd_, at, rec.Bytes.data(), rec.Bytes.size());

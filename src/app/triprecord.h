@@ -168,9 +168,10 @@ class TripFile {
 
   long Count();  // complete records now in the file
   // Record n, counted from 1. Read fails past the last complete record;
-  // Write at Count() + 1 appends. Both report failure of the device. An
-  // append is on the disk when Write succeeds; when it fails part-way (a
-  // full disk) the file is cut back to the records it held before.
+  // Write at Count() + 1 appends. Both report failure of the device. A
+  // written record is on the disk when Write succeeds; when it fails part-way
+  // (a full disk, a failing device) the file keeps the records it held
+  // before: an append is cut back, a record written over is written back.
   tui::FileStatus Read(long n, TripRecord& rec);
   tui::FileStatus Write(long n, const TripRecord& rec);
   // Pushes written records to the disk.

@@ -3,6 +3,7 @@
 // Each command is called here with the members of the state it needs.
 #include "main/dispatch.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "records/viewer.h"
 #include "records/whatworked.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace app {
 
@@ -79,6 +81,27 @@ void RunCalendar(AppState& state) {
 // The Phone menu's items run the directory's screen of that item number.
 void RunPhoneDirectory(AppState& state, int item) {
   phonebook::PhoneDirectory(state.PhoneFile, item, {state.ResourceFile, state.HelpContext});
+}
+
+// The command as its menu item names it ("Sort the trip log"), for messages.
+std::string CommandName(Command command) {
+  const int code = int(command);
+  std::string name = tui::Trim(tui::GetMenuEntry(code / 100, code % 100).Text);
+  while (!name.empty() && name.back() == '.') name.pop_back();
+  return name.empty() ? std::string("this command") : "\"" + name + "\"";
+}
+
+// A command that runs out of memory is stopped, not the program. Every file
+// is replaced whole or written back by the file layer, so each is as it was
+// or as the command last saved it; the windows it left open go with it.
+void RunStoppingOnNoMemory(AppState& state, Command command) {
+  try {
+    RunCommand(state, command);
+  } catch (const std::bad_alloc&) {
+    CloseAllWindows();
+    state.ScreenRequest = MainScreen::Rebuild;
+    Complain("Not enough memory for " + CommandName(command) + ". Nothing more was changed.");
+  }
 }
 
 }  // namespace
@@ -168,7 +191,7 @@ void DispatchCommand(AppState& state, Command command) {
   // The fields and lists of a command's screen set the help topic for F1
   // there; back on the main screen F1 explains the menu item again.
   const int topic = tui::CurrentHelpTopic();
-  RunCommand(state, command);
+  RunStoppingOnNoMemory(state, command);
   tui::SetCurrentHelpTopic(topic);
   tui::EnableMenuBar();
 }

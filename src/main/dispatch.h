@@ -11,7 +11,9 @@
 namespace app {
 
 // Runs a command of the menu bar with the menu bar disabled and the menus'
-// windows closed; may set state.ScreenRequest.
+// windows closed; may set state.ScreenRequest. A command that runs out of
+// memory is stopped with "Not enough memory for "<its menu item>". Nothing
+// more was changed." and the main screen is drawn again.
 void DispatchCommand(AppState& state, Command command);
 
 // DispatchCommand of the pending choice code of the event manager.

@@ -64,8 +64,7 @@ tui::FileStatus WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& 
   if (fd < 0 || n < 1 || n > count + 1) return tui::FileFailed(EINVAL);
   std::int64_t at = std::int64_t(n - 1) * PHONE_RECORD_SIZE;
   if (n > count) return tui::AppendAt(fd, at, rec.data(), rec.size());
-  tui::FileStatus s = tui::WriteAt(fd, at, rec.data(), rec.size());
-  return s ? tui::SyncFile(fd) : s;
+  return tui::OverwriteAt(fd, at, rec.data(), rec.size());
 }
 
 long ExtraBytes(const DirectoryFile& file) {

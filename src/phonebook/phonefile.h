@@ -50,8 +50,9 @@ void CloseDirectory(DirectoryFile& file);
 long EntryCount(const DirectoryFile& file);
 // Entry n (from 1); false past the last complete entry or when the device fails.
 bool ReadEntry(const DirectoryFile& file, long n, PhoneBytes& rec);
-// Writes entry n (1 .. count + 1) and pushes it to the disk. An append that
-// fails part-way is cut back, so a failure never leaves half an entry.
+// Writes entry n (1 .. count + 1) and pushes it to the disk. A write that
+// fails part-way leaves the entries as they were (an append is cut back, an
+// entry written over is written back), so a failure never leaves half an entry.
 tui::FileStatus WriteEntry(const DirectoryFile& file, long n, const PhoneBytes& rec);
 // Bytes after the last whole entry (a file cut short, or written by another
 // program): the next append would cover them and a sort would drop them.

@@ -128,8 +128,8 @@ void RunQuickView(const app::AppState& state, app::ShowChart showChart,
   tui::WindowGuard formWindow(form);
 
   app::TripFile file;
-  if (!file.OpenReadOnly(state.CurrentFile)) {
-    Complain("Data File " + quoted + " cannot be opened");
+  if (tui::FileStatus opened = file.OpenReadOnly(state.CurrentFile); !opened) {
+    Complain("Data File " + quoted + " cannot be opened: " + opened.Why());
     return;
   }
   const long inLog = file.Count();

@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <string>
+#include <vector>
 
 #include "app/dates.h"
 #include "app/dialogs.h"
 #include "app/triprecord.h"
-#include "records/tripblocks.h"
+#include "records/workedcount.h"
 #include "tui/tui.h"
 
 namespace records {
@@ -20,9 +22,6 @@ namespace {
 
 using app::TripField;
 
-constexpr std::array<TripField, 5> TEXT_GROUPS = {TripField::BestLure, TripField::BestColor,
-                                                  TripField::Species, TripField::WaterConditions,
-                                                  TripField::WeatherConditions};
 constexpr std::array<const char*, 7> TITLES = {
     "Best lure", "Best colour",          "Species", "Water conditions", "Weather conditions",
     "Month",     "Moon on the trip date"};
@@ -53,12 +52,14 @@ unsigned char LowerCp437(unsigned char c) {
   }
 }
 
-// The groups of one table, keyed by the value's bytes folded in place (no
-// string made per trip): an open-addressing table of fixed-size keys, which
-// fit every grouped field (22 bytes at most).
+// The groups of one table, keyed by the value's bytes folded in place: an
+// open-addressing table of fixed-size keys, which fit every grouped field (22
+// bytes at most). `first` is the pass's number of the trip that first had
+// the group: its value as written there is the one shown.
 constexpr std::size_t KEY_MOST = 24;
 struct Group {
   std::uint64_t hash = 0;
+  std::uint64_t first = UINT64_MAX;
   std::uint8_t length = 0;
   bool used = false;
   char key[KEY_MOST] = {};
@@ -108,6 +109,7 @@ void Grow(Groups& groups) {
     if (!g.used) continue;
     Group& moved = Find(groups, g.key, g.length, g.hash);
     moved.display = std::move(g.display);
+    moved.first = g.first;
     moved.trips = g.trips;
     moved.fish = g.fish;
   }
@@ -124,7 +126,9 @@ const std::array<unsigned char, 256>& LowerTable() {
   return table;
 }
 
-Group& GroupOf(Groups& groups, std::string_view value) {
+// Adds `trips` and `fish` first seen on trip `first` to the group of `value`.
+void Add(Groups& groups, std::string_view value, std::int64_t trips, std::int64_t fish,
+         std::uint64_t first) {
   std::string_view trimmed = tui::TrimView(value, tui::Blanks::FieldFill);
   char key[KEY_MOST] = {};
   const std::size_t length = std::min(trimmed.size(), KEY_MOST);
@@ -140,13 +144,11 @@ Group& GroupOf(Groups& groups, std::string_view value) {
     hash ^= hash >> 29;
   }
   Group& g = Find(groups, key, length, hash);
-  if (g.trips == 0 && g.display.empty()) g.display = length == 0 ? NO_VALUE : std::string(trimmed);
-  return g;
-}
-
-void Add(Groups& groups, std::string_view value, std::int64_t fish) {
-  Group& g = GroupOf(groups, value);
-  g.trips += 1;
+  if (first < g.first) {
+    g.first = first;
+    g.display = length == 0 ? NO_VALUE : std::string(trimmed);
+  }
+  g.trips += trips;
   g.fish += fish;
 }
 
@@ -163,12 +165,22 @@ WorkedTable Table(const char* title, const Groups& groups) {
   WorkedTable t;
   t.Title = title;
   t.GroupCount = groups.count;
-  t.Top.reserve(groups.count);
+  std::vector<const Group*> ranked;
+  ranked.reserve(groups.count);
   for (const Group& g : groups.slots)
-    if (g.used) t.Top.push_back({g.display, g.trips, g.fish});
-  std::size_t keep = std::min(WORKED_TOP, t.Top.size());
-  std::partial_sort(t.Top.begin(), t.Top.begin() + long(keep), t.Top.end(), Better);
-  t.Top.resize(keep);
+    if (g.used) ranked.push_back(&g);
+  // Two groups can show alike (an empty value and one written "(none)"): the
+  // one met first in the log goes first, so that the order never depends on
+  // the table's layout.
+  auto before = [](const Group* a, const Group* b) {
+    WorkedRow x{a->display, a->trips, a->fish}, y{b->display, b->trips, b->fish};
+    if (Better(x, y) || Better(y, x)) return Better(x, y);
+    return a->first < b->first;
+  };
+  std::size_t keep = std::min(WORKED_TOP, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + long(keep), ranked.end(), before);
+  for (std::size_t i = 0; i < keep; ++i)
+    t.Top.push_back({ranked[i]->display, ranked[i]->trips, ranked[i]->fish});
   return t;
 }
 
@@ -204,6 +216,43 @@ std::string RightAligned(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
+// The tables of what a pass counted: each value folded into its group, and
+// each date's month and moon worked out once.
+WhatWorked Tables(const worked::Pass& pass, const MoonAge& moonAge) {
+  using worked::Tally;
+  constexpr std::size_t DATES = worked::TALLIED.size() - 1;
+  WhatWorked w;
+  w.Trips = pass.trips;
+  w.Fish = pass.fish;
+  w.MoonLeftOut = !moonAge;
+  std::array<Groups, 7> groups;
+  for (std::size_t f = 0; f < DATES; ++f)
+    for (const Tally& t : pass.tallies[f].slots)
+      if (t.trips != 0) Add(groups[f], worked::ValueOf(t, f), t.trips, t.fish, t.first);
+  std::array<Group, 13> months;  // by month number, 0 for a date without one
+  for (const Tally& t : pass.tallies[DATES].slots) {
+    if (t.trips == 0) continue;
+    int month = 0, day = 0, year = 0;
+    std::int32_t dayNumber = TripDay(worked::ValueOf(t, DATES), month, day, year);
+    Group& m = months[std::size_t(month >= 1 && month <= 12 ? month : 0)];
+    m.trips += t.trips;
+    m.fish += t.fish;
+    m.first = std::min(m.first, t.first);
+    if (moonAge)
+      Add(groups[6], dayNumber >= 0 ? MoonQuarterName(moonAge(month, day, year)) : "", t.trips,
+          t.fish, t.first);
+  }
+  for (std::size_t m = 0; m < months.size(); ++m)
+    if (months[m].trips != 0)
+      Add(groups[5], m == 0 ? std::string() : tui::MonthName(int(m)), months[m].trips,
+          months[m].fish, months[m].first);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    if (g == 6 && !moonAge) break;
+    w.Tables.push_back(Table(TITLES[g], groups[g]));
+  }
+  return w;
+}
+
 }  // namespace
 
 std::string GroupKey(std::string_view text) {
@@ -228,54 +277,19 @@ std::string MonthOfDate(std::string_view tripDate) {
 
 WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
                              const std::vector<std::uint32_t>* places) {
-  WhatWorked w;
-  std::array<Groups, 7> groups;
-  std::array<Group, 13> months;  // by month number, 0 for a date without one
-  bool moon = bool(moonAge);
-  w.MoonLeftOut = !moon;
-  // Trips of one day share the moon: one computation per date.
-  std::unordered_map<std::int32_t, const char*> quarterOfDay;
-  auto at = [](TripField f) { return std::size_t(app::FieldInfo(f).Offset); };
-  auto width = [](TripField f) { return std::size_t(app::FieldInfo(f).Width); };
-
-  bool ok = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
-    for (std::size_t n = 0; n < count; ++n) {
-      const std::uint8_t* rec = records + n * app::TRIP_RECORD_SIZE;
-      auto text = [&](TripField f) {
-        return std::string_view(reinterpret_cast<const char*>(rec + at(f)), width(f));
-      };
-      std::int64_t fish = tui::GetInt16LE(rec + at(TripField::FishCaught));
-      ++w.Trips;
-      w.Fish += fish;
-      for (std::size_t g = 0; g < TEXT_GROUPS.size(); ++g)
-        Add(groups[g], text(TEXT_GROUPS[g]), fish);
-      std::string_view date = text(TripField::TripDate);
-      int month = 0, day = 0, year = 0;
-      std::int32_t dayNumber = TripDay(date, month, day, year);
-      Group& m = months[std::size_t(month >= 1 && month <= 12 ? month : 0)];
-      m.trips += 1;
-      m.fish += fish;
-      if (!moon) continue;
-      const char* quarter = "";
-      if (dayNumber >= 0) {
-        auto [it, fresh] = quarterOfDay.try_emplace(dayNumber, "");
-        if (fresh) it->second = MoonQuarterName(moonAge(month, day, year));
-        quarter = it->second;
-      }
-      Add(groups[6], quarter, fish);
-    }
-  });
+  worked::Pass pass;
+  bool ok = worked::CountLog(logPath, places, 0, pass);
+  WhatWorked w = Tables(pass, moonAge);
   w.ReadError = !ok;
-  for (std::size_t m = 0; m < months.size(); ++m) {
-    if (months[m].trips == 0) continue;
-    Group& g = GroupOf(groups[5], m == 0 ? std::string() : tui::MonthName(int(m)));
-    g.trips = months[m].trips;
-    g.fish = months[m].fish;
-  }
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    if (g == 6 && !moon) break;
-    w.Tables.push_back(Table(TITLES[g], groups[g]));
-  }
+  return w;
+}
+
+WhatWorked ComputeWhatWorkedInRanges(const std::string& logPath, const MoonAge& moonAge,
+                                     unsigned ranges) {
+  worked::Pass pass;
+  bool ok = worked::CountLog(logPath, nullptr, ranges, pass);
+  WhatWorked w = Tables(pass, moonAge);
+  w.ReadError = !ok;
   return w;
 }
 

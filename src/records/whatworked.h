@@ -5,8 +5,9 @@
 //
 // Values are grouped regardless of case and of blanks around them ("Spinner "
 // and "spinner" are one lure), shown as first written; an empty value is the
-// one group "(none)". The log is read once in large blocks; the moon's age is
-// computed once per date, so a log of 50,000 trips takes no visible time.
+// one group "(none)". The log is read once in large blocks (a big one in a
+// few ranges side by side); the moon's age is computed once per date, so a
+// log of 50,000 trips takes no visible time.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +72,11 @@ using MoonAge = std::function<double(int month, int day, int year)>;
 // - 1, ascending, as Find trips keeps them) only the trips there count.
 WhatWorked ComputeWhatWorked(const std::string& logPath, const MoonAge& moonAge,
                              const std::vector<std::uint32_t>* places = nullptr);
+
+// The same over the whole log counted in `ranges` parts side by side, as a
+// big log is (tests of the split; 0 chooses as ComputeWhatWorked does).
+WhatWorked ComputeWhatWorkedInRanges(const std::string& logPath, const MoonAge& moonAge,
+                                     unsigned ranges);
 
 // The tables as text lines of the printout (and the screen's numbers): for
 // each table a title line, a heading and its rows.

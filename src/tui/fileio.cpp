@@ -247,6 +247,17 @@ FileStatus AppendAt(int fd, std::int64_t end, const void* data, std::size_t size
   return s;
 }
 
+FileStatus OverwriteAt(int fd, std::int64_t offset, const void* data, std::size_t size) {
+  // An old record that cannot be read is still written over (the user may
+  // be putting it right), only then without a way back.
+  std::vector<char> old(size);
+  const bool kept = bool(ReadExactly(fd, offset, old.data(), size));
+  FileStatus s = WriteAt(fd, offset, data, size);
+  if (s) s = SyncFile(fd);
+  if (!s && kept && WriteAt(fd, offset, old.data(), size)) SyncFile(fd);
+  return s;
+}
+
 FileStatus WriteNewFile(const std::string& path, std::string_view bytes, int mode) {
   if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);

@@ -70,6 +70,10 @@ FileStatus WriteNext(int fd, const void* data, std::size_t size);
 // it to the disk: whole or not at all. On a failure the file is cut back to
 // `end`, so half a record never stays behind.
 FileStatus AppendAt(int fd, std::int64_t end, const void* data, std::size_t size);
+// Writes a record over the one at `offset` and pushes it to the disk. On a
+// failure (half written, or not on the disk) the old bytes are written back,
+// so the record is the old one or the new one, never half of each.
+FileStatus OverwriteAt(int fd, std::int64_t offset, const void* data, std::size_t size);
 FileStatus SyncFile(int fd);  // the data reach the disk
 FileStatus TruncateFile(int fd, std::int64_t size);
 // Writes `bytes` to a new file `path` (EEXIST when one is there), flushed.

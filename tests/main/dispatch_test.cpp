@@ -1,14 +1,21 @@
 // The shipped menus and the dispatch of their choices.
 #include "main/dispatch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <set>
 
 #include "app/tempdir.h"
+#include "phonebook/phonerecord.h"
 #include "support/screen_test.h"
 #include "tui/menustate.h"
+#include "tui/tui_file.h"
 
 namespace {
 
@@ -233,6 +240,72 @@ TEST_F(Dispatch, DocumentsMenuTakesChoicesUntilEsc) {
   app::RunDocumentsMenu(state);
   EXPECT_EQ(virt::Pending(), 0u);
   EXPECT_EQ(StackDepth(), 0);
+}
+
+// A command that runs out of memory is stopped with a message and the
+// program goes on. The phone book's sort of a sparse directory of 8 GB
+// (no disk taken) wants the whole of it in memory; a child limited to 1 GB
+// of address space gets the failure.
+TEST_F(Dispatch, ACommandOutOfMemoryIsStoppedWithAMessageAndTheProgramGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+#endif
+  testing_support::TempDir tmp;
+  constexpr off_t ENTRIES = (off_t(8) << 30) / phonebook::PHONE_RECORD_SIZE;
+  int fd = open("DBFV3.OVL", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const bool sparse = ftruncate(fd, ENTRIES * phonebook::PHONE_RECORD_SIZE) == 0;
+  close(fd);
+  if (!sparse) GTEST_SKIP() << "no sparse file of 8 GB here";
+  state.PhoneFile = "DBFV3.OVL";
+  // Sorts the phone book twice: first the message is left showing, then
+  // Enter closes it; true when each step is as it should be.
+  auto sortOutOfMemory = [this] {
+    bool ok = true;
+    auto check = [&ok](bool good, const char* what) {
+      if (!good) std::cerr << what << "\n" << virt::ScreenDump() << "\n";
+      ok = ok && good;
+    };
+    try {
+      app::DispatchCommand(state, app::Command::SortContacts);
+      check(false, "the message did not wait for a key");
+    } catch (const screen::ScriptExhausted&) {
+      check(virt::ScreenDump().find("Not enough memory for \"Sort by name\". Nothing more was "
+                                    "changed.") != std::string::npos,
+            "no message");
+    }
+    SetUp();
+    state.PhoneFile = "DBFV3.OVL";
+    virt::Key(virt::ENTER);  // the message
+    app::DispatchCommand(state, app::Command::SortContacts);
+    check(StackDepth() == 0, "a window was left open");
+    check(state.ScreenRequest == app::MainScreen::Rebuild, "the main screen is not drawn again");
+    check(detail::Bar().enabled, "the menu bar stayed off");
+    tui::FileLock lock;
+    check(bool(tui::LockFile("DBFV3.OVL", lock)), "the phone book stayed locked");
+    return ok;
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit as{1L << 30, 1L << 30};
+    setrlimit(RLIMIT_AS, &as);
+    // Whatever else escapes must not run the rest of the tests in this child.
+    try {
+      _exit(sortOutOfMemory() ? 0 : 1);
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(std::filesystem::file_size("DBFV3.OVL"),
+            std::uintmax_t(ENTRIES) * phonebook::PHONE_RECORD_SIZE);
 }
 
 }  // namespace

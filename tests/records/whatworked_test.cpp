@@ -3,16 +3,27 @@
 #include "records/whatworked.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/dates.h"
 #include "app/tempdir.h"
 #include "astro/moonage.h"
 #include "records/listwindow.h"
 #include "support/screen_test.h"
 #include "support/triplog.h"
+#include "tui/file_seam.h"
+#include "tui/tui.h"
 
 namespace {
 namespace virt = tui::virt;
@@ -275,3 +286,254 @@ TEST_F(WhatWorkedWindow, TablesWithBarsAndPrintOnP) {
 }
 
 }  // namespace
+
+namespace plain {
+
+// What worked counted the plain way: every trip's value through GroupKey,
+// shown as first written, ranked by fish per trip, trips, name, then the
+// trip that first had it.
+struct Group {
+  std::string shown;
+  std::int64_t trips = 0, fish = 0;
+  std::size_t first = 0;
+};
+using Values = std::vector<std::string>;  // one a trip, in log order
+
+records::WorkedTable Table(const std::string& title, const Values& values,
+                           const std::vector<std::int64_t>& fish) {
+  std::map<std::string, Group> groups;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::string key = records::GroupKey(values[i]);
+    auto [it, fresh] = groups.try_emplace(key);
+    if (fresh) {
+      it->second.first = i;
+      it->second.shown = key.empty()
+                             ? records::NO_VALUE
+                             : std::string(tui::TrimView(values[i], tui::Blanks::FieldFill));
+    }
+    it->second.trips += 1, it->second.fish += fish[i];
+  }
+  std::vector<Group> ranked;
+  for (const auto& [key, g] : groups) ranked.push_back(g);
+  std::sort(ranked.begin(), ranked.end(), [](const Group& a, const Group& b) {
+    if (a.fish * b.trips != b.fish * a.trips) return a.fish * b.trips > b.fish * a.trips;
+    if (a.trips != b.trips) return a.trips > b.trips;
+    if (a.shown != b.shown) return a.shown < b.shown;
+    return a.first < b.first;
+  });
+  records::WorkedTable t;
+  t.Title = title;
+  t.GroupCount = ranked.size();
+  for (std::size_t i = 0; i < ranked.size() && i < records::WORKED_TOP; ++i)
+    t.Top.push_back({ranked[i].shown, ranked[i].trips, ranked[i].fish});
+  return t;
+}
+
+// The moon's quarter of a date as the report names it, "" for no real day.
+std::string Quarter(const std::string& date, const records::MoonAge& moonAge) {
+  std::int16_t m = 0, d = 0, y = 0;
+  app::SplitDate(date, m, d, y);
+  if (m < 1 || m > 12 || y < app::LOWEST_YEAR || d < 1 || d > tui::DaysInMonth(m, y)) return "";
+  return records::MoonQuarterName(moonAge(m, d, y));
+}
+
+}  // namespace plain
+
+// Values whose groups are hard to get right: capitals of code page 437, blanks
+// of every kind around a value (zero bytes, 0xFF, tabs) and inside it, empty
+// values beside one written "(none)" with the same trips and fish, values of
+// the field's whole width, equal fish per trip with equal or unequal trips,
+// and dates in every form. Each table must be exactly the plain count's.
+TEST(WhatWorked, TrickyGroupsGiveExactlyThePlainCount) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> lures = {"Spinner",
+                                          "SPINNER",
+                                          "  spinner",
+                                          std::string("spinner\0\0", 9),
+                                          "\xFFSpinner\xFF",
+                                          "\tSpinner",
+                                          "Spin ner",
+                                          "\x90TANG",
+                                          "\x82tang",
+                                          "LONGEST LURE NAME1",
+                                          "longest lure name1",
+                                          "",
+                                          "   ",
+                                          std::string("\0\0\0", 3),
+                                          "(none)",
+                                          std::string("a\0b", 3),
+                                          "Crank",
+                                          "Worm",
+                                          "Frog",
+                                          "Spoon"};
+  const std::vector<std::string> colours = {"Red",
+                                            "RED ",
+                                            " red",
+                                            "Blue",
+                                            "blue",
+                                            "\x8E"
+                                            "pfel",
+                                            "\x84PFEL",
+                                            "Green"};
+  const std::vector<std::string> dates = {"06-21-1990", "6/21/1990",  "13-01-1990", "12-31-2024",
+                                          "",           "02-30-1990", "01-05-1985", "07-04-1776"};
+  records::MoonAge moonAge = [](int m, int d, int y) { return double((d * 7 + m * 3 + y) % 30); };
+  std::vector<app::TripRecord> trips;
+  plain::Values lure, colour, species, water, weather, month, moon;
+  std::vector<std::int64_t> fish;
+  auto raw = [](const app::TripRecord& t, TripField f) {
+    const auto& info = app::FieldInfo(f);
+    return std::string(reinterpret_cast<const char*>(t.Bytes.data()) + info.Offset,
+                       std::size_t(info.Width));
+  };
+  for (int i = 0; i < 2400; ++i) {
+    // Pairs of trips share their fish, so "" and "(none)" tie on species.
+    app::TripRecord t = Trip(dates[std::size_t(i * 7 / 3) % dates.size()], "", (i / 2) % 5);
+    const std::string& l = lures[std::size_t(i) % lures.size()];
+    std::memcpy(t.Bytes.data() + app::FieldInfo(TripField::BestLure).Offset, l.data(), l.size());
+    t.SetText(TripField::BestColor, colours[std::size_t(i / 3) % colours.size()]);
+    t.SetText(TripField::Species, i % 2 ? "" : "(none)");
+    t.SetText(TripField::WaterConditions, i % 4 < 2 ? "Clear" : "clear  ");
+    t.SetText(TripField::WeatherConditions, "Sunny " + std::to_string(i % 13));
+    trips.push_back(t);
+    lure.push_back(raw(t, TripField::BestLure));
+    colour.push_back(raw(t, TripField::BestColor));
+    species.push_back(raw(t, TripField::Species));
+    water.push_back(raw(t, TripField::WaterConditions));
+    weather.push_back(raw(t, TripField::WeatherConditions));
+    std::string m = records::MonthOfDate(raw(t, TripField::TripDate));
+    month.push_back(m == records::NO_VALUE ? "" : m);
+    moon.push_back(plain::Quarter(raw(t, TripField::TripDate), moonAge));
+    fish.push_back(t.FishCaught());
+  }
+  testing_support::WriteLog("LOG.DBF", trips);
+  const std::vector<records::WorkedTable> want = {
+      plain::Table("Best lure", lure, fish),
+      plain::Table("Best colour", colour, fish),
+      plain::Table("Species", species, fish),
+      plain::Table("Water conditions", water, fish),
+      plain::Table("Weather conditions", weather, fish),
+      plain::Table("Month", month, fish),
+      plain::Table("Moon on the trip date", moon, fish)};
+  ASSERT_EQ(want[2].Top[0].Value, "(none)");
+  ASSERT_EQ(want[2].Top[1].Value, "(none)");
+  // One pass, and the log cut into ranges counted side by side as a big
+  // log is (a range boundary falls inside runs of one value).
+  for (unsigned ranges : {0u, 1u, 2u, 3u, 7u, 2400u}) {
+    SCOPED_TRACE(ranges);
+    WhatWorked w = ranges == 0 ? records::ComputeWhatWorked("LOG.DBF", moonAge)
+                               : records::ComputeWhatWorkedInRanges("LOG.DBF", moonAge, ranges);
+    EXPECT_EQ(w.Trips, 2400);
+    EXPECT_EQ(w.Fish, std::accumulate(fish.begin(), fish.end(), std::int64_t(0)));
+    EXPECT_FALSE(w.ReadError);
+    ASSERT_EQ(w.Tables.size(), want.size());
+    for (std::size_t t = 0; t < want.size(); ++t) {
+      SCOPED_TRACE(want[t].Title);
+      EXPECT_EQ(w.Tables[t].Title, want[t].Title);
+      EXPECT_EQ(w.Tables[t].GroupCount, want[t].GroupCount);
+      ASSERT_EQ(w.Tables[t].Top.size(), want[t].Top.size());
+      for (std::size_t r = 0; r < want[t].Top.size(); ++r) {
+        SCOPED_TRACE(want[t].Top[r].Value);
+        EXPECT_EQ(w.Tables[t].Top[r].Value, want[t].Top[r].Value);
+        EXPECT_EQ(w.Tables[t].Top[r].Trips, want[t].Top[r].Trips);
+        EXPECT_EQ(w.Tables[t].Top[r].Fish, want[t].Top[r].Fish);
+      }
+    }
+  }
+}
+
+// Counted in ranges side by side or in one pass, a log answers alike: a
+// partial record at its end is left out, a log that is not there or cannot
+// be read is a read error, and a read that fails after some blocks is too.
+TEST(WhatWorked, RangesAnswerAFaultyLogAsOnePassDoes) {
+  using tui::fileseam::FileStep;
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  for (int i = 0; i < 3000; ++i)
+    trips.push_back(Trip("06-21-1990", "Lure " + std::to_string(i % 9), i % 4));
+  testing_support::WriteLog("LOG.DBF", trips);
+  {
+    std::ofstream tail("LOG.DBF", std::ios::binary | std::ios::app);
+    tail << std::string(300, 'x');
+  }
+  struct Case {
+    const char* what;
+    const char* log;
+    int readsBeforeFailing;  // -1: none fails
+    bool readError;
+    std::int64_t trips;  // -1: fewer than all
+  };
+  const Case cases[] = {{"a partial record at the end", "LOG.DBF", -1, false, 3000},
+                        {"no such log", "NONE.DBF", -1, true, 0},
+                        {"every read fails", "LOG.DBF", 0, true, 0},
+                        {"reads fail after the first", "LOG.DBF", 1, true, -1}};
+  for (const Case& c : cases) {
+    for (unsigned ranges : {1u, 4u}) {
+      SCOPED_TRACE(std::string(c.what) + ", ranges " + std::to_string(ranges));
+      std::atomic<int> reads{0};
+      tui::fileseam::ScopedFileFault fault([&](FileStep step, const std::string&) {
+        return step == FileStep::Read && c.readsBeforeFailing >= 0 &&
+                       reads.fetch_add(1) >= c.readsBeforeFailing
+                   ? EIO
+                   : 0;
+      });
+      WhatWorked w = records::ComputeWhatWorkedInRanges(c.log, {}, ranges);
+      EXPECT_EQ(w.ReadError, c.readError);
+      if (c.trips >= 0) {
+        EXPECT_EQ(w.Trips, c.trips);
+      } else {
+        EXPECT_LT(w.Trips, 3000);
+      }
+    }
+  }
+}
+
+// Short of memory, the count ends in std::bad_alloc for the command to
+// answer (never an abort from a thread), or gives the whole right answer
+// when a range gets no thread and is counted by the caller.
+TEST(WhatWorked, RangesShortOfMemoryFailCleanly) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory does not fit under an address-space limit";
+#endif
+#endif
+  testing_support::TempDir dir;
+  std::vector<app::TripRecord> trips;
+  for (int i = 0; i < 20000; ++i)
+    trips.push_back(Trip(app::Julian2Date(2440000 + i), "Lure " + std::to_string(i), i % 7,
+                         "Colour " + std::to_string(i)));
+  testing_support::WriteLog("LOG.DBF", trips);
+  const WhatWorked want = records::ComputeWhatWorkedInRanges("LOG.DBF", {}, 1);
+  auto vmSize = [] {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("VmSize:", 0) == 0) return std::atol(line.c_str() + 7) * 1024L;
+    return 0L;
+  };
+  for (long extraMb : {1, 10, 20, 30, 45, 80, 160}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit as{};
+      as.rlim_cur = as.rlim_max = rlim_t(vmSize() + extraMb * 1048576L);
+      setrlimit(RLIMIT_AS, &as);
+      try {
+        WhatWorked w = records::ComputeWhatWorkedInRanges("LOG.DBF", {}, 4);
+        bool same = w.Trips == want.Trips && w.Tables.size() == want.Tables.size();
+        for (std::size_t t = 0; same && t < w.Tables.size(); ++t)
+          same = w.Tables[t].GroupCount == want.Tables[t].GroupCount &&
+                 w.Tables[t].Top.front().Value == want.Tables[t].Top.front().Value;
+        _exit(same ? 0 : 2);
+      } catch (const std::bad_alloc&) {
+        _exit(3);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3))
+        << extraMb << " MB more: status " << status;
+  }
+}

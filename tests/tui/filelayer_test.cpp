@@ -154,6 +154,34 @@ TEST(FileSeam, AnAppendThatFailsIsCutBackToTheWholeRecords) {
   }
 }
 
+// A record written over in place is the old one or the new one after a
+// failed write or sync; an old one that cannot be read is still written over.
+TEST(FileSeam, AnOverwriteThatFailsLeavesTheOldRecord) {
+  const struct {
+    FileStep step;
+    bool ok;
+    char second;  // the middle record afterwards
+  } cases[] = {
+      {FileStep::Write, false, 'b'}, {FileStep::Sync, false, 'b'}, {FileStep::Read, true, 'n'}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    Write("LOG.DBF", std::string(770, 'a') + std::string(770, 'b') + std::string(770, 'c'));
+    int fd = -1;
+    ASSERT_TRUE(tui::OpenFile("LOG.DBF", O_RDWR, fd));
+    tui::FileStatus s;
+    {
+      ScopedFileFault fault(
+          [&](FileStep at, const std::string&) { return at == c.step ? EIO : 0; });
+      s = tui::OverwriteAt(fd, 770, std::string(770, 'n').data(), 770);
+    }
+    tui::CloseFile(fd);
+    EXPECT_EQ(bool(s), c.ok) << "step " << int(c.step);
+    EXPECT_EQ(Slurp("LOG.DBF"),
+              std::string(770, 'a') + std::string(770, c.second) + std::string(770, 'c'))
+        << "step " << int(c.step);
+  }
+}
+
 TEST(FileSeam, TheFaultNamesTheFileItConcerns) {
   TempDir dir;
   Write("A.DBF", "a");
