@@ -398,54 +398,6 @@ csvimport_check() {
   fi
 }
 
-# --- the deaths ---
-# The program is started under a small sh that notes the terminal modes
-# before it and after it, and its exit status; after the death the sh waits
-# for a line, which a bracketed paste would wrap in its marks.
-watched() {
-  ulimit -c 0  # SIGQUIT dumps core: not into the folders being checked
-  stty -g >"$0.before"
-  "$1"
-  echo $? >"$0.status"
-  stty -g >"$0.after"
-  echo "PROGRAM ENDED"
-  read -r line
-  printf '%s' "$line" >"$0.paste"
-}
-tty="$dir/tty"
-start_watched() {
-  rm -f "$tty".*
-  t send-keys -t "$SESSION" -l "sh -c $(printf '%q' "$(declare -f watched); watched \"\$@\"") $(printf '%q' "$tty") $(printf '%q' "$bin")"
-  t send-keys -t "$SESSION" Enter
-  wait_for "Press any key" 15 && t send-keys -t "$SESSION" Enter
-  wait_for "Current File :" 15 || fail "main screen did not appear"
-}
-watched_pid() { pgrep -n -P "$(program_pid)"; }
-
-# After a death by a signal the program can catch, the terminal is as the
-# program found it: the same tty modes (stty -g), the alternate screen left,
-# mouse reports and bracketed paste off, the cursor shown. SIGKILL cannot be
-# caught: after it only the files are checked.
-terminal_given_back() {
-  wait_for "PROGRAM ENDED" 5 || fail "$1: the program's shell did not go on"
-  [ "$(cat "$tty.status")" = $((128 + $(kill -l "$2"))) ] ||
-    fail "$1: the exit status is $(cat "$tty.status"), not death by SIG$2"
-  same "$tty.before" "$tty.after" || fail "$1: the tty modes are $(cat "$tty.after"), not $(cat "$tty.before")"
-  [ "$(t display -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "$1: still in the alternate screen"
-  [ "$(t display -p -t "$SESSION" '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}')" = 0000 ] ||
-    fail "$1: mouse reports still on"
-  [ "$(t display -p -t "$SESSION" '#{cursor_flag}')" = 1 ] || fail "$1: the cursor is hidden"
-  t set-buffer -b line "PASTED"
-  t paste-buffer -p -d -b line -t "$SESSION"
-  t send-keys -t "$SESSION" Enter
-  for ((i = 0; i < 50; i++)); do [ -e "$tty.paste" ] && break; sleep 0.1; done
-  # The line may begin with the saving key, sent before the program died.
-  local line
-  line=$(cat "$tty.paste" 2>/dev/null)
-  [ "${line%PASTED}" != "$line" ] && [ "${line/$'\e'\[20[01]~/}" = "$line" ] ||
-    fail "$1: a paste arrives as '$(od -An -c "$tty.paste" 2>/dev/null | tr -s ' ')': bracketed paste still on"
-}
-
 # --- the rounds ---
 # Each round of a kind is ended by the next of these signals in turn.
 SIGNALS=(KILL TERM HUP INT QUIT)
@@ -475,7 +427,7 @@ for ((n = 1; n <= rounds; n++)); do
     for ((i = 0; i < 50; i++)); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
     [ -e "/proc/$pid" ] && fail "$name round $n: the program did not die of SIG$sig"
     if [ "$sig" != KILL ]; then
-      terminal_given_back "$name round $n, SIG$sig" "$sig"
+      terminal_restored "$name round $n, SIG$sig" "$sig"
       # (A replace may have removed one left by an earlier SIGKILL.)
       left=$(comm -13 <(echo "$scratch") <(find "$dir" -name '*.new-*' | sort))
       [ -z "$left" ] || fail "$name round $n: SIG$sig left $left"
