@@ -24,10 +24,11 @@ void ExportTripsToCsv(const app::AppState& state);
 void ExportTripsToCsv(const app::AppState& state, const std::vector<std::uint32_t>* places);
 void ImportTripsFromCsv(const app::AppState& state);
 
-// The CSV of a log (or of its trips at `places`) written to `fd` as a stream
-// through one buffered writer, `progress` told the log's bytes done. Fails
-// with the write's reason, or with `logRead` false when the log cannot be
-// read to its end.
+// The CSV of a log (or of its trips at `places`) written to `fd` as a stream,
+// the rows of a piece of trips at a time made on a few threads and written in
+// the log's order, `progress` told the log's bytes done. Fails with the
+// write's reason, or with `logRead` false when the log cannot be read to its
+// end; out of memory on any thread throws std::bad_alloc here.
 tui::FileStatus WriteTripLogCsv(
     const std::string& logPath, int fd, long& trips, const std::vector<std::uint32_t>* places,
     bool& logRead, const std::function<void(long long done, long long total)>& progress = {});

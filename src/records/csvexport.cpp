@@ -103,34 +103,6 @@ bool ChooseExportFile(std::string& path, const app::AppState& state) {
 
 }  // namespace
 
-tui::FileStatus WriteTripLogCsv(
-    const std::string& logPath, int fd, long& trips, const std::vector<std::uint32_t>* places,
-    bool& logRead, const std::function<void(long long done, long long total)>& progress) {
-  trips = 0;
-  std::int64_t total = 0;
-  if (places)
-    total = std::int64_t(places->size()) * app::TRIP_RECORD_SIZE;
-  else
-    total = app::TripRecordCount(logPath) * std::int64_t(app::TRIP_RECORD_SIZE);
-  tui::FileWriter out(fd);
-  out.Put(TripCsvHeader());
-  std::string row;
-  app::TripRecord rec;
-  logRead = ReadTripBlocks(logPath, places, [&](const std::uint8_t* records, std::size_t count) {
-    for (std::size_t i = 0; i < count && out.status; ++i) {
-      std::copy_n(records + i * app::TRIP_RECORD_SIZE, app::TRIP_RECORD_SIZE, rec.Bytes.begin());
-      row.clear();
-      AppendTripCsvRow(row, rec);
-      out.Put(row);
-      ++trips;
-    }
-    if (progress) progress((long long)trips * app::TRIP_RECORD_SIZE, total);
-  });
-  if (!logRead) return tui::FileFailed(EIO);
-  out.Flush();
-  return out.status;
-}
-
 bool TripLogCsv(const std::string& logPath, std::string& csv, long& trips,
                 const std::vector<std::uint32_t>* places) {
   csv = TripCsvHeader();

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "records/tripcsv.h"
@@ -39,6 +40,35 @@ bool SameBits(T a, T b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// The value with the form's decimals worked out from the nearest whole
+// number of its last decimals, when that number over the decimals' power of
+// ten comes back as the same value: below these magnitudes that number is
+// also what the fixed form rounds to (half a unit of the last place times
+// the power stays under a half), so the text is the one to_chars gives,
+// without its cost. False when it does not apply.
+template <typename T>
+bool AppendFixedQuickly(std::string& row, T value, int decimals) {
+  constexpr T LIMIT = sizeof(T) == 4 ? T(80000) : T(1e12);
+  constexpr std::int64_t POWERS[] = {1, 10, 100};
+  if (decimals < 0 || decimals > 2 || !(value > -LIMIT && value < LIMIT)) return false;
+  const std::int64_t power = POWERS[decimals];
+  const std::int64_t k = std::llround(value * T(power));
+  if (!SameBits(T(k) / T(power), value)) return false;
+  char buf[32];
+  char* end = buf;
+  if (value < 0) *end++ = '-';
+  const std::uint64_t units = std::uint64_t(k < 0 ? -k : k);
+  end = std::to_chars(end, buf + sizeof buf, units / std::uint64_t(power)).ptr;
+  if (decimals > 0) {
+    *end++ = '.';
+    std::uint64_t part = units % std::uint64_t(power);
+    for (int i = decimals - 1; i >= 0; --i, part /= 10) end[i] = char('0' + part % 10);
+    end += decimals;
+  }
+  row.append(buf, end);
+  return true;
+}
+
 // The value with the form's decimals, or the shortest text that reads back
 // as the same value when those decimals would change it.
 template <typename T>
@@ -48,6 +78,7 @@ void AppendNumber(std::string& row, T value, int decimals) {
     if (decimals > 0) row.append(1, '.').append(std::size_t(decimals), '0');
     return;
   }
+  if (AppendFixedQuickly(row, value, decimals)) return;
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   // (Text of 64 characters or more, a value near 1e60 and beyond, goes as
@@ -95,6 +126,24 @@ const std::array<Utf8Byte, 256>& Utf8Table() {
   return table;
 }
 
+// Whether every byte is printable ASCII (blank to tilde), eight at a time:
+// a byte below the blank or above the tilde sets its high bit (exact for
+// whether any does).
+bool PrintableAscii(const std::uint8_t* p, std::size_t n) {
+  constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
+  std::uint64_t other = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    other |= ((w - ONES * 0x20) & ~w) | ((w + ONES * (127 - 0x7E)) | w);
+  }
+  if (other & HIGH) return false;
+  for (; i < n; ++i)
+    if (std::uint8_t(p[i] - 0x20) >= 0x5F) return false;
+  return true;
+}
+
 // A record's text as UTF-8 at the end of `out`: zero bytes read as blanks,
 // trailing blanks go.
 void AppendText(std::string& out, const std::uint8_t* p, std::size_t width) {
@@ -108,9 +157,7 @@ void AppendText(std::string& out, const std::uint8_t* p, std::size_t width) {
     width -= 8;
   }
   while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
-  std::uint8_t other = 0;  // printable ASCII, the usual text: itself in UTF-8
-  for (std::size_t i = 0; i < width; ++i) other |= std::uint8_t(p[i] - 0x20) >= 0x5F;
-  if (!other) {
+  if (PrintableAscii(p, width)) {  // the usual text: itself in UTF-8
     out.append(reinterpret_cast<const char*>(p), width);
     return;
   }
@@ -134,39 +181,77 @@ bool StartsLikeAFormula(std::string_view cell) {
   return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
+// The bytes of `word` equal to `c`, each as its high bit (exact: no byte
+// is taken for another).
+std::uint64_t BytesEqual(std::uint64_t word, char c) {
+  constexpr std::uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+  const std::uint64_t t = word ^ (0x0101010101010101ull * std::uint8_t(c));
+  return ~(((t & LOW7) + LOW7) | t | LOW7);
+}
+
+// The quotes of a cell, and whether it holds a comma or a line break: eight
+// bytes at a time, as cells are mostly long texts without either.
+struct CellBytes {
+  std::size_t quotes = 0;
+  bool special = false;
+};
+CellBytes ScanCell(std::string_view cell) {
+  CellBytes found;
+  std::uint64_t special = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= cell.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, cell.data() + i, 8);
+    // The high bits summed into the top byte: the count of quotes.
+    found.quotes += std::size_t(((BytesEqual(word, '"') >> 7) * 0x0101010101010101ull) >> 56);
+    special |= BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+  }
+  for (; i < cell.size(); ++i) {
+    const char c = cell[i];
+    found.quotes += c == '"';
+    special |= c == ',' || c == '\r' || c == '\n';
+  }
+  found.special = special != 0;
+  return found;
+}
+
 // Turns the cell from `start` to the row's end into what the CSV holds:
 // quoted where a comma, quote, line break or an outer blank needs it, and
 // with a leading ' where a spreadsheet would take the text for a formula.
 void FinishCell(std::string& row, std::size_t start) {
   std::string_view cell(row.data() + start, row.size() - start);
-  std::size_t quotes = 0;
-  bool special = false;
-  for (char c : cell) {
-    quotes += c == '"';
-    special |= c == ',' || c == '\r' || c == '\n';
-  }
+  const CellBytes found = ScanCell(cell);
+  const std::size_t quotes = found.quotes;
   const bool defuse = StartsLikeAFormula(cell);
   const bool quote =
-      special || quotes > 0 || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
+      found.special || quotes > 0 || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
   if (!defuse && !quote) return;
   if (quotes == 0) {  // the text moves up as a whole
     row.insert(start, quote ? (defuse ? "\"'" : "\"") : "'");
     if (quote) row += '"';
     return;
   }
-  // Widened in place, from the end: each quote doubled, the quotes around
-  // and the ' in front added.
+  // Widened in place, from the end a stretch between quotes at a time: each
+  // quote doubled, the quotes around and the ' in front added.
   std::size_t from = row.size(), lead = 1 + (defuse ? 1 : 0);
   row.resize(from + quotes + lead + 1);
+  char* d = row.data();
   std::size_t to = row.size();
-  row[--to] = '"';
+  d[--to] = '"';
   while (from > start) {
-    char c = row[--from];
-    row[--to] = c;
-    if (c == '"') row[--to] = '"';
+    const void* q = memrchr(d + start, '"', from - start);
+    const std::size_t stretch = q ? std::size_t(static_cast<const char*>(q) - d) + 1 : start;
+    to -= from - stretch;
+    std::memmove(d + to, d + stretch, from - stretch);
+    from = stretch;
+    if (q) {
+      d[--to] = '"';
+      d[--to] = '"';
+      --from;
+    }
   }
-  if (defuse) row[--to] = '\'';
-  row[--to] = '"';
+  if (defuse) d[--to] = '\'';
+  d[--to] = '"';
 }
 
 // The comments as the comments box shows their lines, in place at the end of
