@@ -62,8 +62,8 @@ trip_locations() {
 # The program is started under a small sh that notes the tty modes before it
 # and after it, and its exit status (an interactive bash would put the modes
 # back itself after a job killed by a signal, hiding what the program left);
-# after the program the sh waits for a line, which a bracketed paste would
-# wrap in its marks. The notes are $dir/tty.*.
+# after the program the sh waits for a pasted line, which a bracketed paste
+# would wrap in its marks. The notes are $dir/tty.*.
 watched() {
   ulimit -c 0  # SIGQUIT and SIGXCPU dump core: not into the folders being checked
   stty -g >"$0.before"
@@ -71,7 +71,10 @@ watched() {
   echo $? >"$0.status"
   stty -g >"$0.after"
   echo "PROGRAM ENDED"
-  read -r line
+  # Keys sent before the program died and not read by it come first.
+  while read -r line; do
+    case $line in *PASTED*) break ;; esac
+  done
   printf '%s' "$line" >"$0.paste"
 }
 # start_creelbox under that sh.
