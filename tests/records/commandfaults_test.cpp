@@ -104,6 +104,11 @@ void SortByDate() {
   virt::Key(virt::ENTER);
 }
 
+void ExportToNew() {
+  virt::Text("NEW");
+  virt::Key(virt::ENTER);
+}
+
 void ExportOverOut() {
   virt::Text("OUT");
   virt::Key(virt::ENTER);
@@ -122,6 +127,13 @@ void DeleteFirstContact() {
 }
 
 void NoKeys() {}
+
+void SaveATrip() {
+  virt::Key(virt::ENTER);  // today's date
+  virt::Text("Lake Fork\r");
+  virt::ExtKey(virt::PGDN);  // to the comments
+  virt::ExtKey(virt::PGDN);  // save
+}
 
 void SetPassword() { virt::Text("walleye\r"); }
 
@@ -165,6 +177,14 @@ struct CommandCase {
 
 const std::vector<CommandCase>& Cases() {
   static const std::vector<CommandCase> cases = {
+      {"trip save",
+       Command::LogNewTrips,
+       SaveATrip,
+       "LAKE.DBF",
+       {WRITE, SYNC, LOCK},
+       "Trip not saved: cannot write \"LAKE.DBF\" (",
+       "Trip not saved: cannot write \"LAKE.DBF\" (",
+       false},
       {"sort",
        Command::SortLog,
        SortByDate,
@@ -211,6 +231,14 @@ const std::vector<CommandCase>& Cases() {
        "OUT.CSV",
        {CREATE, WRITE, SYNC, RENAME},
        "Cannot write \"OUT.CSV\" (",
+       "",
+       false},
+      {"CSV export to a new name",
+       Command::ExportCsv,
+       ExportToNew,
+       "NEW.CSV",
+       {CREATE, WRITE, SYNC, RENAME},
+       "Cannot write \"NEW.CSV\" (",
        "",
        false},
       {"settings",
@@ -294,6 +322,7 @@ class CommandFaults : public testing_support::ScreenTest {
   // a phone book of three contacts out of name order, the settings, a CSV
   // of two trips to import, an earlier export and an earlier calendar file.
   void MakeFiles() {
+    for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e);
     std::vector<app::TripRecord> trips;
     for (const char* date : {"05-01-2024", "01-02-2023", "03-09-2024"})
       trips.push_back(testing_support::MakeTrip({{TripField::TripDate, std::string(date)},
@@ -360,14 +389,15 @@ TEST_F(CommandFaults, AFailedWriteKeepsEveryFileAndSaysWhy) {
         // The disk well again, the same keys do what they are for.
         Run(c);
         const Files after = FilesHere();
-        EXPECT_EQ(after.size(), before.size());
-        EXPECT_TRUE(after.count(c.file) && after.at(c.file) != before.at(c.file))
+        const bool made = !before.count(c.file);
+        EXPECT_EQ(after.size(), before.size() + made);
+        EXPECT_TRUE(after.count(c.file) && (made || after.at(c.file) != before.at(c.file)))
             << "the command did nothing afterwards\n"
             << virt::ScreenDump();
       }
     }
   }
-  EXPECT_EQ(cases, 171);
+  EXPECT_EQ(cases, 192);
 }
 
 }  // namespace
