@@ -1,22 +1,27 @@
 // Rewriting a whole trip log in the order of a sort key without holding the
-// log in memory: one pass of block reads builds a 16-byte order image of each
-// trip's key (plus the key's bytes beyond the image's 12 for a long text
-// key), the images are sorted, and the new file beside the log is written by
-// copying the trips in that order out of a read-only mapping of the log.
-// Memory is the images and a few megabytes of blocks, whatever the log's size.
-#include <sys/mman.h>
+// log in memory: block reads of the log (on a few threads, each over its own
+// stretch of the log) build a 16-byte order image of each trip's key (plus
+// the key's bytes beyond the image's 12 for a long text key) and sort their
+// stretch's images; the sorted stretches are merged, and the new file beside
+// the log is written from them (logsortwrite.cpp). Memory is the images and
+// a few blocks of a few megabytes, whatever the log's size.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/logsort_job.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 #include "tui/tui_bytes.h"
@@ -24,44 +29,51 @@
 
 namespace app {
 
+namespace logsort {
+
+unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_WORKERS); }
+
+void RunTogether(unsigned n, const std::function<void(unsigned part)>& work) {
+  std::atomic<bool> outOfMemory{false};
+  auto run = [&](unsigned part) {
+    try {
+      work(part);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    }
+  };
+  std::vector<std::thread> threads;
+  unsigned started = 1;
+  try {
+    for (; started < n; ++started) threads.emplace_back(run, started);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  run(0);
+  for (unsigned part = started; part < n; ++part) run(part);
+  for (std::thread& t : threads) t.join();
+  if (outOfMemory) throw std::bad_alloc();
+}
+
+bool ReadLogAt(int fd, std::uint8_t* to, std::size_t want, std::int64_t at, std::string& error) {
+  tui::FileStatus s = tui::ReadExactly(fd, at, to, want);
+  if (s) return true;
+  error = s.error == tui::FILE_SHORT ? "the log was cut short while it was read" : s.Why();
+  return false;
+}
+
+}  // namespace logsort
+
 namespace {
 
-constexpr std::size_t BLOCK_RECORDS = 4096;  // about 3 MB a read or a write
+using logsort::BLOCK_BYTES;
+using logsort::BLOCK_RECORDS;
+using logsort::BlockBuffer;
+using logsort::Image;
+using logsort::SortJob;
+
 constexpr int DATE_WIDTH = 10;
 constexpr int IMAGE_BYTES = 12;
-constexpr std::size_t PREFETCH_AHEAD = 16;  // records
-
-// A trip's place in the sort: the first 12 bytes of its key's order bytes,
-// 8 in `hi` and 4 in the top half of `low`, and its place in the log in the
-// bottom half, so that comparing (hi, low) orders by the key and then the
-// place.
-struct Image {
-  std::uint64_t hi;
-  std::uint64_t low;
-  std::uint32_t Place() const { return std::uint32_t(low); }
-};
-static_assert(sizeof(Image) == 16);
-
-// What is sorted on, and which records the new log holds: every record of
-// the log but `removed` (0-based, -1 for none), whose place the last record
-// takes.
-struct SortJob {
-  int offset = 0, length = 0, kind = KIND_TEXT;
-  bool descending = false;
-  long records = 0;  // in the log
-  long removed = -1;
-  // The key's bytes after the image's first 12, `extra` for each record.
-  std::size_t extra = 0;
-  std::vector<std::uint8_t> rest;
-  std::vector<Image> images;
-  // A trip's place among the new log's trips, and the record that holds it.
-  std::uint32_t PlaceOf(long record) const {
-    return std::uint32_t(removed >= 0 && record == records - 1 ? removed : record);
-  }
-  long RecordOf(std::uint32_t place) const {
-    return removed >= 0 && long(place) == removed ? records - 1 : long(place);
-  }
-};
 
 // The key of `rec` as bytes whose order as unsigned text is the key's order:
 // the date year first ("yyyymm-dd-") under a key that covers it, an integer
@@ -114,7 +126,9 @@ int EffectiveKind(int kind, int length) {
   return KIND_UNSIGNED;
 }
 
-void AddImage(SortJob& job, const std::uint8_t* rec, std::uint32_t place) {
+// The image of the trip `rec` at `place`; the key's bytes after the image's
+// go to the job's rest.
+Image MakeImage(SortJob& job, const std::uint8_t* rec, std::uint32_t place) {
   std::uint8_t key[TRIP_RECORD_SIZE];
   OrderBytes(job, rec, key);
   if (job.length < IMAGE_BYTES) std::fill(key + job.length, key + IMAGE_BYTES, 0);
@@ -123,133 +137,113 @@ void AddImage(SortJob& job, const std::uint8_t* rec, std::uint32_t place) {
   for (int i = 8; i < IMAGE_BYTES; ++i) im.low = (im.low << 8) | key[i];
   im.low = (im.low << 32) | place;
   if (job.extra > 0)
-    std::copy_n(key + IMAGE_BYTES, job.extra, job.rest.data() + std::size_t(place) * job.extra);
-  job.images.push_back(im);
+    std::copy_n(key + IMAGE_BYTES, job.extra, job.rest.get() + std::size_t(place) * job.extra);
+  return im;
 }
 
-bool ReadAt(int fd, std::uint8_t* to, std::size_t want, off_t at, std::string& error) {
-  tui::FileStatus s = tui::ReadExactly(fd, at, to, want);
-  if (s) return true;
-  error = s.error == tui::FILE_SHORT ? "the log was cut short while it was read" : s.Why();
-  return false;
-}
-
-// The images of every record of the new log, from block reads of the log.
-bool BuildImages(int fd, SortJob& job, std::string& error) {
-  std::vector<std::uint8_t> block(std::min<std::size_t>(std::size_t(job.records), BLOCK_RECORDS) *
-                                  TRIP_RECORD_SIZE);
-  for (long first = 0; first < job.records; first += long(BLOCK_RECORDS)) {
-    long count = std::min(job.records - first, long(BLOCK_RECORDS));
-    if (!ReadAt(fd, block.data(), std::size_t(count) * TRIP_RECORD_SIZE,
-                off_t(first) * TRIP_RECORD_SIZE, error))
-      return false;
-    for (long i = 0; i < count; ++i)
-      if (first + i != job.removed)
-        AddImage(job, block.data() + std::size_t(i) * TRIP_RECORD_SIZE, job.PlaceOf(first + i));
-  }
-  return true;
-}
-
-// Key order, then the record's place in the log, so that equal keys keep
-// their order.
-void SortImages(SortJob& job) {
-  const std::size_t extra = job.extra;
-  const std::uint8_t* rest = job.rest.data();
-  if (extra == 0) {
-    std::sort(job.images.begin(), job.images.end(), [](const Image& a, const Image& b) {
-      return a.hi != b.hi ? a.hi < b.hi : a.low < b.low;
-    });
-    return;
-  }
-  std::sort(job.images.begin(), job.images.end(), [&](const Image& a, const Image& b) {
+// The order of the images: key, then the trip's place in the new log, so
+// that equal keys keep their order. Every image is unique.
+struct ImageOrder {
+  const std::uint8_t* rest;
+  std::size_t extra;
+  bool operator()(const Image& a, const Image& b) const {
     if (a.hi != b.hi) return a.hi < b.hi;
-    if ((a.low >> 32) != (b.low >> 32)) return a.low < b.low;
+    if (extra == 0 || (a.low >> 32) != (b.low >> 32)) return a.low < b.low;
     int r = std::memcmp(rest + std::size_t(a.Place()) * extra,
                         rest + std::size_t(b.Place()) * extra, extra);
     return r != 0 ? r < 0 : a.low < b.low;
-  });
-}
-
-// The log's records read by number: from a read-only mapping of the log
-// (page cache, no copy of the log in the program's memory), or by pread
-// where the log cannot be mapped.
-struct LogRecords {
-  int fd = -1;
-  std::size_t bytes = 0;
-  const std::uint8_t* map = nullptr;
-  LogRecords(int file, long records) : fd(file), bytes(std::size_t(records) * TRIP_RECORD_SIZE) {
-    if (bytes == 0) return;
-    void* m = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, fd, 0);
-    if (m != MAP_FAILED) map = static_cast<const std::uint8_t*>(m);
-  }
-  ~LogRecords() {
-    if (map) munmap(const_cast<std::uint8_t*>(map), bytes);
-  }
-  LogRecords(const LogRecords&) = delete;
-  LogRecords& operator=(const LogRecords&) = delete;
-  // Asks the processor for a record a little ahead of its copy: the trips
-  // come from all over the log, and each would otherwise wait for memory.
-  void Prefetch(long record) const {
-    if (!map) return;
-    const std::uint8_t* p = map + std::size_t(record) * TRIP_RECORD_SIZE;
-    for (int line = 0; line < TRIP_RECORD_SIZE; line += 64) __builtin_prefetch(p + line);
-  }
-  bool Copy(long record, std::uint8_t* to, std::string& error) const {
-    if (map) {
-      std::memcpy(to, map + std::size_t(record) * TRIP_RECORD_SIZE, TRIP_RECORD_SIZE);
-      return true;
-    }
-    return ReadAt(fd, to, TRIP_RECORD_SIZE, off_t(record) * TRIP_RECORD_SIZE, error);
   }
 };
 
-// Writes the records in sorted order, then the bytes after the last whole
-// record, to the new file.
-bool WriteSortedRecords(int log, const SortJob& job, std::size_t tail, int out,
-                        std::string& error) {
-  LogRecords source(log, job.records);
-  std::vector<std::uint8_t> block(
-      std::max<std::size_t>(std::min(job.images.size(), BLOCK_RECORDS), 1) * TRIP_RECORD_SIZE);
-  for (std::size_t first = 0; first < job.images.size(); first += BLOCK_RECORDS) {
-    std::size_t count = std::min(job.images.size() - first, BLOCK_RECORDS);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (first + i + PREFETCH_AHEAD < job.images.size())
-        source.Prefetch(job.RecordOf(job.images[first + i + PREFETCH_AHEAD].Place()));
-      if (!source.Copy(job.RecordOf(job.images[first + i].Place()),
-                       block.data() + i * TRIP_RECORD_SIZE, error))
-        return false;
-    }
-    if (tui::FileStatus s = tui::WriteNext(out, block.data(), count * TRIP_RECORD_SIZE); !s) {
-      error = s.Why();
-      return false;
-    }
-  }
-  if (tail == 0) return true;
-  if (!ReadAt(log, block.data(), tail, off_t(job.records) * TRIP_RECORD_SIZE, error)) return false;
-  tui::FileStatus s = tui::WriteNext(out, block.data(), tail);
-  if (!s) error = s.Why();
-  return bool(s);
+// Where the image of record `record` goes: the records in their order, less
+// the removed one (the images of one stretch of the log stay together).
+std::size_t SlotOf(const SortJob& job, long record) {
+  return std::size_t(job.removed >= 0 && record > job.removed ? record - 1 : record);
 }
 
-bool WriteSorted(int log, const SortJob& job, std::size_t tail, int out, std::string& error) {
+// The images of every trip of the new log, from block reads of the log:
+// part p of `parts` reads the p-th stretch of the log's blocks into its own
+// buffer and sorts its stretch's images. `bounds` gets where each sorted
+// stretch starts (and the end).
+bool BuildSortedStretches(int fd, SortJob& job, std::vector<BlockBuffer>& pool, unsigned parts,
+                          std::vector<std::size_t>& bounds, std::string& error) {
+  const std::size_t blocks = (std::size_t(job.records) + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
+  const ImageOrder order{job.rest.get(), job.extra};
+  auto firstBlock = [&](unsigned p) { return blocks * p / parts; };
+  bounds.clear();
+  for (unsigned p = 0; p <= parts; ++p)
+    bounds.push_back(SlotOf(job, std::min(long(firstBlock(p) * BLOCK_RECORDS), job.records)));
+  bounds.back() = job.count;
+  std::mutex lock;
+  bool failed = false;
+  logsort::RunTogether(parts, [&](unsigned part) {
+    std::uint8_t* block = pool[part].bytes;
+    std::string why;
+    for (std::size_t b = firstBlock(part); b < firstBlock(part + 1); ++b) {
+      const long first = long(b * BLOCK_RECORDS);
+      const long count = std::min(job.records - first, long(BLOCK_RECORDS));
+      if (!logsort::ReadLogAt(fd, block, std::size_t(count) * TRIP_RECORD_SIZE,
+                              std::int64_t(first) * TRIP_RECORD_SIZE, why)) {
+        std::lock_guard<std::mutex> held(lock);
+        if (!failed) error = why;
+        failed = true;
+        return;
+      }
+      for (long i = 0; i < count; ++i)
+        if (first + i != job.removed)
+          job.images[SlotOf(job, first + i)] =
+              MakeImage(job, block + std::size_t(i) * TRIP_RECORD_SIZE, job.PlaceOf(first + i));
+    }
+    std::sort(job.images.get() + bounds[part], job.images.get() + bounds[part + 1], order);
+  });
+  return !failed;
+}
+
+// Merges the sorted stretches two by two, the merges of a round at the same
+// time, until one is left.
+void MergeStretches(SortJob& job, std::vector<std::size_t> bounds) {
+  const ImageOrder order{job.rest.get(), job.extra};
+  Image* images = job.images.get();
+  while (bounds.size() > 2) {
+    const unsigned merges = unsigned(bounds.size() - 1) / 2;
+    logsort::RunTogether(merges, [&](unsigned m) {
+      std::inplace_merge(images + bounds[2 * m], images + bounds[2 * m + 1],
+                         images + bounds[2 * m + 2], order);
+    });
+    std::vector<std::size_t> next;
+    for (std::size_t i = 0; i < bounds.size(); i += 2) next.push_back(bounds[i]);
+    if (next.back() != bounds.back()) next.push_back(bounds.back());
+    bounds = std::move(next);
+  }
+}
+
+// Builds and sorts the images, with the pool of block buffers the rewrite
+// uses; false with `error` (also when the memory for them cannot be had).
+bool PlanSort(int fd, SortJob& job, std::vector<BlockBuffer>& pool, std::string& error) {
   try {
-    return WriteSortedRecords(log, job, tail, out, error);
+    job.extra = std::size_t(std::max(job.length - IMAGE_BYTES, 0));
+    job.count = std::size_t(job.records - (job.removed >= 0 ? 1 : 0));
+    if (job.extra > 0) job.rest.reset(new std::uint8_t[std::size_t(job.records) * job.extra]);
+    job.images.reset(new Image[job.count]);
+    const std::size_t blocks = (std::size_t(job.records) + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
+    const unsigned parts = unsigned(std::clamp<std::size_t>(blocks, 1, logsort::Workers()));
+    // One buffer a reader, and a ring for the writing's workers.
+    std::vector<BlockBuffer> buffers(blocks > 1 ? logsort::Workers() + 2 : 1);
+    pool.swap(buffers);
+    std::vector<std::size_t> bounds;
+    if (!BuildSortedStretches(fd, job, pool, parts, bounds, error)) return false;
+    MergeStretches(job, bounds);
+    return true;
   } catch (const std::bad_alloc&) {
     error = "not enough memory";
     return false;
   }
 }
 
-// Builds and sorts the images; false with `error` (also when the memory for
-// them cannot be had).
-bool PlanSort(int fd, SortJob& job, std::string& error) {
+bool WriteSorted(int log, const SortJob& job, std::size_t tail, int out,
+                 std::vector<BlockBuffer>& pool, std::string& error) {
   try {
-    job.extra = std::size_t(std::max(job.length - IMAGE_BYTES, 0));
-    job.rest.resize(std::size_t(job.records) * job.extra);
-    job.images.reserve(std::size_t(job.records));
-    if (!BuildImages(fd, job, error)) return false;
-    SortImages(job);
-    return true;
+    return logsort::WriteSortedLog(log, job, tail, out, pool, error);
   } catch (const std::bad_alloc&) {
     error = "not enough memory";
     return false;
@@ -294,12 +288,14 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
   job.descending = order == SORT_ORDER_DESCENDING;
   job.records = n;
   job.removed = removeRecord - 1;
-  if (!PlanSort(held->fd, job, error)) return SortOutcome::Failed;
+  std::vector<BlockBuffer> pool;
+  if (!PlanSort(held->fd, job, pool, error)) return SortOutcome::Failed;
   std::string why;  // the sort's own reason ("not enough memory"), when it gives one
   tui::FileStatus replaced = tui::ReplaceFileWith(
       path,
       [&](int out) {
-        return WriteSorted(held->fd, job, tail, out, why) ? tui::FileOk() : tui::FileFailed(EIO);
+        return WriteSorted(held->fd, job, tail, out, pool, why) ? tui::FileOk()
+                                                                : tui::FileFailed(EIO);
       },
       held);
   if (!replaced) error = why.empty() ? replaced.Why() : why;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "file_seam.h"
@@ -30,7 +31,11 @@ namespace detail {
 
 int InjectedFault(fileseam::FileStep step, const std::string& path) {
   const auto& fault = fileseam::Fault();
-  return fault ? fault(step, path) : 0;
+  if (!fault) return 0;
+  // A sort reads on several threads: a test's fault is asked once at a time.
+  static std::recursive_mutex one;
+  std::lock_guard<std::recursive_mutex> held(one);
+  return fault(step, path);
 }
 
 int InjectedFault(fileseam::FileStep step, int fd) {

@@ -269,6 +269,21 @@ class RewriteTripLog : public ::testing::Test {
     return app::RewriteTripLog(path, k.Offset, k.Length,
                                app::TripKeyKind(k.Offset, k.Length, k.Kind), order, remove, error);
   }
+
+  // The trips in the order of a stable sort on table key `key` (year first
+  // under the date), descending on the key alone for order 2.
+  std::vector<Bytes> StableSorted(const std::vector<TripRecord>& log, int key, int order) {
+    const app::SortKey& k = state.SortKeyTable[std::size_t(key)];
+    int kind = app::TripKeyKind(k.Offset, k.Length, k.Kind);
+    std::vector<Bytes> want;
+    for (const auto& r : log) want.emplace_back(r.Bytes.begin(), r.Bytes.end());
+    std::stable_sort(want.begin(), want.end(), [&](const Bytes& a, const Bytes& b) {
+      Bytes ya = YearFirst(a), yb = YearFirst(b);
+      int c = ReferenceCompare(ya.data() + k.Offset, yb.data() + k.Offset, k.Length, kind);
+      return order == 2 ? c > 0 : c < 0;
+    });
+    return want;
+  }
 };
 
 }  // namespace
@@ -370,30 +385,39 @@ TEST_F(RewriteTripLog, AReadOnlyDirectoryLeavesTheOldLogByteForByte) {
 }
 
 TEST_F(RewriteTripLog, AFullDiskPartWayThroughLeavesTheOldLogByteForByte) {
-  std::vector<TripRecord> trips;
-  for (int i = 0; i < 40; ++i) trips.push_back(Trip("01-01-" + std::to_string(2030 - i), i));
-  Bytes log = Join(trips);
-  WriteBytes(path, log);
-  // A file size limit stops the new file's write after 10,000 bytes, as a
-  // full disk would (the signal it sends is ignored, as a write error remains).
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 10000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  app::SortOutcome outcome = Sort(1, 1);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(outcome, app::SortOutcome::Failed);
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(ReadBytes(path), log);
-  int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(tmp.path())) {
-    (void)e;
-    ++files;
+  // A file size limit stops the new file's write part way, as a full disk
+  // would (the signal it sends is ignored, as a write error remains): in the
+  // one block of a small log, and in the fourth of many written while the
+  // others are gathered.
+  struct Case {
+    int trips;
+    rlim_t limit;
+  } cases[] = {{40, 10000}, {3 * 4096 + 1234, 3 * 4096 * SIZE + 10000}};
+  for (const Case& c : cases) {
+    std::vector<TripRecord> trips;
+    for (int i = 0; i < c.trips; ++i)
+      trips.push_back(Trip("01-01-" + std::to_string(2030 - i % 40), i));
+    Bytes log = Join(trips);
+    WriteBytes(path, log);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    app::SortOutcome outcome = Sort(1, 1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(outcome, app::SortOutcome::Failed) << c.trips << " trips";
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes(path), log);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(tmp.path())) {
+      (void)e;
+      ++files;
+    }
+    EXPECT_EQ(files, 1) << "the part-written new file is gone";
   }
-  EXPECT_EQ(files, 1) << "the part-written new file is gone";
 }
 
 TEST_F(RewriteTripLog, EveryKeyBothWaysKeepsTheOrderOfEqualKeys) {
@@ -420,19 +444,46 @@ TEST_F(RewriteTripLog, EveryKeyBothWaysKeepsTheOrderOfEqualKeys) {
           log[std::size_t(remove - 1)] = log.back();
           log.pop_back();
         }
-        const app::SortKey& k = state.SortKeyTable[std::size_t(key)];
-        int kind = app::TripKeyKind(k.Offset, k.Length, k.Kind);
-        std::vector<Bytes> want;
-        for (const auto& r : log) want.emplace_back(r.Bytes.begin(), r.Bytes.end());
-        std::stable_sort(want.begin(), want.end(), [&](const Bytes& a, const Bytes& b) {
-          Bytes ya = YearFirst(a), yb = YearFirst(b);
-          int c = ReferenceCompare(ya.data() + k.Offset, yb.data() + k.Offset, k.Length, kind);
-          return order == 2 ? c > 0 : c < 0;
-        });
+        std::vector<Bytes> want = StableSorted(log, key, order);
         Bytes got = ReadBytes(path);
         ASSERT_EQ(got.size(), want.size() * SIZE);
         EXPECT_TRUE(Split(got.data(), int(want.size()), SIZE) == want)
             << "key " << key << " order " << order << " removing " << remove;
+      }
+    }
+  }
+}
+
+TEST_F(RewriteTripLog, ALogOfManyBlocksSortsAsOneAndKeepsItsPartialRecord) {
+  // More trips than one block of the rewrite (4,096), so that the log is
+  // read, sorted and written in parts at the same time, the last block only
+  // part full, and the bytes of a part record after them.
+  std::mt19937 rng(2802);
+  std::vector<TripRecord> trips;
+  for (int i = 0; i < 3 * 4096 + 1234; ++i) {
+    TripRecord r = RandomTrip(rng);
+    r.SetText(TripField::Comments, std::to_string(i));
+    trips.push_back(r);
+  }
+  const Bytes tail(300, 'x');
+  for (int key : {1, 3, 15}) {
+    for (int order : {1, 2}) {
+      for (long remove : {0L, 5000L}) {
+        std::vector<TripRecord> log = trips;
+        Bytes bytes = Join(log);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        WriteBytes(path, bytes);
+        ASSERT_EQ(Sort(key, order, remove), app::SortOutcome::Sorted) << error;
+        if (remove > 0) {
+          log[std::size_t(remove - 1)] = log.back();
+          log.pop_back();
+        }
+        std::vector<Bytes> want = StableSorted(log, key, order);
+        Bytes got = ReadBytes(path);
+        ASSERT_EQ(got.size(), want.size() * SIZE + tail.size());
+        EXPECT_TRUE(Split(got.data(), int(want.size()), SIZE) == want)
+            << "key " << key << " order " << order << " removing " << remove;
+        EXPECT_EQ(Bytes(got.end() - long(tail.size()), got.end()), tail);
       }
     }
   }
