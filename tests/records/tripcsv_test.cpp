@@ -4,6 +4,7 @@
 #include "records/tripcsv.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -133,6 +134,50 @@ TEST(TripCsv, RoundTripThroughFilesIntoAnEmptyLog) {
             records::AppendTripsResult::Ok)
       << error;
   EXPECT_EQ(testing_support::ReadBytes("INTO.DBF"), testing_support::ReadBytes("FROM.DBF"));
+}
+
+TEST(TripCsv, AnImportIntoAnEmptyLogMakesTheStagedTripsTheLog) {
+  // The staged file itself becomes the log (its trips are not copied): the
+  // log's permissions stay, a link to the log stays a link, nothing is left
+  // beside it.
+  testing_support::TempDir dir;
+  auto trips = Fixture();
+  testing_support::WriteLog("FROM.DBF", trips);
+  std::string csv;
+  long count = 0;
+  ASSERT_TRUE(records::TripLogCsv("FROM.DBF", csv, count));
+  { std::ofstream("TRIPS.CSV", std::ios::binary) << csv; }
+  std::filesystem::create_directory("real");
+  struct Case {
+    const char* log;
+    const char* file;  // what holds the log's bytes
+  } cases[] = {{"EMPTY.DBF", "EMPTY.DBF"}, {"LINK.DBF", "real/LAKE.DBF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    { std::ofstream(c.file, std::ios::binary); }
+    std::filesystem::permissions(c.file, std::filesystem::perms(0640));
+    if (std::string(c.log) != c.file) std::filesystem::create_symlink(c.file, c.log);
+    records::ImportScan scan = records::ScanCsvForImport("TRIPS.CSV", c.log, nullptr);
+    ASSERT_EQ(scan.Plan.TripCount, 2);
+    std::string error, kept;
+    ASSERT_EQ(records::AppendScannedTrips(c.log, scan, error, kept), records::AppendTripsResult::Ok)
+        << error;
+    EXPECT_EQ(testing_support::ReadBytes(c.file), testing_support::ReadBytes("FROM.DBF"));
+    struct stat staged {
+    }, log{};
+    ASSERT_EQ(fstat(scan.Scratch, &staged), 0);
+    ASSERT_EQ(stat(c.file, &log), 0);
+    EXPECT_EQ(log.st_ino, staged.st_ino) << "the staged file is the log";
+    EXPECT_EQ(std::filesystem::status(c.file).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::is_symlink(c.log), std::string(c.log) != c.file);
+  }
+  std::vector<std::string> names;
+  for (const char* folder : {".", "real"})
+    for (auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"EMPTY.DBF", "FROM.DBF", "LAKE.DBF", "LINK.DBF",
+                                             "TRIPS.CSV", "real"}));
 }
 
 TEST(TripCsv, RowsAreQuotedWhereNeededWithTheFormsNumbers) {
