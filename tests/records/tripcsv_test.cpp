@@ -513,6 +513,77 @@ TEST(TripCsvDecoder, AFileCutIntoBlocksAnywhereReadsAsAWhole) {
   }
 }
 
+// What a decoder with windows of `window` bytes, fed `block` bytes at a
+// time, makes of `csv`: the import and the rows its sink got.
+struct Decoded {
+  TripImport plan;
+  std::vector<TripRecord> trips;
+  std::vector<long> lines;
+};
+Decoded DecodeIn(const std::string& csv, std::size_t window, std::size_t block) {
+  Decoded d;
+  records::TripCsvDecoder decoder(
+      [&](const TripRecord& t, long line) {
+        d.trips.push_back(t);
+        d.lines.push_back(line);
+        return true;
+      },
+      window);
+  for (std::size_t at = 0; at < csv.size(); at += block)
+    if (!decoder.Feed(std::string_view(csv).substr(at, block))) break;
+  d.plan = decoder.Finish();
+  return d;
+}
+
+TEST(TripCsvDecoder, RowsReadOnSeveralThreadsAreTheRowsReadInOrder) {
+  // Thousands of rows of every kind (quoted line breaks, CR LF, lone CR and
+  // LF, blank lines, refused rows, extra cells) read through windows small
+  // enough to be cut into many stretches anywhere: the same trips, lines,
+  // refusals and count as one reading in order, also when broken quotes
+  // (a stray quote mid-file, a quote never closed) stop the reading.
+  const std::vector<std::string> kinds = {
+      records::TripCsvRow(Fixture()[0]),
+      records::TripCsvRow(Fixture()[1]),
+      "06-21-1990,\"A\r\nB, \"\"C\"\"\",,,,,,,,,,,,,,,,,,,,,,,,,,,\r",
+      "06-22-1990,Lake\n",
+      "\r\n\n",
+      "13-45-1990,Lake\r\n",
+      "06-23-1990,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,x\r\n",
+      "06-24-1990,\"Point\"\"s\nend\",,,,12x\n",
+  };
+  std::string body;
+  std::uint32_t seed = 2803;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    body += kinds[(seed >> 16) % kinds.size()];
+  }
+  const std::string head = records::TripCsvHeader();
+  const std::string stray = "06-25-1990,ab\"c\r\n";
+  const std::string files[] = {
+      head + body, head + body + "06-26-1990,\"never closed\r\n",
+      head + body.substr(0, body.size() / 2) + stray + body.substr(body.size() / 2)};
+  for (const std::string& csv : files) {
+    const Decoded inOrder = DecodeIn(csv, 0, 1 << 20);
+    ASSERT_GT(inOrder.trips.size(), 500u);
+    ASSERT_GT(inOrder.plan.Refused.size(), 100u);
+    for (std::size_t window : {512, 4096, 65536}) {
+      for (std::size_t block : {1000, 4096, 100000}) {
+        SCOPED_TRACE(testing::Message() << "window " << window << " block " << block);
+        const Decoded d = DecodeIn(csv, window, block);
+        EXPECT_EQ(d.plan.TripCount, inOrder.plan.TripCount);
+        EXPECT_EQ(d.lines, inOrder.lines);
+        EXPECT_TRUE(d.trips == inOrder.trips);
+        ASSERT_EQ(d.plan.Refused.size(), inOrder.plan.Refused.size());
+        for (std::size_t i = 0; i < d.plan.Refused.size(); ++i) {
+          EXPECT_EQ(d.plan.Refused[i].Line, inOrder.plan.Refused[i].Line);
+          EXPECT_EQ(d.plan.Refused[i].Reason, inOrder.plan.Refused[i].Reason);
+        }
+        EXPECT_EQ(d.plan.Error, inOrder.plan.Error);
+      }
+    }
+  }
+}
+
 TEST(TripImport, ACsvLargerThanTheOldLimitOf256MiBImports) {
   // 2,800 trips, each with a 100,000-byte cell in a column that is no trip
   // field: a 280 MB file that a spreadsheet could write, read a block at a
