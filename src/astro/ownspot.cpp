@@ -44,13 +44,22 @@ bool Degrees(const std::string& text, double low, double high, double& value) {
   const std::string t = tui::Trim(text);
   if (t.empty()) return false;
   const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+  if (begin != t.data() && t.size() > 1 && t[1] == '-') return false;  // a sign after the sign
   auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
   return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value) && value >= low &&
          value <= high;
 }
 
+// The state of a listed place's line, two characters; blanks for a line
+// too short to hold one (the list is outside input).
+std::string StateOf(const std::string& line) {
+  std::string state = line.size() > 20 ? line.substr(20, 2) : std::string();
+  state.resize(2, ' ');
+  return state;
+}
+
 std::string PlaceName(const std::string& line) {
-  return tui::TrimRight(line.substr(0, 20)) + ", " + line.substr(20, 2);
+  return tui::TrimRight(line.substr(0, 20)) + ", " + StateOf(line);
 }
 
 struct Dialog {
@@ -197,7 +206,7 @@ std::string CheckOwnSpot(const OwnSpotInput& input, const PlaceZones& places, Ow
   field = 0;
   std::string text(56, ' ');
   text.replace(0, name.size(), name);
-  if (near >= 0) text.replace(20, 2, places.Places[std::size_t(near)].substr(20, 2));
+  if (near >= 0) text.replace(20, 2, StateOf(places.Places[std::size_t(near)]));
   text.replace(OWN_SPOT_MARK_AT, OWN_SPOT_MARK.size(), OWN_SPOT_MARK);
   const std::string latText = SpotCoordinateText(lat), lonText = SpotCoordinateText(lon);
   text.replace(32, latText.size(), latText);
@@ -222,11 +231,13 @@ bool SaveOwnSpotZone(const app::AppState& state) {
 void ReadOwnSpotZone(app::AppState& state) {
   std::string bytes;
   if (!tui::ReadWhole(OWN_SPOT_ZONE_FILE, 4096, bytes)) return;
-  const std::size_t tab = bytes.find('\t');
+  // The last tab of the line ends the spot: a zone name holds none, while a
+  // spot's state comes from the location list, which may.
+  const std::string line = bytes.substr(0, bytes.find('\n'));
+  const std::size_t tab = line.rfind('\t');
   if (tab == std::string::npos) return;
-  const std::string spot = tui::TrimRight(bytes.substr(0, tab));
-  const std::string zone =
-      KnownZone(tui::Trim(bytes.substr(tab + 1, bytes.find('\n', tab) - tab - 1)));
+  const std::string spot = tui::TrimRight(line.substr(0, tab));
+  const std::string zone = KnownZone(tui::Trim(line.substr(tab + 1)));
   if (IsOwnSpot(spot) && !zone.empty() && spot == tui::TrimRight(state.CurrentLocation))
     state.OwnSpot = {state.CurrentLocation, zone};
 }

@@ -105,6 +105,9 @@ int NearestPlace(const PlaceZones& places, double latitude, double longitude) {
     const double a = std::pow(std::sin((lat - latitude) * DEGREE / 2), 2) +
                      std::cos(lat * DEGREE) * std::cos(latitude * DEGREE) *
                          std::pow(std::sin((lon - longitude) * DEGREE / 2), 2);
+    // A place whose coordinates do not read as numbers ("nan", "inf") has no
+    // distance: it must not stand nearest to every point.
+    if (std::isnan(a)) continue;
     if (best < 0 || a < bestDistance) {
       best = int(i);
       bestDistance = a;

@@ -52,7 +52,8 @@ bool IsOwnSpot(std::string_view location);
 // The listed place by name and state (blanks around them and letter case
 // do not count); -1 when there is none.
 int FindPlace(const PlaceZones& places, std::string_view name, std::string_view state);
-// The listed place nearest to a point; -1 when the list is empty.
+// The listed place nearest to a point; -1 when the list is empty or no place
+// in it has coordinates that are numbers.
 int NearestPlace(const PlaceZones& places, double latitude, double longitude);
 
 // The zone of a location: the own spot of this run, a listed place by name

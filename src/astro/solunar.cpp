@@ -234,7 +234,27 @@ std::string Fixed(double v, int decimals) {
   return buf;
 }
 
-std::string Quoted(const std::string& s) { return s.empty() ? "null" : "\"" + s + "\""; }
+// A JSON string of text from outside (a place's name and zone come from the
+// location list and its zone table): quotes, backslashes and control
+// characters escaped.
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Quoted(const std::string& s) { return s.empty() ? "null" : JsonString(s); }
 
 // "UT-5", "UT+5:30"; "UT" for universal time itself.
 std::string UtcOffset(int seconds) {
@@ -301,9 +321,9 @@ void PrintDayJson(const SolunarPlace& p, const SolunarDay& d, std::ostream& out)
   out << "  {\"date\": \"" << d.Date << "\", \"date_iso\": \"" << IsoDate(d.DayNumber)
       << "\", \"latitude\": " << Number(p.Latitude)
       << ", \"longitude_west\": " << Number(p.Longitude);
-  if (!p.Name.empty()) out << ", \"place\": \"" << p.Name << "\"";
-  out << ",\n   \"zone\": \"" << r.Zone
-      << "\", \"utc_offset\": " << Number(r.UtcOffsetSeconds / 3600.0) << ", \"utc_offset_iso\": \""
+  if (!p.Name.empty()) out << ", \"place\": " << JsonString(p.Name);
+  out << ",\n   \"zone\": " << JsonString(r.Zone)
+      << ", \"utc_offset\": " << Number(r.UtcOffsetSeconds / 3600.0) << ", \"utc_offset_iso\": \""
       << IsoOffset(r.UtcOffsetSeconds) << "\", \"daylight\": " << (r.Daylight ? "true" : "false")
       << ", \"tz\": " << Quoted(p.Zone) << ",\n";
   out << "   \"sunrise\": " << Quoted(EventText(r.SunRiseText, r.Zone))

@@ -14,6 +14,17 @@
 #endif
 
 namespace app {
+namespace {
+
+// An argument echoed in a message, with control characters replaced: a
+// pasted escape sequence must not act on the terminal.
+std::string Shown(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+}  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;
@@ -46,7 +57,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (options && a.size() > 1 && a[0] == '-') {
       cl.action = CommandLine::Action::BadUsage;
-      cl.problem = "unknown option " + a;
+      cl.problem = "unknown option " + Shown(a);
       return cl;
     } else {
       names.push_back(a);
@@ -95,30 +106,32 @@ std::string EnterDataDir(const std::string& dir, bool create) {
       at = dir.find('/', at);
       const std::string part = dir.substr(0, at);
       if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-        return "cannot make the directory " + part + ": " + std::strerror(errno);
+        return "cannot make the directory " + Shown(part) + ": " + std::strerror(errno);
       if (at == std::string::npos) break;
     }
   }
   struct stat st {};
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "there is no directory " + dir;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return "there is no directory " + Shown(dir);
   if (chdir(dir.c_str()) != 0)
-    return "cannot enter the directory " + dir + ": " + std::strerror(errno);
+    return "cannot enter the directory " + Shown(dir) + ": " + std::strerror(errno);
   return "";
 }
 
 std::string VersionText() { return std::string("creelbox ") + CREELBOX_VERSION + "\n"; }
 
 std::string LogFileProblem(const std::string& path) {
-  if (!HasTripLogExtension(path)) return path + " is not a trip log: its name must end in .DBF";
+  if (!HasTripLogExtension(path))
+    return Shown(path) + " is not a trip log: its name must end in .DBF";
   struct stat st {};
   if (stat(path.c_str(), &st) == 0)
-    return S_ISREG(st.st_mode) ? "" : path + " is not a trip log: it is not a plain file";
+    return S_ISREG(st.st_mode) ? "" : Shown(path) + " is not a trip log: it is not a plain file";
   const std::size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "."
                           : slash == 0               ? "/"
                                                      : path.substr(0, slash);
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return path + " cannot be a trip log: there is no directory " + dir;
+    return Shown(path) + " cannot be a trip log: there is no directory " + Shown(dir);
   return "";
 }
 

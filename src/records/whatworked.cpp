@@ -152,13 +152,17 @@ void Add(Groups& groups, std::string_view value, std::int64_t trips, std::int64_
   g.fish += fish;
 }
 
-// Most fish per trip first; among equals more trips, then by name.
-bool Better(const WorkedRow& a, const WorkedRow& b) {
+// Most fish per trip first; among equals more trips, then by name. Two
+// groups can show alike (an empty value and one written "(none)"): the one
+// met first in the log goes first, so the order never depends on the table's
+// layout.
+bool Before(const Group* a, const Group* b) {
   // Cross products instead of quotients: exact for any counts of a log.
-  std::int64_t l = a.Fish * b.Trips, r = b.Fish * a.Trips;
+  std::int64_t l = a->fish * b->trips, r = b->fish * a->trips;
   if (l != r) return l > r;
-  if (a.Trips != b.Trips) return a.Trips > b.Trips;
-  return a.Value < b.Value;
+  if (a->trips != b->trips) return a->trips > b->trips;
+  if (a->display != b->display) return a->display < b->display;
+  return a->first < b->first;
 }
 
 WorkedTable Table(const char* title, const Groups& groups) {
@@ -169,16 +173,8 @@ WorkedTable Table(const char* title, const Groups& groups) {
   ranked.reserve(groups.count);
   for (const Group& g : groups.slots)
     if (g.used) ranked.push_back(&g);
-  // Two groups can show alike (an empty value and one written "(none)"): the
-  // one met first in the log goes first, so that the order never depends on
-  // the table's layout.
-  auto before = [](const Group* a, const Group* b) {
-    WorkedRow x{a->display, a->trips, a->fish}, y{b->display, b->trips, b->fish};
-    if (Better(x, y) || Better(y, x)) return Better(x, y);
-    return a->first < b->first;
-  };
   std::size_t keep = std::min(WORKED_TOP, ranked.size());
-  std::partial_sort(ranked.begin(), ranked.begin() + long(keep), ranked.end(), before);
+  std::partial_sort(ranked.begin(), ranked.begin() + long(keep), ranked.end(), Before);
   for (std::size_t i = 0; i < keep; ++i)
     t.Top.push_back({ranked[i]->display, ranked[i]->trips, ranked[i]->fish});
   return t;

@@ -44,6 +44,8 @@ TEST(OwnSpot, InputIsCheckedWithAClearMessage) {
       {{"Cabin", "", "84.3", ""}, 2, "latitude must be a number of degrees from -90 to 90"},
       {{"Cabin", "91", "84.3", ""}, 2, "latitude must be"},
       {{"Cabin", "46,5", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "+-46.5", "84.3", ""}, 2, "latitude must be"},
+      {{"Cabin", "46.5", "+-84.3", ""}, 3, "longitude must be"},
       {{"Cabin", "46.5", "180.5", ""}, 3, "longitude must be a number of degrees from -180"},
       {{"Cabin", "46.5", "west", ""}, 3, "longitude must be"},
       {{"Cabin", "46.5", "84.3", "Mars/Olympus_Mons"}, 4, "knows no zone \"Mars/Olympus_Mons\""},
@@ -65,6 +67,20 @@ TEST(OwnSpot, InputIsCheckedWithAClearMessage) {
   }
   EXPECT_EQ(astro::SpotCoordinateText(-144.793), "-144.8");
   EXPECT_EQ(astro::SpotCoordinateText(0.001), "0.00");
+}
+
+TEST(OwnSpot, ANearestPlaceOnAShortLineOfTheListGivesNoState) {
+  // A line of the list too short to hold a state (a hand-edited list) was
+  // cut at the state's place and ended the program.
+  astro::PlaceZones places;
+  places.Places = {"Dock", "Chicago             IL          41.85          87.65"};
+  places.Zones = {"America/Detroit", "America/Chicago"};
+  astro::OwnSpotChoice spot;
+  int field = -1;
+  EXPECT_EQ(astro::CheckOwnSpot({"Buoy", "0.5", "0.5", ""}, places, spot, field), "");
+  EXPECT_EQ(field, 0);
+  EXPECT_EQ(spot.Location, "Buoy                   own spot 0.50           0.50     ");
+  EXPECT_EQ(spot.Zone, "America/Detroit");
 }
 
 class OwnSpotDialog : public testing_support::ScreenTest {
@@ -118,6 +134,21 @@ TEST_F(OwnSpotDialog, ATypedZoneReplacesTheNearestOne) {
   EXPECT_EQ(astro::LocationZone(state, state.CurrentLocation), "America/Toronto");
 }
 
+TEST_F(OwnSpotDialog, ANearestPlaceOnAShortLineIsNamedWithoutAState) {
+  testing_support::TempDir dir;
+  std::FILE* f = std::fopen("SHORT.OVL", "wb");
+  ASSERT_NE(f, nullptr);
+  const std::string list = std::string("Dock\r\n") + std::string(52, ' ') + "\r\n";
+  std::fputs(list.c_str(), f);
+  std::fclose(f);
+  state.LocationFile = "SHORT.OVL";
+  state.ZoneFile = "NONE.TZ";
+  TypeSpot("Buoy", "0.5", "0.5");
+  EXPECT_THROW(astro::ChooseLocation(state), tui::screen::ScriptExhausted);
+  const std::string dump = virt::ScreenDump();
+  EXPECT_NE(dump.find("Nearest listed place: Dock,"), std::string::npos) << dump;
+}
+
 TEST_F(OwnSpotDialog, BadInputIsSaidAndCancelKeepsTheSpot) {
   const std::string before = state.CurrentLocation;
   TypeSpot("Cabin", "146.5", "84.3");
@@ -166,6 +197,17 @@ TEST(OwnSpotZoneFile, SaveSettingsKeepsTheTypedZoneForTheNextStart) {
   unknown.CurrentLocation = spot;
   astro::ReadOwnSpotZone(unknown);
   EXPECT_TRUE(unknown.OwnSpot.Zone.empty());
+
+  // A tab in the spot's text (its state comes from the location list) stays
+  // part of the spot.
+  const std::string tabbed = "Cabin               M\t own spot 46.50          84.30";
+  state.CurrentLocation = tabbed;
+  state.OwnSpot = {tabbed, "America/Winnipeg"};
+  ASSERT_TRUE(astro::SaveOwnSpotZone(state));
+  app::AppState again;
+  again.CurrentLocation = tabbed;
+  astro::ReadOwnSpotZone(again);
+  EXPECT_EQ(again.OwnSpot.Zone, "America/Winnipeg");
 
   // A listed place as the current location writes no file.
   std::remove(astro::OWN_SPOT_ZONE_FILE);

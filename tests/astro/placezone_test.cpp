@@ -64,6 +64,21 @@ TEST(PlaceZone, ALocationFindsItsZoneByNameAndState) {
   EXPECT_EQ(astro::NearestPlace({}, 46.0, 84.0), -1);
 }
 
+TEST(PlaceZone, APlaceWithoutNumbersForCoordinatesIsNearestToNothing) {
+  // strtod reads "nan" and "inf": such a line first in the list was nearest
+  // to every point, and gave every own spot its zone.
+  astro::PlaceZones places;
+  places.Places = {Line("Nowhere", "MI", "nan", "84.00"), Line("Infinity", "MI", "46.00", "inf"),
+                   Line("Chicago", "IL", "41.85", "87.65"),
+                   Line("Sault Ste. Marie", "MI", "46.50", "84.35")};
+  places.Zones = {"America/Nowhere", "America/Infinity", "America/Chicago", "America/Detroit"};
+  EXPECT_EQ(astro::NearestPlace(places, 46.0, 84.0), 3);
+  EXPECT_EQ(astro::NearestPlace(places, 41.0, 87.0), 2);
+  places.Places.resize(2);
+  places.Zones.resize(2);
+  EXPECT_EQ(astro::NearestPlace(places, 46.0, 84.0), -1);
+}
+
 TEST(PlaceZone, TheZoneTableIsReadByNameAndState) {
   const auto lines = astro::ParseZoneTable(
       "Chicago             ILAmerica/Chicago\r\n"

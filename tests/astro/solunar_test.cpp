@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dates.h"
+#include "app/tempdir.h"
 #include "astro/feeding.h"
 #include "astro/sunmoon.h"
 
@@ -207,6 +208,29 @@ TEST(Solunar, APlaceOfTheListBringsItsCoordinatesAndZone) {
   std::ostringstream o, e;
   EXPECT_EQ(astro::SolunarCommand({"--place", "Indianapolis, IN"}, "06-21-1990", noList, o, e), 1);
   EXPECT_NE(e.str().find("cannot read the location list no-such-DBFV2.OVL"), std::string::npos);
+}
+
+TEST(Solunar, JsonEscapesThePlaceAndZoneOfTheList) {
+  // A hand-edited list may hold quotes, backslashes and tabs in a name, and
+  // its zone table anything in a zone: the JSON stays JSON.
+  testing_support::TempDir dir;
+  const std::string line = std::string("Bass \"Lake\"\\\tDock   IN") + std::string(10, ' ') +
+                           "39.10" + std::string(10, ' ') + "86.40    \r\n";
+  ASSERT_EQ(line.size(), 58u);
+  testing_support::WriteText("LIST.OVL", line);
+  testing_support::WriteText("LIST.TZ", line.substr(0, 22) + "Odd\"Zone\r\n");
+  app::AppState tables = Tables();
+  tables.LocationFile = "LIST.OVL";
+  tables.ZoneFile = "LIST.TZ";
+  std::ostringstream o, e;
+  ASSERT_EQ(astro::SolunarCommand({"--place", "Bass \"Lake\"\\\tDock, IN", "--json"}, "06-21-1990",
+                                  tables, o, e),
+            0)
+      << e.str();
+  const std::string json = o.str();
+  EXPECT_NE(json.find("\"place\": \"Bass \\\"Lake\\\"\\\\\\u0009Dock, IN\""), std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"tz\": \"Odd\\\"Zone\""), std::string::npos) << json;
 }
 
 TEST(Solunar, RegionTakesTheCodesOfStatesDcAndTerritoriesInAnyCase) {

@@ -52,6 +52,17 @@ TEST(CommandLine, OptionsAndTheLogName) {
   }
 }
 
+TEST(CommandLine, MessagesShowNoControlCharacterOfTheArguments) {
+  // They go to the terminal: an escape sequence typed or pasted into an
+  // argument must not act on it.
+  EXPECT_EQ(app::ParseCommandLine({"--\x1b]0;owned\x07"}).problem, "unknown option --?]0;owned?");
+  EXPECT_EQ(app::LogFileProblem("LOG\x1b[2J"),
+            "LOG?[2J is not a trip log: its name must end in .DBF");
+  EXPECT_EQ(app::LogFileProblem("no\x1b[2J/NEW.DBF"),
+            "no?[2J/NEW.DBF cannot be a trip log: there is no directory no?[2J");
+  EXPECT_EQ(app::EnterDataDir("no\ttab", false), "there is no directory no?tab");
+}
+
 TEST(CommandLine, WindowAndDataDirectory) {
   struct Case {
     std::vector<std::string> args;
