@@ -135,7 +135,17 @@ FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStat
   SetPending(name.data());
   temp = name.data();
   CopyMode(fd, target);
-  FileStatus s = fill(fd);
+  FileStatus s;
+  try {
+    s = fill(fd);
+  } catch (...) {
+    // Out of memory in the middle of filling it: the new file goes, the old
+    // one stays, and the caller hears of the failure as it was thrown.
+    close(fd);
+    unlink(temp.c_str());
+    SetPending(nullptr);
+    throw;
+  }
   if (s) s = SyncFile(fd);
   if (s && lock) s = LockNew(fd);
   if (s) s = Rename(temp, target);

@@ -148,7 +148,8 @@ std::string ReplaceTarget(const std::string& path);
 // Writes the new contents to a new file beside the target (`fill` is given
 // its descriptor and writes with WriteNext), flushes it to the disk and
 // renames it over the target, keeping the old file's permissions. On any
-// failure the old file is as it was and the new one is gone. Through a
+// failure the old file is as it was and the new one is gone, also when
+// `fill` throws (out of memory), which then goes on to the caller. Through a
 // symbolic link the target is the file it leads to (ReplaceTarget); a file
 // with other hard links is refused (FILE_HARD_LINKED), as the rename would
 // silently part it from them.

@@ -71,6 +71,7 @@ trip_check() {
   size=$(stat -c %s "$tlog")
   before=$(stat -c %s "$old")
   if [ $((size % 770)) != 0 ]; then
+    [ "${KILLED_BY:-KILL}" = KILL ] || fail "trip save: SIG$KILLED_BY left part of a trip"
     # A kill between two pages of the trip's one write leaves the first part
     # of it (the kernel stops a dying writer at a page): the old trips must be
     # whole, and the next opening of the form sets the part aside.
@@ -165,24 +166,38 @@ sort_go() { t send-keys -t "$SESSION" Enter; }
 sort_check() { old_or_new "$slog" "sort: the log" "the sorted trips"; }
 
 # --- edits: PgDn on File > Edit or delete trips writes the trip back ---
+# The edit form is behind a modify password, so each round types it first;
+# the kind runs in a folder of its own, whose settings hold the password.
 # The rounds set the first trip's water temperature to 70 and 71 in turn;
 # the trip each makes is learnt first from edits that are not interrupted.
-elog="$dir/edit/LAKE.DBF"
+# Nothing else changes: the other trips, the settings, the folder's files.
+edir="$dir/edit"
+edit_cwd=$edir  # where the rounds of this kind start the program
+elog="$edir/LAKE.DBF"
 wtemp() { od -An -tu2 -j172 -N2 "$1" | tr -d ' '; }
 first() { head -c 770 "$1"; }
 edit_open() {
-  open_log "edit/LAKE.DBF"
+  open_log "LAKE.DBF"
   choose f e
-  wait_for "Data Edit/Modify Form" 5 || fail "the edit form did not open"
+  wait_for "Enter Password :" 5 || fail "the edit form did not ask for the password"
+  t send-keys -t "$SESSION" -l "walleye"
+  t send-keys -t "$SESSION" Enter
+  wait_for "Data Edit/Modify Form" 5 || fail "the password did not open the edit form"
   wait_for "Rec :    1 of    3" 5 || fail "the edit form is not on the first of 3 trips"
   t send-keys -t "$SESSION" Tab Tab Tab Tab C-y "$1"
   sleep 0.2
 }
 edit_setup() {
-  mkdir -p "$dir/edit"
+  mkdir -p "$edir"
   for i in 1 2 3; do trip 05-0$i-2024 "Lake $i" 0; done >"$elog"
-  start_shell "$dir" "$dir" SHELL=/bin/true
+  start_shell "$edir" "$dir" SHELL=/bin/true
   start_creelbox
+  choose f p
+  wait_for "Enter New Password :" 5 || fail "no password was asked for"
+  t send-keys -t "$SESSION" -l "walleye"
+  t send-keys -t "$SESSION" Enter
+  wait_for "Saving Configuration....." 5 || fail "the password was not saved"
+  wait_gone "Saving Configuration....." 5 || fail "the saving window stayed"
   local v
   for v in 70 71; do
     edit_open "$v"
@@ -195,18 +210,22 @@ edit_setup() {
   done
   quit_program
   t kill-session -t "$SESSION"
+  cp "$edir/DBFV18.OVL" "$dir/edit.settings"
 }
 edit_prepare() {
   local v=70
   [ "$(wtemp "$elog")" = 70 ] && v=71
   cp "$elog" "$old"
   cp "$dir/edit.$v" "$new"
+  ls "$edir" >"$dir/edit.files"
   edit_open "$v"
 }
 edit_go() { t send-keys -t "$SESSION" PageDown; }
 edit_check() {
   [ "$(stat -c %s "$elog")" = 2310 ] || fail "edit: the log is $(stat -c %s "$elog") bytes, not 3 trips"
   same_part "$elog" 770 1540 "$old" || fail "edit: the other trips changed"
+  same "$edir/DBFV18.OVL" "$dir/edit.settings" || fail "edit: the settings changed"
+  [ "$(ls "$edir")" = "$(cat "$dir/edit.files")" ] || fail "edit: the folder now holds $(ls "$edir" | paste -sd' ')"
   cmp -s <(first "$elog") <(first "$old") && { echo old; return; }
   cmp -s <(first "$elog") "$new" && { echo new; return; }
   fail "edit: the first trip is neither the old nor the edited one"
@@ -380,29 +399,43 @@ csvimport_check() {
 }
 
 # --- the rounds ---
+# Each round of a kind is ended by the next of these signals in turn.
+SIGNALS=(KILL TERM HUP INT QUIT)
 declare -A outcome
 for kind in "${KINDS[@]}"; do "${kind%%:*}_setup"; done
 for ((n = 1; n <= rounds; n++)); do
-  for kind in "${KINDS[@]}"; do
+  for ((k = 0; k < ${#KINDS[@]}; k++)); do
+    kind=${KINDS[k]}
     name=${kind%%:*}
     window=${kind##*:}
-    start_shell "$dir" "$dir" SHELL=/bin/true
-    start_creelbox
+    sig=${SIGNALS[(seed + n + k) % ${#SIGNALS[@]}]}
+    cwd_of="${name}_cwd"
+    start_shell "${!cwd_of:-$dir}" "$dir" SHELL=/bin/true
+    start_watched
     "${name}_prepare" "$n"
-    pid=$(program_pid)
+    pid=$(watched_pid)
     [ -n "$pid" ] || fail "$name round $n: cannot find the program"
-    # The kill is timed from just before the saving key is sent.
-    us=$(((RANDOM * 32768 + RANDOM) % (window * 1000 + 1)))
-    perl -e 'select undef, undef, undef, $ARGV[1] / 1e6; kill "KILL", $ARGV[0]' "$pid" "$us" &
+    scratch=$(find "$dir" -name '*.new-*' | sort)
+    # The kill is timed from just before the saving key is sent, more often
+    # early in the window: a fast machine finishes a sort well inside it.
+    r=$RANDOM
+    us=$((window * 1000 * r * r / (32768 * 32768)))
+    perl -e 'select undef, undef, undef, $ARGV[1] / 1e6; kill $ARGV[2], $ARGV[0]' "$pid" "$us" "$sig" &
     killer=$!
     "${name}_go"
     wait "$killer"
     for ((i = 0; i < 50; i++)); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
-    [ -e "/proc/$pid" ] && fail "$name round $n: the program did not die"
+    [ -e "/proc/$pid" ] && fail "$name round $n: the program did not die of SIG$sig"
+    if [ "$sig" != KILL ]; then
+      terminal_restored "$name round $n, SIG$sig" "$sig"
+      # (A replace may have removed one left by an earlier SIGKILL.)
+      left=$(comm -13 <(echo "$scratch") <(find "$dir" -name '*.new-*' | sort))
+      [ -z "$left" ] || fail "$name round $n: SIG$sig left $left"
+    fi
     t kill-session -t "$SESSION"
-    result=$("${name}_check" "$n") || { echo "$result"; exit 1; }
+    result=$(KILLED_BY=$sig "${name}_check" "$n") || { echo "$result"; exit 1; }
     outcome[$name.$result]=$((${outcome[$name.$result]:-0} + 1))
-    echo "$name round $n: killed after $((us / 1000)).$(printf %03d $((us % 1000))) ms: $result"
+    echo "$name round $n: SIG$sig after $((us / 1000)).$(printf %03d $((us % 1000))) ms: $result"
   done
 done
 
@@ -412,5 +445,5 @@ for kind in "${KINDS[@]}"; do
   summary+=" $name ${outcome[$name.old]:-0} old/${outcome[$name.new]:-0} new;"
 done
 leftover=$(find "$dir" -name '*.new-*' | wc -l)
-echo "kills:$summary scratch files left beside: $leftover"
-echo "PASS: $((rounds * ${#KINDS[@]})) kills during saves, every file old or new and whole"
+echo "deaths:$summary scratch files left beside (by SIGKILL): $leftover"
+echo "PASS: $((rounds * ${#KINDS[@]})) deaths by ${SIGNALS[*]} during saves, every file old or new and whole, the terminal given back after each catchable one"

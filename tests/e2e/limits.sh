@@ -4,7 +4,7 @@
 # and the program says so, the log keeps its whole trips, and a sort that
 # cannot write its new file leaves nothing behind; signals that end the
 # program (SIGUSR1, SIGALRM, SIGXCPU, ...) give the terminal back as SIGTERM
-# does; SIGTERM, SIGHUP or SIGINT in the middle of a sort remove the new file
+# does (the tty modes, screen, mouse, paste and cursor as before the program); SIGTERM, SIGHUP or SIGINT in the middle of a sort remove the new file
 # it was writing.
 #   tests/e2e/limits.sh path/to/creelbox
 set -u
@@ -13,19 +13,6 @@ source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
 log="$dir/BASS.DBF"
-
-# The terminal is as the shell had it: no alternate screen, no mouse
-# reports, echo on.
-terminal_given_back() {
-  [ "$(t display -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "$1: still in the alternate screen"
-  [ "$(t display -p -t "$SESSION" '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}')" = 000 ] ||
-    fail "$1: mouse reports still on"
-  t send-keys -t "$SESSION" -l "stty -a | grep -q ' echo ' && echo ECHO''-IS-ON"
-  t send-keys -t "$SESSION" Enter
-  wait_for "ECHO-IS-ON" 5 || fail "$1: echo is off after the program ended"
-  t send-keys -t "$SESSION" clear Enter
-  wait_for 'READY$' 5 || fail "$1: no prompt"
-}
 
 # ---- a file-size limit of three 1024-byte blocks: three trips fit, a fourth does not
 { trip 06-01-2024 One; trip 06-02-2024 Two; trip 06-03-2024 Three; } >"$log"
@@ -68,12 +55,11 @@ quit_program
 t kill-server 2>/dev/null; sleep 0.3
 
 # ---- signals that end the program give the terminal back
-for sig in USR1 USR2 ALRM VTALRM PROF XCPU TERM; do
+for sig in USR1 USR2 ALRM VTALRM PROF XCPU TERM HUP INT QUIT; do
   start_shell
-  start_creelbox
-  kill -s $sig "$(program_pid)"
-  wait_for 'READY$' 5 || fail "SIG$sig did not end the program"
-  terminal_given_back "SIG$sig"
+  start_watched
+  kill -s $sig "$(watched_pid)"
+  terminal_restored "SIG$sig" $sig
   t kill-server 2>/dev/null; sleep 0.3
 done
 
@@ -81,11 +67,11 @@ done
 perl -e 'my $r = pack("A10 A47", "06-01-2024", "Trip") . "\0" x 713; print $r x 150000' >"$log"
 for sig in TERM HUP INT; do
   start_shell
-  start_creelbox
+  start_watched
   open_log BASS.DBF
   choose r s
   wait_for "Sort on key number" 5 || fail "the sort panel did not open"
-  pid=$(program_pid)
+  pid=$(watched_pid)
   t send-keys -t "$SESSION" C-y 1 Tab C-y 2 Enter
   for ((i = 0; i < 500; i++)); do
     compgen -G "$log.new-*" >/dev/null && break
@@ -97,7 +83,7 @@ for sig in TERM HUP INT; do
   kill -0 "$pid" 2>/dev/null && fail "SIG$sig did not end the sort"
   [ -z "$(find "$dir" -name '*.new-*')" ] || fail "SIG$sig: the sort left $(find "$dir" -name '*.new-*')"
   [ "$(stat -c %s "$log")" = $((150000 * 770)) ] || fail "SIG$sig: the log changed size"
-  [ $sig = HUP ] || terminal_given_back "SIG$sig in a sort"
+  terminal_restored "SIG$sig in a sort" $sig
   t kill-server 2>/dev/null; sleep 0.3
 done
 echo "PASS: a file-size limit fails a save with its reason; signals give the terminal back and remove a sort's new file"

@@ -5,7 +5,8 @@
 # trip, and the user is told; the moved file is left as it was. A log or a
 # settings file that is a symbolic link stays one through a sort and a save,
 # the file it leads to getting the new contents; a log with another hard
-# link is not sorted apart from it.
+# link is not sorted apart from it. A log that is there but that the user may
+# not read is not called missing: File > Open gives the reason.
 #   tests/e2e/outside.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -114,4 +115,50 @@ cmp -s "$dir/real/REAL.DBF" "$dir/before" || fail "hard link: the log changed"
 quit_program
 t kill-server 2>/dev/null; sleep 0.3
 
-echo "PASS: a log removed or moved from outside is made again for the next trip, no edit goes into it, links are kept"
+# ---- a log that is there but may not be read: File > Open gives the reason
+# and offers the picker again. Run as a user without root's rights.
+if as_unprivileged; then
+  own="$dir/own"
+  mkdir "$own"
+  program=$bin
+  if [ -n "$E2E_AS" ]; then
+    chmod 711 "$dir"
+    chown nobody "$own"
+    # The user may not reach the build: then a copy of the program and the
+    # resource files beside it.
+    if ! $E2E_AS test -x "$bin" -a -r "$(dirname "$bin")/DBFV1.OVL"; then
+      mkdir "$dir/prog"
+      cp "$bin" "$(dirname "$bin")"/DBFV* "$dir/prog"
+      chmod -R a+rX "$dir/prog"
+      program="$dir/prog/$(basename "$bin")"
+    fi
+  fi
+  trip 06-01-2024 Mine >"$own/LOCKED.DBF"
+  [ -n "$E2E_AS" ] && chown nobody "$own/LOCKED.DBF"
+  chmod 0 "$own/LOCKED.DBF"
+  start_shell "$own" "$own"
+  bin=$program start_creelbox
+  [ -z "$E2E_AS" ] || [ "$(stat -c %U "/proc/$(program_pid)")" = nobody ] || fail "the program does not run as nobody"
+  choose f o
+  wait_for "File Directory" 5 || fail "the file picker did not open"
+  t send-keys -t "$SESSION" -l LOCKED.DBF
+  t send-keys -t "$SESSION" Enter
+  wait_for "cannot be opened" 5 || fail "no permission: the open did not say the log cannot be opened"
+  has "cannot be opened: Permission" && has " denied " || fail "no permission: the reason is not given"
+  has "does not exists" && fail "no permission: the log is called missing"
+  t send-keys -t "$SESSION" Enter
+  wait_gone "cannot be opened" 5 || fail "no permission: the message stayed"
+  has "File Directory" || fail "no permission: the picker is not offered again"
+  t send-keys -t "$SESSION" Escape
+  wait_gone "File Directory" 5 || fail "no permission: Esc did not close the picker"
+  has "Current File : $own/LOCKED.DBF" && fail "no permission: the log became the current file"
+  quit_program
+  t kill-server 2>/dev/null; sleep 0.3
+  unreadable="a log that may not be read is not called missing"
+else
+  unreadable="(no unprivileged user or no setpriv: the unreadable log is not checked)"
+  echo "$unreadable"
+fi
+E2E_AS=""
+
+echo "PASS: a log removed or moved from outside is made again for the next trip, no edit goes into it, links are kept; $unreadable"

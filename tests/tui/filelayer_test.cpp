@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -55,6 +56,22 @@ TEST(ReplaceFile, AFailureLeavesTheOldAsItWasAndSaysWhy) {
     entries += bool(e.path().string().size());
   EXPECT_EQ(entries, 1) << "the new file is removed";
   EXPECT_FALSE(tui::ReplaceFile("nowhere/LOG.DBF", "new"));
+}
+
+TEST(ReplaceFile, AFillThatThrowsLeavesTheOldFileAndNoNewOne) {
+  TempDir dir;
+  Write("LOG.DBF", "old");
+  EXPECT_THROW(tui::ReplaceFileWith("LOG.DBF",
+                                    [](int fd) -> tui::FileStatus {
+                                      tui::WriteNext(fd, "half", 4);
+                                      throw std::bad_alloc();
+                                    }),
+               std::bad_alloc);
+  EXPECT_EQ(Slurp("LOG.DBF"), "old");
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1) << "the new file is removed";
+  EXPECT_STREQ(tui::ReplaceInProgress(), "");
 }
 
 TEST(FileLock, ASecondHolderIsToldTheFileIsBusyUntilTheFirstLetsGo) {

@@ -57,3 +57,57 @@ trip_locations() {
              if (length != 770) { print "PART ", length, " BYTES\n"; next }
              (my $l = substr $_, 10, 47) =~ s/[ \0]+$//; print "$l\n" }' "$1"
 }
+
+# --- deaths by a signal, and the terminal the program leaves ---
+# The program is started under a small sh that notes the tty modes before it
+# and after it, and its exit status (an interactive bash would put the modes
+# back itself after a job killed by a signal, hiding what the program left);
+# after the program the sh waits for a pasted line, which a bracketed paste
+# would wrap in its marks. The notes are $dir/tty.*.
+watched() {
+  ulimit -c 0  # SIGQUIT and SIGXCPU dump core: not into the folders being checked
+  stty -g >"$0.before"
+  "$1"
+  echo $? >"$0.status"
+  stty -g >"$0.after"
+  echo "PROGRAM ENDED"
+  # Keys sent before the program died and not read by it come first.
+  while read -r line; do
+    case $line in *PASTED*) break ;; esac
+  done
+  printf '%s' "$line" >"$0.paste"
+}
+# start_creelbox under that sh.
+start_watched() {
+  rm -f "$dir"/tty.*
+  t send-keys -t "$SESSION" -l "sh -c $(printf '%q' "$(declare -f watched); watched \"\$@\"") $(printf '%q' "$dir/tty") $(printf '%q' "$bin")"
+  t send-keys -t "$SESSION" Enter
+  wait_for "Press any key" 15 && t send-keys -t "$SESSION" Enter
+  wait_for "Current File :" 15 || fail "main screen did not appear"
+}
+# The process id of the program started by start_watched.
+watched_pid() { pgrep -n -P "$(program_pid)"; }
+
+# After the program started by start_watched died of signal $2 (a name,
+# TERM), which it can catch, the terminal is as the program found it: the
+# same tty modes (stty -g), the alternate screen left, mouse reports and
+# bracketed paste off, the cursor shown. $1 names the case in a failure.
+terminal_restored() {
+  local tty="$dir/tty" line i
+  wait_for "PROGRAM ENDED" 5 || fail "$1: the shell did not go on after the program"
+  [ "$(cat "$tty.status")" = $((128 + $(kill -l "$2"))) ] ||
+    fail "$1: the exit status is $(cat "$tty.status"), not death by SIG$2"
+  cmp -s "$tty.before" "$tty.after" || fail "$1: the tty modes are $(cat "$tty.after"), not $(cat "$tty.before")"
+  [ "$(t display -p -t "$SESSION" '#{alternate_on}')" = 0 ] || fail "$1: still in the alternate screen"
+  [ "$(t display -p -t "$SESSION" '#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_sgr_flag}')" = 0000 ] ||
+    fail "$1: mouse reports still on"
+  [ "$(t display -p -t "$SESSION" '#{cursor_flag}')" = 1 ] || fail "$1: the cursor is hidden"
+  t set-buffer -b line "PASTED"
+  t paste-buffer -p -d -b line -t "$SESSION"
+  t send-keys -t "$SESSION" Enter
+  for ((i = 0; i < 50; i++)); do [ -e "$tty.paste" ] && break; sleep 0.1; done
+  # The line may begin with keys sent before the program died, unread.
+  line=$(cat "$tty.paste" 2>/dev/null)
+  [ "${line%PASTED}" != "$line" ] && [ "${line/$'\e'\[20[01]~/}" = "$line" ] ||
+    fail "$1: a paste arrives as '$(od -An -c "$tty.paste" 2>/dev/null | tr -s ' ')': bracketed paste still on"
+}

@@ -80,12 +80,14 @@ run_program() {
 }
 
 # Starts the session with a plain interactive bash in directory $1 (default
-# $dir), HOME $2 (default $dir), and any further VAR=value words.
+# $dir), HOME $2 (default $dir), and any further VAR=value words. When
+# E2E_AS is set, it is the command that starts the shell as another user
+# (see as_unprivileged).
 start_shell() {
   local cwd=${1:-$dir} home=${2:-$dir}
   shift 2 2>/dev/null || shift $#
   t -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 -c "$cwd" \
-    "env -i HOME=$(printf '%q' "$home") PATH=$(printf '%q' "$PATH") TERM=tmux-256color $* PS1='READY\$ ' bash --norc --noprofile -i" ||
+    "${E2E_AS:+$E2E_AS }env -i HOME=$(printf '%q' "$home") PATH=$(printf '%q' "$PATH") TERM=tmux-256color $* PS1='READY\$ ' bash --norc --noprofile -i" ||
     fail "cannot start tmux"
   t set -s escape-time 0
   wait_for 'READY$' 10 || fail "shell did not start"
@@ -97,4 +99,15 @@ quit_program() {
   wait_for "Are you sure you want to quit?" 5 || fail "Esc did not ask before quitting"
   t send-keys -t "$SESSION" Y
   wait_for 'READY$' 5 || fail "the program did not end"
+}
+
+# Sets E2E_AS to run the next shells as a user without root's rights, for
+# checks of files the user may not read (root reads every file): nobody,
+# through setpriv. Unset when the checks do not run as root. Fails (returns
+# 1) where there is no such user or tool; the check is then skipped.
+as_unprivileged() {
+  E2E_AS=""
+  [ "$(id -u)" = 0 ] || return 0
+  command -v setpriv >/dev/null && id nobody >/dev/null 2>&1 || return 1
+  E2E_AS="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
 }
