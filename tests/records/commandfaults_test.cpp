@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,7 +169,9 @@ struct CommandCase {
   const char* name;
   Command command;
   void (*keys)();
-  const char* file;  // the file it changes
+  // The file it changes; NAME.extra: the copy of stray bytes after the last
+  // whole record of NAME, which the command makes before it changes NAME.
+  const char* file;
   std::vector<Step> steps;
   const char* message;      // its message when the write fails
   const char* lockMessage;  // when taking the file's lock fails
@@ -184,6 +187,14 @@ const std::vector<CommandCase>& Cases() {
        {WRITE, SYNC, LOCK},
        "Trip not saved: cannot write \"LAKE.DBF\" (",
        "Trip not saved: cannot write \"LAKE.DBF\" (",
+       false},
+      {"trip save after stray bytes",
+       Command::LogNewTrips,
+       SaveATrip,
+       "LAKE.DBF.extra",
+       {CREATE, WRITE, SYNC},
+       "bytes that are not a whole trip, and they cannot be kept (",
+       "",
        false},
       {"sort",
        Command::SortLog,
@@ -289,6 +300,14 @@ const std::vector<CommandCase>& Cases() {
        "Not deleted: cannot write \"DBFV3.OVL\" (",
        "The Phone Book \"DBFV3.OVL\" cannot be opened: ",
        true},
+      {"phone sort after stray bytes",
+       Command::SortContacts,
+       NoKeys,
+       "DBFV3.OVL.extra",
+       {CREATE, WRITE, SYNC},
+       "bytes that are not a whole entry, and they cannot be kept (",
+       "",
+       false},
       {"phone sort",
        Command::SortContacts,
        NoKeys,
@@ -320,8 +339,9 @@ class CommandFaults : public testing_support::ScreenTest {
   }
   // The files every command finds: a log of three trips out of date order,
   // a phone book of three contacts out of name order, the settings, a CSV
-  // of two trips to import, an earlier export and an earlier calendar file.
-  void MakeFiles() {
+  // of two trips to import, an earlier export and an earlier calendar file;
+  // stray bytes after the file `changed` names with .extra.
+  void MakeFiles(const std::string& changed) {
     for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove(e);
     std::vector<app::TripRecord> trips;
     for (const char* date : {"05-01-2024", "01-02-2023", "03-09-2024"})
@@ -343,6 +363,9 @@ class CommandFaults : public testing_support::ScreenTest {
     testing_support::WriteText("IN.CSV", "TripDate,FishCaught\r\n06-22-1990,5\r\n06-23-1990,7\r\n");
     testing_support::WriteText("OUT.CSV", "an earlier export\r\n");
     testing_support::WriteText("FEED.ics", "an earlier calendar\r\n");
+    if (std::size_t dot = changed.rfind(".extra"); dot != std::string::npos) {
+      std::ofstream(changed.substr(0, dot), std::ios::binary | std::ios::app) << "stray";
+    }
   }
   // Runs the command with its keys until it waits for a key no script gives.
   void Run(const CommandCase& c, bool keys = true) {
@@ -367,16 +390,18 @@ TEST_F(CommandFaults, AFailedWriteKeepsEveryFileAndSaysWhy) {
     for (const Step& step : c.steps) {
       for (const auto& [error, why] : errors) {
         SCOPED_TRACE(std::string(c.name) + ", " + step.name + ": " + why);
-        MakeFiles();
+        MakeFiles(c.file);
         const Files before = FilesHere();
         const std::string within = *step.only ? step.only : c.file;
         {
           tui::fileseam::ScopedFileFault fault([&](FileStep at, const std::string& path) {
             return at == step.step && path.find(within) != std::string::npos ? error : 0;
           });
-          // A lock refused as the command opens is said before any key:
-          // keys typed ahead would only close the message.
-          Run(c, !(step.step == FileStep::Lock && !*step.only && c.locksFirst));
+          // A lock refused or stray bytes not kept as the command opens are
+          // said before any key: keys typed ahead would only close the message.
+          const bool atOpen = (step.step == FileStep::Lock && !*step.only && c.locksFirst) ||
+                              std::string(c.file).find(".extra") != std::string::npos;
+          Run(c, !atOpen);
         }
         ++cases;
         EXPECT_TRUE(FilesHere() == before) << "a file changed, or a new one was left beside it";
@@ -397,7 +422,7 @@ TEST_F(CommandFaults, AFailedWriteKeepsEveryFileAndSaysWhy) {
       }
     }
   }
-  EXPECT_EQ(cases, 192);
+  EXPECT_EQ(cases, 210);
 }
 
 }  // namespace

@@ -111,6 +111,21 @@ TEST(PlaceTables, BadRowsAreReportedWithFileAndLine) {
   EXPECT_EQ(errors, (std::vector<std::string>{"t.tsv:4: state \"Il\" is not two capital letters",
                                               "t.tsv:5: latitude \"north\" is not one",
                                               "t.tsv:6: longitude \"-200\" is not one"}));
+  // A name the list cannot show: its line would start with blanks (which its
+  // reader skips) or end early at a CR.
+  errors.clear();
+  places.clear();
+  rescomp::ParsePlaces("t.tsv",
+                       "state\tname\tlat\tlon_east\n"
+                       "IL\t,Cook County\t41.85\t-87.65\n"
+                       "IL\t\"Windy\"\t41.85\t-87.65\n"
+                       "IL\tChi\rcago\t41.85\t-87.65\n",
+                       places, errors);
+  EXPECT_TRUE(places.empty());
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "t.tsv:2: name \",Cook County\" leaves nothing to show in the list",
+                        "t.tsv:3: name \"\"Windy\"\" leaves nothing to show in the list",
+                        "t.tsv:4: name \"Chi\rcago\" is not plain ASCII"}));
   errors.clear();
   rescomp::ParsePlaces("l.tsv", "name\tstate\tlat\n", places, errors);
   EXPECT_EQ(errors, std::vector<std::string>{"l.tsv:1: no column \"lon_east\""});

@@ -170,9 +170,15 @@ void ParsePlaces(std::string_view fileName, std::string_view text, std::vector<P
     double lat = 0, lonEast = 0;
     if (Collapse(p.Name).empty()) {
       error(number, "a place without a name");
-    } else if (std::any_of(p.Name.begin(), p.Name.end(),
-                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    } else if (std::any_of(p.Name.begin(), p.Name.end(), [](char c) {
+                 return static_cast<unsigned char>(c) >= 0x7F ||
+                        static_cast<unsigned char>(c) < 0x20;
+               })) {
+      // A control character (a CR) would end the list's line early.
       error(number, "name \"" + p.Name + "\" is not plain ASCII");
+    } else if (ShortName(p.Name).empty()) {
+      // The list's reader skips the blanks a line starts with.
+      error(number, "name \"" + p.Name + "\" leaves nothing to show in the list");
     } else if (p.State.size() != 2 || !std::isupper(static_cast<unsigned char>(p.State[0])) ||
                !std::isupper(static_cast<unsigned char>(p.State[1]))) {
       error(number, "state \"" + p.State + "\" is not two capital letters");
