@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,13 +62,28 @@ bool ReadTrips(const TripSource& src, std::size_t first, std::size_t count, std:
 }
 
 struct Piece {
-  std::string csv;  // its first `used` bytes; the rest is room for more rows
+  std::unique_ptr<char[]> csv;  // the rows: `used` of `room` bytes
+  std::size_t room = 0;
   std::size_t used = 0;
   std::size_t trips = 0;
   bool made = false;
   bool readFailed = false;
   std::exception_ptr failure;  // out of memory while making it
 };
+
+// Room for the longest row after the piece's rows: at first for a piece of
+// the usual rows at once, then half as much again each time (uninitialised:
+// rows are written into it before it is read).
+void MakeRoomForARow(Piece& piece) {
+  constexpr std::size_t USUAL_ROW = 320;
+  if (piece.room - piece.used >= TRIP_CSV_ROW_MOST) return;
+  const std::size_t room = std::max(
+      {piece.room + piece.room / 2, PIECE_TRIPS * USUAL_ROW, piece.used + TRIP_CSV_ROW_MOST});
+  auto grown = std::make_unique_for_overwrite<char[]>(room);
+  if (piece.used > 0) std::memcpy(grown.get(), piece.csv.get(), piece.used);
+  piece.csv = std::move(grown);
+  piece.room = room;
+}
 
 void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
                std::vector<std::uint8_t>& buffer) {
@@ -84,9 +101,8 @@ void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
         return;
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (piece.csv.size() - piece.used < TRIP_CSV_ROW_MOST)
-          piece.csv.resize(std::max(2 * piece.csv.size(), piece.used + TRIP_CSV_ROW_MOST));
-        char* at = piece.csv.data() + piece.used;
+        MakeRoomForARow(piece);
+        char* at = piece.csv.get() + piece.used;
         piece.used += std::size_t(PutTripCsvRow(at, buffer.data() + i * RECORD) - at);
       }
     }
@@ -163,7 +179,10 @@ class PieceRing {
   void Done() {
     Piece& piece = ring_[given_ % ring_.size()];
     ++given_;
-    if (piece.csv.size() > BYTES_IN_FLIGHT / ring_.size()) std::string().swap(piece.csv);
+    if (piece.room > BYTES_IN_FLIGHT / ring_.size()) {
+      piece.csv.reset();
+      piece.room = 0;
+    }
     if (threads_.empty()) return;
     bool wake = false;
     {
@@ -251,7 +270,7 @@ tui::FileStatus StreamPieces(const TripSource& src, int fd, long& trips, bool& l
       logRead = false;
       return tui::FileFailed(EIO);
     }
-    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.data(), piece.used); !s) return s;
+    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.get(), piece.used); !s) return s;
     trips += long(piece.trips);
     ring.Done();
     if (progress) progress((long long)trips * (long long)RECORD, totalBytes);
