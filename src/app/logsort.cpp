@@ -68,7 +68,6 @@ namespace {
 
 using logsort::BLOCK_BYTES;
 using logsort::BLOCK_RECORDS;
-using logsort::BlockBuffer;
 using logsort::Image;
 using logsort::SortJob;
 
@@ -165,7 +164,7 @@ std::size_t SlotOf(const SortJob& job, long record) {
 // part p of `parts` reads the p-th stretch of the log's blocks into its own
 // buffer and sorts its stretch's images. `bounds` gets where each sorted
 // stretch starts (and the end).
-bool BuildSortedStretches(int fd, SortJob& job, std::vector<BlockBuffer>& pool, unsigned parts,
+bool BuildSortedStretches(int fd, SortJob& job, logsort::BlockPool& pool, unsigned parts,
                           std::vector<std::size_t>& bounds, std::string& error) {
   const std::size_t blocks = (std::size_t(job.records) + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
   const ImageOrder order{job.rest.get(), job.extra};
@@ -177,7 +176,7 @@ bool BuildSortedStretches(int fd, SortJob& job, std::vector<BlockBuffer>& pool, 
   std::mutex lock;
   bool failed = false;
   logsort::RunTogether(parts, [&](unsigned part) {
-    std::uint8_t* block = pool[part].bytes;
+    std::uint8_t* block = pool[part]->bytes;
     std::string why;
     for (std::size_t b = firstBlock(part); b < firstBlock(part + 1); ++b) {
       const long first = long(b * BLOCK_RECORDS);
@@ -219,7 +218,7 @@ void MergeStretches(SortJob& job, std::vector<std::size_t> bounds) {
 
 // Builds and sorts the images, with the pool of block buffers the rewrite
 // uses; false with `error` (also when the memory for them cannot be had).
-bool PlanSort(int fd, SortJob& job, std::vector<BlockBuffer>& pool, std::string& error) {
+bool PlanSort(int fd, SortJob& job, logsort::BlockPool& pool, std::string& error) {
   try {
     job.extra = std::size_t(std::max(job.length - IMAGE_BYTES, 0));
     job.count = std::size_t(job.records - (job.removed >= 0 ? 1 : 0));
@@ -228,8 +227,8 @@ bool PlanSort(int fd, SortJob& job, std::vector<BlockBuffer>& pool, std::string&
     const std::size_t blocks = (std::size_t(job.records) + BLOCK_RECORDS - 1) / BLOCK_RECORDS;
     const unsigned parts = unsigned(std::clamp<std::size_t>(blocks, 1, logsort::Workers()));
     // One buffer a reader, and a ring for the writing's workers.
-    std::vector<BlockBuffer> buffers(blocks > 1 ? logsort::Workers() + 2 : 1);
-    pool.swap(buffers);
+    pool.resize(blocks > 1 ? logsort::Workers() + 2 : 1);
+    for (auto& b : pool) b = std::make_unique<AlignedBlock>(BLOCK_BYTES);
     std::vector<std::size_t> bounds;
     if (!BuildSortedStretches(fd, job, pool, parts, bounds, error)) return false;
     MergeStretches(job, bounds);
@@ -240,8 +239,8 @@ bool PlanSort(int fd, SortJob& job, std::vector<BlockBuffer>& pool, std::string&
   }
 }
 
-bool WriteSorted(int log, const SortJob& job, std::size_t tail, int out,
-                 std::vector<BlockBuffer>& pool, std::string& error) {
+bool WriteSorted(int log, const SortJob& job, std::size_t tail, int out, logsort::BlockPool& pool,
+                 std::string& error) {
   try {
     return logsort::WriteSortedLog(log, job, tail, out, pool, error);
   } catch (const std::bad_alloc&) {
@@ -288,7 +287,7 @@ SortOutcome RewriteTripLog(const std::string& path, int keyOffset, int keyLength
   job.descending = order == SORT_ORDER_DESCENDING;
   job.records = n;
   job.removed = removeRecord - 1;
-  std::vector<BlockBuffer> pool;
+  logsort::BlockPool pool;
   if (!PlanSort(held->fd, job, pool, error)) return SortOutcome::Failed;
   std::string why;  // the sort's own reason ("not enough memory"), when it gives one
   tui::FileStatus replaced = tui::ReplaceFileWith(

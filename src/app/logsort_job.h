@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/directfile.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
 
@@ -16,9 +17,6 @@ namespace app::logsort {
 
 constexpr std::size_t BLOCK_RECORDS = 4096;  // about 3 MB a read or a write
 constexpr std::size_t BLOCK_BYTES = BLOCK_RECORDS * TRIP_RECORD_SIZE;
-// Direct writes bypass the page cache: their buffers, offsets and lengths
-// must be multiples of the device's block, which this covers.
-constexpr std::size_t DIRECT_ALIGN = 4096;
 static_assert(BLOCK_BYTES % DIRECT_ALIGN == 0);
 // The most threads that read the log for the images, and that gather blocks
 // of the new log while the calling thread writes them.
@@ -58,14 +56,9 @@ struct SortJob {
   }
 };
 
-// A block buffer aligned for direct writes.
-struct BlockBuffer {
-  std::uint8_t* bytes;
-  BlockBuffer();
-  ~BlockBuffer();
-  BlockBuffer(const BlockBuffer&) = delete;
-  BlockBuffer& operator=(const BlockBuffer&) = delete;
-};
+// Block buffers for the reads and writes of a rewrite, aligned for direct
+// writes.
+using BlockPool = std::vector<std::unique_ptr<AlignedBlock>>;
 
 // How many workers a sort uses on this machine (1 to MOST_WORKERS).
 unsigned Workers();
@@ -80,7 +73,7 @@ bool ReadLogAt(int fd, std::uint8_t* to, std::size_t want, std::int64_t at, std:
 // Writes the trips of the log `log` in the order of the job's images, then
 // the `tail` bytes after its last whole record, to the new file `out`,
 // using the buffers of `pool` (at least 2). False with `error` on a failure.
-bool WriteSortedLog(int log, const SortJob& job, std::size_t tail, int out,
-                    std::vector<BlockBuffer>& pool, std::string& error);
+bool WriteSortedLog(int log, const SortJob& job, std::size_t tail, int out, BlockPool& pool,
+                    std::string& error);
 
 }  // namespace app::logsort

@@ -1,7 +1,7 @@
 // The new file of a sorted log: the trips copied in sorted order out of a
 // read-only mapping of the log (no second copy of the log in memory) by
 // worker threads, a block each, while the calling thread writes the blocks
-// in order past the page cache.
+// in order past the page cache (directfile.h).
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/directfile.h"
 #include "app/logsort_job.h"
 #include "tui/tui_file.h"
 
@@ -76,36 +77,6 @@ std::size_t GatherBlock(const LogRecords& source, const SortJob& job, std::size_
   return count * TRIP_RECORD_SIZE;
 }
 
-// The new file, written past the page cache while whole aligned blocks come:
-// it is synced once at the end anyway, and a copy in the cache would only
-// take memory (and time to get it) beside the log's own pages. A file system
-// without direct writes, and the last part block, go through the cache.
-struct NewLogFile {
-  int fd;
-  int flags;
-  bool direct = false;
-  explicit NewLogFile(int out) : fd(out), flags(fcntl(out, F_GETFL)) {
-    direct = flags >= 0 && fcntl(fd, F_SETFL, flags | O_DIRECT) == 0;
-  }
-  ~NewLogFile() { EndDirect(); }
-  NewLogFile(const NewLogFile&) = delete;
-  NewLogFile& operator=(const NewLogFile&) = delete;
-  // The file goes on as an ordinary one (the caller may keep it as the log).
-  void EndDirect() {
-    if (direct) fcntl(fd, F_SETFL, flags);
-    direct = false;
-  }
-  tui::FileStatus Write(const std::uint8_t* data, std::size_t size, std::int64_t at) {
-    if (size % DIRECT_ALIGN != 0) EndDirect();
-    tui::FileStatus s = tui::WriteAt(fd, at, data, size);
-    if (!s && direct && s.error == EINVAL) {
-      EndDirect();  // the device wants another alignment
-      s = tui::WriteAt(fd, at, data, size);
-    }
-    return s;
-  }
-};
-
 // The blocks of the new log gathered by worker threads into a ring of
 // buffers, block k in buffer k % size, and written in order by the calling
 // thread, which alone goes through the file layer. A worker fills a buffer
@@ -113,7 +84,7 @@ struct NewLogFile {
 struct GatherRing {
   const LogRecords& source;
   const SortJob& job;
-  std::vector<BlockBuffer>& buffers;
+  BlockPool& buffers;
   std::size_t blocks;
   std::vector<long> holds;  // the block each buffer holds, gathered; -1: none
   std::mutex lock;
@@ -122,14 +93,14 @@ struct GatherRing {
   std::size_t written = 0;  // blocks written
   bool stop = false;
   std::string error;  // a worker's
-  GatherRing(const LogRecords& from, const SortJob& sorted, std::vector<BlockBuffer>& pool)
+  GatherRing(const LogRecords& from, const SortJob& sorted, BlockPool& pool)
       : source(from),
         job(sorted),
         buffers(pool),
         blocks(BlockCount(sorted)),
         holds(pool.size(), -1) {}
   void Worker();
-  bool WriteAll(NewLogFile& out, std::string& why);
+  bool WriteAll(DirectFile& out, std::string& why);
   void Stop() {
     std::lock_guard<std::mutex> held(lock);
     stop = true;
@@ -145,7 +116,7 @@ void GatherRing::Worker() {
     if (stop || k >= blocks) return;
     held.unlock();
     std::string why;
-    bool ok = GatherBlock(source, job, k, buffers[k % buffers.size()].bytes, why) > 0;
+    bool ok = GatherBlock(source, job, k, buffers[k % buffers.size()]->bytes, why) > 0;
     held.lock();
     if (!ok) stop = true, error = why;
     holds[k % buffers.size()] = long(k);
@@ -153,7 +124,7 @@ void GatherRing::Worker() {
   }
 }
 
-bool GatherRing::WriteAll(NewLogFile& out, std::string& why) {
+bool GatherRing::WriteAll(DirectFile& out, std::string& why) {
   for (std::size_t k = 0; k < blocks; ++k) {
     const std::size_t slot = k % buffers.size();
     {
@@ -163,7 +134,7 @@ bool GatherRing::WriteAll(NewLogFile& out, std::string& why) {
     }
     const std::size_t first = k * BLOCK_RECORDS;
     const std::size_t count = std::min(job.count - first, BLOCK_RECORDS);
-    tui::FileStatus s = out.Write(buffers[slot].bytes, count * TRIP_RECORD_SIZE,
+    tui::FileStatus s = out.Write(buffers[slot]->bytes, count * TRIP_RECORD_SIZE,
                                   std::int64_t(first) * TRIP_RECORD_SIZE);
     if (!s) return why = s.Why(), false;
     std::lock_guard<std::mutex> held(lock);
@@ -176,8 +147,8 @@ bool GatherRing::WriteAll(NewLogFile& out, std::string& why) {
 
 // Gathers on worker threads; false when none could start (`started` false)
 // or on a failure.
-bool GatherAndWrite(const LogRecords& source, const SortJob& job, NewLogFile& out,
-                    std::vector<BlockBuffer>& pool, bool& started, std::string& error) {
+bool GatherAndWrite(const LogRecords& source, const SortJob& job, DirectFile& out, BlockPool& pool,
+                    bool& started, std::string& error) {
   GatherRing ring(source, job, pool);
   std::vector<std::thread> threads;
   try {
@@ -194,23 +165,16 @@ bool GatherAndWrite(const LogRecords& source, const SortJob& job, NewLogFile& ou
 
 }  // namespace
 
-BlockBuffer::BlockBuffer()
-    : bytes(
-          static_cast<std::uint8_t*>(::operator new(BLOCK_BYTES, std::align_val_t(DIRECT_ALIGN)))) {
-}
-
-BlockBuffer::~BlockBuffer() { ::operator delete(bytes, std::align_val_t(DIRECT_ALIGN)); }
-
-bool WriteSortedLog(int log, const SortJob& job, std::size_t tail, int fd,
-                    std::vector<BlockBuffer>& pool, std::string& error) {
+bool WriteSortedLog(int log, const SortJob& job, std::size_t tail, int fd, BlockPool& pool,
+                    std::string& error) {
   LogRecords source(log, job.records);
-  NewLogFile out(fd);
+  DirectFile out(fd);
   bool started = false;
   if (source.map && job.count > BLOCK_RECORDS &&
       !GatherAndWrite(source, job, out, pool, started, error) && started)
     return false;
   // Without a mapping or a thread: the same, a block at a time here.
-  std::uint8_t* block = pool[0].bytes;
+  std::uint8_t* block = pool[0]->bytes;
   for (std::size_t k = 0; !started && k < BlockCount(job); ++k) {
     std::size_t size = GatherBlock(source, job, k, block, error);
     if (size == 0) return false;

@@ -12,6 +12,7 @@
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
+#include "app/directfile.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
 #include "records/progress.h"
@@ -51,6 +52,30 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 constexpr std::size_t CSV_BLOCK = 1 << 20;
+constexpr std::size_t STAGE_RECORDS = 4096;  // about 3 MB a write
+
+// The good trips staged past the page cache in aligned blocks (the staged
+// file is synced once and, into an empty log, becomes the log itself).
+struct StagedTrips {
+  app::DirectFile file;
+  app::AlignedBlock block{STAGE_RECORDS * app::TRIP_RECORD_SIZE};
+  std::size_t used = 0;  // bytes in the block
+  std::int64_t at = 0;   // where the block goes
+  tui::FileStatus status;
+  explicit StagedTrips(int fd) : file(fd) {}
+  bool Put(const app::TripRecord& trip) {
+    if (used == block.size && !Flush()) return false;
+    std::memcpy(block.bytes + used, trip.data(), app::TRIP_RECORD_SIZE);
+    used += app::TRIP_RECORD_SIZE;
+    return true;
+  }
+  bool Flush() {
+    if (status && used > 0) status = file.Write(block.bytes, used, at);
+    at += std::int64_t(used);
+    used = 0;
+    return bool(status);
+  }
+};
 
 long long FileBytes(const std::string& path) {
   struct stat st {};
@@ -92,29 +117,35 @@ std::vector<ListLine> SummaryLines(const TripImport& plan, const std::string& cs
 
 }  // namespace
 
-AppendTripsResult AppendTripsWith(const std::string& logPath,
-                                  const std::function<tui::FileStatus(int fd)>& trips,
-                                  std::string& error, std::string& keptName) {
-  keptName.clear();
+namespace {
+
+// Creates the log when it is not there yet (a log chosen as a new name: the
+// import makes it) and takes its lock; its size in `size`.
+AppendTripsResult LockLog(const std::string& logPath, tui::FileLock& lock, std::int64_t& size,
+                          std::string& error) {
   {
-    // A log chosen as a new name does not exist yet: the import makes it.
     app::TripFile create;
     if (tui::FileStatus s = create.Open(logPath, true); !s) {
       error = s.Why();
       return AppendTripsResult::Failed;
     }
   }
-  tui::FileLock lock;
   if (tui::FileStatus locked = tui::LockFile(logPath, lock); !locked) {
     if (locked.error == tui::FILE_BUSY) return AppendTripsResult::Busy;
     error = locked.Why();
     return AppendTripsResult::Failed;
   }
-  std::int64_t size = 0;
   if (tui::FileStatus s = tui::FileSize(lock.fd, size); !s) {
     error = s.Why();
     return AppendTripsResult::Failed;
   }
+  return AppendTripsResult::Ok;
+}
+
+// AppendTripsWith once the log of `size` bytes is locked.
+AppendTripsResult AppendLocked(const std::string& logPath, tui::FileLock& lock, std::int64_t size,
+                               const std::function<tui::FileStatus(int fd)>& trips,
+                               std::string& error, std::string& keptName) {
   const std::int64_t whole = size / app::TRIP_RECORD_SIZE * app::TRIP_RECORD_SIZE;
   if (whole != size) {
     // The bytes after the last whole trip are no trip; the new log would
@@ -135,6 +166,19 @@ AppendTripsResult AppendTripsWith(const std::string& logPath,
   tui::FileStatus replaced = tui::ReplaceFileWith(logPath, fill, &lock);
   if (!replaced) error = replaced.Why();
   return replaced ? AppendTripsResult::Ok : AppendTripsResult::Failed;
+}
+
+}  // namespace
+
+AppendTripsResult AppendTripsWith(const std::string& logPath,
+                                  const std::function<tui::FileStatus(int fd)>& trips,
+                                  std::string& error, std::string& keptName) {
+  keptName.clear();
+  tui::FileLock lock;
+  std::int64_t size = 0;
+  if (AppendTripsResult r = LockLog(logPath, lock, size, error); r != AppendTripsResult::Ok)
+    return r;
+  return AppendLocked(logPath, lock, size, trips, error, keptName);
 }
 
 AppendTripsResult AppendTrips(const std::string& logPath, const std::vector<app::TripRecord>& trips,
@@ -162,11 +206,8 @@ ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPa
     scan.WriteError = s.Why();
     return scan;
   }
-  tui::FileWriter staged(scan.Scratch);
-  TripCsvDecoder decoder([&staged](const app::TripRecord& trip, long) {
-    return staged.Put(
-        std::string_view(reinterpret_cast<const char*>(trip.data()), app::TRIP_RECORD_SIZE));
-  });
+  StagedTrips staged(scan.Scratch);
+  TripCsvDecoder decoder([&staged](const app::TripRecord& trip, long) { return staged.Put(trip); });
   std::string block(CSV_BLOCK, '\0');
   long long done = 0;
   for (;;) {
@@ -181,18 +222,29 @@ ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPa
   }
   tui::CloseFile(csv);
   scan.Plan = decoder.Finish();
-  if (staged.status) staged.Flush();
+  staged.Flush();
+  staged.file.EndDirect();
   if (!staged.status) scan.WriteError = staged.status.Why();
   return scan;
 }
 
 AppendTripsResult AppendScannedTrips(const std::string& logPath, const ImportScan& scan,
                                      std::string& error, std::string& keptName) {
-  auto fill = [&scan](int out) {
-    return tui::CopyRange(scan.Scratch, 0,
-                          std::int64_t(scan.Plan.TripCount) * app::TRIP_RECORD_SIZE, out);
-  };
-  return AppendTripsWith(logPath, fill, error, keptName);
+  keptName.clear();
+  tui::FileLock lock;
+  std::int64_t size = 0;
+  if (AppendTripsResult r = LockLog(logPath, lock, size, error); r != AppendTripsResult::Ok)
+    return r;
+  const std::int64_t staged = std::int64_t(scan.Plan.TripCount) * app::TRIP_RECORD_SIZE;
+  std::int64_t stagedSize = -1;
+  // An empty log loses nothing when the staged trips become the log as they
+  // are: no copy of them. Where the staged file cannot be named beside the
+  // log (another file system), they are copied after all.
+  if (size == 0 && tui::FileSize(scan.Scratch, stagedSize) && stagedSize == staged &&
+      tui::ReplaceFileWithStaged(logPath, scan.Scratch, &lock))
+    return AppendTripsResult::Ok;
+  auto fill = [&scan, staged](int out) { return tui::CopyRange(scan.Scratch, 0, staged, out); };
+  return AppendLocked(logPath, lock, size, fill, error, keptName);
 }
 
 ImportScan& ImportScan::operator=(ImportScan&& other) noexcept {

@@ -12,7 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/dates.h"
 #include "records/validate.h"
@@ -23,6 +28,9 @@ namespace {
 
 using app::FieldType;
 using app::TripField;
+
+// The most threads that read the rows of a window of a large CSV.
+constexpr unsigned MOST_READERS = 8;
 
 bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -155,7 +163,7 @@ std::string DateCell(const std::string& text) {
 // Puts one cell into its field; false with the reason when it cannot.
 bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::string& reason) {
   const app::TripFieldInfo& info = app::FieldInfo(f);
-  const std::string_view name = info.Name;
+  const char* name = info.Name;  // for the reasons only
   switch (info.Type) {
     case FieldType::Text: {
       // The ' that the export put before a text a spreadsheet would take
@@ -225,25 +233,14 @@ bool SetCell(app::TripRecord& rec, TripField f, std::string_view cell, std::stri
 
 // ---- the CSV reader over libcsv, a block at a time ----
 
-long LineEnds(std::string_view s) {
-  long n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n')
-      ++n;
-    else if (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n'))
-      ++n;
-  }
-  return n;
-}
-
-// libcsv with line numbers. Each line is fed on its own, so that a row's end
-// is known to lie on the line just fed; the row starts as many lines up as
-// its cells hold line ends. The cells' strings are kept from row to row.
+// libcsv with line numbers. Each line is fed on its own, so that a row's
+// beginning is known to lie on the first line fed with the parser at the
+// start of a row. The cells' strings are kept from row to row.
 struct CsvStream {
   csv_parser parser{};
   bool ready = false;
   long line = 1;         // the line being fed
-  long breaks = 0;       // line ends inside the cells of the row so far
+  long rowLine = 1;      // the line the row being read started on
   long lastRowEnd = 0;   // the line the last whole row ended on
   bool afterCr = false;  // the last block ended in CR: an LF next ends no line
   CsvRow row;
@@ -262,15 +259,13 @@ void OnCell(void* s, std::size_t len, void* data) {
     cell.assign(static_cast<const char*>(s), len);
   else
     cell.clear();
-  r->breaks += LineEnds(cell);
 }
 
 void OnRowEnd(int, void* data) {
   auto* r = static_cast<CsvStream*>(data);
-  r->row.Line = r->line - r->breaks;
+  r->row.Line = r->rowLine;
   if (!r->stopped && !r->onRow(r->row, r->cells)) r->stopped = true;
   r->cells = 0;
-  r->breaks = 0;
   r->lastRowEnd = r->line;
 }
 
@@ -309,15 +304,27 @@ bool FeedPart(CsvStream& r, const char* p, std::size_t len) {
   return !r.stopped;
 }
 
-// False once the reading has stopped (broken quotes, or onRow said no).
-bool FeedStream(CsvStream& r, std::string_view text) {
+// Whether the parser stands at the start of a row (libcsv's ROW_NOT_BEGUN
+// state is 0) with no line end half seen.
+bool AtRowStart(const CsvStream& r) { return r.parser.pstate == 0 && !r.afterCr; }
+
+// False once the reading has stopped (broken quotes, or onRow said no). With
+// `pause` and `used`, the feeding stops at the first line end where pause()
+// says so and a row starts; `used` says how far it read.
+bool FeedStream(CsvStream& r, std::string_view text, const std::function<bool()>& pause = {},
+                std::size_t* used = nullptr) {
   std::size_t at = 0;
+  if (used) *used = text.size();
   if (r.afterCr && !text.empty() && text[0] == '\n') {
     if (!FeedPart(r, text.data(), 1)) return false;
     at = 1;
   }
   r.afterCr = false;
   while (at < text.size()) {
+    if (used && at > 0 && pause() && AtRowStart(r)) {
+      *used = at;
+      return true;
+    }
     std::size_t end = at;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     bool lineEnd = end < text.size();
@@ -325,6 +332,9 @@ bool FeedStream(CsvStream& r, std::string_view text) {
       if (text[end] == '\r' && end + 1 == text.size()) r.afterCr = true;
       end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
     }
+    // A row that begins on this line has begun here (a line a quoted line
+    // break continues is no row's beginning).
+    if (r.parser.pstate == 0) r.rowLine = r.line;
     if (!FeedPart(r, text.data() + at, end - at)) return false;
     at = end;
     if (lineEnd) ++r.line;
@@ -419,6 +429,138 @@ bool LooksLikeUtf16(std::string_view start) {
   return (start[0] == '\0') != (start[1] == '\0');
 }
 
+// ---- rows read on several threads ----
+
+// The rows of one stretch of whole rows, read on a thread of its own with a
+// parser of its own: the good trips and the refusals with their lines
+// counted from the stretch's first line (1), and whether the stretch ended
+// where a row ends, without an error (else it is read again in order).
+struct StretchRows {
+  std::vector<app::TripRecord> trips;
+  std::vector<long> tripLines;
+  std::vector<ImportRefusal> refused;
+  long lineEnds = 0;
+  long lastRowEnd = 0;  // 0: no row ended in it
+  bool clean = false;
+};
+
+void ReadStretchRows(std::string_view bytes, const std::vector<int>& fieldOf, StretchRows& out) {
+  CsvStream r;
+  if (!StartStream(r)) return;
+  struct Stop {
+    CsvStream& r;
+    ~Stop() { StopStream(r); }
+  } stop{r};
+  app::TripRecord rec;
+  std::string reason;
+  r.onRow = [&](const CsvRow& row, std::size_t cells) {
+    if (AllBlank(row, 0, cells)) return true;
+    if (ReadTrip(row, cells, fieldOf, rec, reason)) {
+      out.trips.push_back(rec);
+      out.tripLines.push_back(row.Line);
+    } else {
+      out.refused.push_back({row.Line, reason});
+    }
+    return true;
+  };
+  out.clean = FeedStream(r, bytes) && AtRowStart(r);
+  out.lineEnds = r.line - 1;
+  out.lastRowEnd = r.lastRowEnd;
+}
+
+// The same on a thread of its own: out of memory leaves the stretch to be
+// read in order.
+void ReadStretch(std::string_view bytes, const std::vector<int>& fieldOf, StretchRows& out) {
+  try {
+    ReadStretchRows(bytes, fieldOf, out);
+  } catch (const std::bad_alloc&) {
+    out = StretchRows();
+  }
+}
+
+// Where the bytes up to `limit` hold a line end outside quotes, the first
+// at or after `from` (quotes before `from`: `quotes`): the end of that line
+// end, or 0. A CR whose LF may follow after `limit` does not count.
+std::size_t NextRowEnd(std::string_view text, std::size_t from, std::size_t limit,
+                       std::size_t quotes) {
+  for (std::size_t i = from; i < limit; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      ++quotes;
+    } else if ((c == '\n' || c == '\r') && quotes % 2 == 0) {
+      if (c == '\r' && i + 1 >= limit) return 0;
+      return i + (c == '\r' && text[i + 1] == '\n' ? 2 : 1);
+    }
+  }
+  return 0;
+}
+
+// The quotes in text[from, to), eight bytes at a time: a quote is a zero
+// byte of the word xor 0x22 in every byte, and the zero bytes are counted
+// exactly (no carry between bytes).
+std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
+  constexpr std::uint64_t QUOTES = 0x2222222222222222ull, LOW7 = 0x7F7F7F7F7F7F7F7Full;
+  std::size_t n = 0, i = from;
+  for (; i + 8 <= to; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    w ^= QUOTES;
+    const std::uint64_t zero = ~(((w & LOW7) + LOW7) | w | LOW7);
+    n += std::size_t(std::popcount(zero));
+  }
+  for (; i < to; ++i) n += text[i] == '"';
+  return n;
+}
+
+// The last line end outside quotes in `text` (0: none), so that the rows
+// before it are whole.
+std::size_t LastRowEnd(std::string_view text) {
+  std::size_t quotes = Quotes(text, 0, text.size());
+  for (std::size_t i = text.size(); i-- > 0;) {
+    const char c = text[i];
+    if (c == '"') {
+      --quotes;
+    } else if (quotes % 2 == 0 &&
+               (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] != '\n'))) {
+      return i + 1;
+    }
+  }
+  return 0;
+}
+
+// Where `parts` stretches of whole rows of text[0, end) begin (and `end`):
+// at the first row end after each equal share.
+std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end, unsigned parts) {
+  std::vector<std::size_t> bounds{0};
+  std::size_t quotes = 0, counted = 0;
+  for (unsigned p = 1; p < parts; ++p) {
+    const std::size_t from = std::max(end * p / parts, bounds.back());
+    quotes += Quotes(text, counted, from);
+    counted = from;
+    const std::size_t at = NextRowEnd(text, from, end, quotes);
+    if (at == 0 || at >= end) break;
+    bounds.push_back(at);
+  }
+  bounds.push_back(end);
+  return bounds;
+}
+
+// Runs work(0) ... work(n - 1) at the same time, work(0) here; a part
+// without a thread runs here after it.
+void Together(unsigned n, const std::function<void(unsigned)>& work) {
+  std::vector<std::thread> threads;
+  unsigned started = 1;
+  try {
+    for (; started < n; ++started) threads.emplace_back(work, started);
+  } catch (const std::system_error&) {
+  }
+  work(0);
+  for (unsigned part = started; part < n; ++part) work(part);
+  for (std::thread& t : threads) t.join();
+}
+
+unsigned Readers() { return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_READERS); }
+
 }  // namespace
 
 struct TripCsvDecoder::State {
@@ -432,9 +574,137 @@ struct TripCsvDecoder::State {
   app::TripRecord rec;
   std::string reason;
   TripImport out;
+  // After the header the rows go through windows of `windowBytes` (0: never)
+  // read on several threads, until a window does not read as whole rows.
+  std::size_t windowBytes = TripCsvDecoder::PARALLEL_BYTES;
+  bool inWindows = false;
+  bool inOrderOnly = false;
+  std::string window;
+  // The rows read, given out in order (sink, refusals) on a thread of their
+  // own while the next window is read.
+  std::vector<StretchRows> reading, givingOut;
+  std::vector<long> givingOutLines;  // the first line of each
+  std::thread giver;
+  bool sinkStopped = false;
+  std::exception_ptr giverError;  // what the giving out threw
   bool Row(const CsvRow& row, std::size_t cells);
   bool Start(std::string_view& bytes);
+  bool FeedInOrder(std::string_view bytes);
+  void ReadWindow();
+  void GiveOut();
+  bool EndGiving();
+  bool ReadRestInOrder(std::string_view rest);
 };
+
+// The sink and the refusals get the rows of `givingOut` in the file's order.
+void TripCsvDecoder::State::GiveOut() {
+  for (std::size_t k = 0; k < givingOut.size(); ++k) {
+    const StretchRows& rows = givingOut[k];
+    const long first = givingOutLines[k] - 1;
+    std::size_t t = 0, f = 0;
+    while (t < rows.trips.size() || f < rows.refused.size()) {
+      if (t == rows.trips.size() ||
+          (f < rows.refused.size() && rows.refused[f].Line < rows.tripLines[t])) {
+        out.Refused.push_back({first + rows.refused[f].Line, rows.refused[f].Reason});
+        ++f;
+        continue;
+      }
+      ++out.TripCount;
+      if (!sink(rows.trips[t], first + rows.tripLines[t])) {
+        sinkStopped = true;
+        return;
+      }
+      ++t;
+    }
+  }
+}
+
+// Waits for the giving out; false when the sink said no. What it threw
+// (out of memory) is thrown here.
+bool TripCsvDecoder::State::EndGiving() {
+  if (giver.joinable()) giver.join();
+  if (giverError) std::rethrow_exception(std::exchange(giverError, nullptr));
+  if (sinkStopped) stream.stopped = failed = true;
+  return !sinkStopped;
+}
+
+// The sequential reader takes over from here on (also for the last bytes).
+bool TripCsvDecoder::State::ReadRestInOrder(std::string_view rest) {
+  if (!EndGiving()) return false;
+  inWindows = false;
+  if (!FeedStream(stream, rest)) failed = true;
+  return !failed;
+}
+
+bool TripCsvDecoder::State::FeedInOrder(std::string_view bytes) {
+  std::size_t used = bytes.size();
+  const bool windows = windowBytes > 0 && !inOrderOnly;
+  auto pause = [this] { return header; };
+  if (!FeedStream(stream, bytes, pause, windows ? &used : nullptr)) return !(failed = true);
+  if (used < bytes.size()) {
+    // The header is read and a row starts: the windows begin.
+    inWindows = true;
+    window.assign(bytes.substr(used));
+    if (window.size() >= windowBytes) ReadWindow();
+  }
+  return !failed;
+}
+
+// Reads the whole rows of the window on several threads and gives them out;
+// the bytes after them stay for the next window. A stretch that does not end
+// where a row ends, or holds broken quotes, and everything after it, is read
+// in order instead, and so is the rest of the file.
+void TripCsvDecoder::State::ReadWindow() {
+  const std::size_t end = LastRowEnd(window);
+  if (end == 0) {
+    if (window.size() > 4 * windowBytes)
+      inOrderOnly = true, ReadRestInOrder(std::exchange(window, {}));
+    return;
+  }
+  const std::vector<std::size_t> bounds = StretchBounds(window, end, Readers());
+  const unsigned parts = unsigned(bounds.size() - 1);
+  reading.resize(parts);
+  for (StretchRows& rows : reading) {
+    // The vectors keep their room from window to window.
+    rows.trips.clear(), rows.tripLines.clear(), rows.refused.clear();
+    rows.lineEnds = rows.lastRowEnd = 0;
+    rows.clean = false;
+  }
+  Together(parts, [&](unsigned p) {
+    ReadStretch(std::string_view(window).substr(bounds[p], bounds[p + 1] - bounds[p]), fieldOf,
+                reading[p]);
+  });
+  unsigned whole = 0;
+  while (whole < parts && reading[whole].clean) ++whole;
+  if (!EndGiving()) return;
+  std::swap(givingOut, reading);
+  givingOut.resize(whole);
+  givingOutLines.clear();
+  for (const StretchRows& rows : givingOut) {
+    givingOutLines.push_back(stream.line);
+    if (rows.lastRowEnd > 0) stream.lastRowEnd = stream.line + rows.lastRowEnd - 1;
+    stream.line += rows.lineEnds;
+  }
+  try {
+    giver = std::thread([this] {
+      try {
+        GiveOut();
+      } catch (...) {
+        giverError = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    GiveOut();
+  }
+  if (whole < parts) {
+    inOrderOnly = true;
+    std::string rest = window.substr(bounds[whole]);
+    window.clear();
+    ReadRestInOrder(rest);
+    return;
+  }
+  window.erase(0, end);
+}
 
 bool TripCsvDecoder::State::Row(const CsvRow& row, std::size_t cells) {
   if (!header) {
@@ -465,11 +735,16 @@ bool TripCsvDecoder::State::Start(std::string_view& bytes) {
   return true;
 }
 
-TripCsvDecoder::TripCsvDecoder(Sink sink) : state_(std::make_unique<State>()) {
+TripCsvDecoder::TripCsvDecoder(Sink sink, std::size_t parallelBytes)
+    : state_(std::make_unique<State>()) {
   state_->sink = std::move(sink);
+  state_->windowBytes = parallelBytes;
 }
 
-TripCsvDecoder::~TripCsvDecoder() { StopStream(state_->stream); }
+TripCsvDecoder::~TripCsvDecoder() {
+  if (state_->giver.joinable()) state_->giver.join();
+  StopStream(state_->stream);
+}
 
 bool TripCsvDecoder::Feed(std::string_view bytes) {
   State& s = *state_;
@@ -482,10 +757,11 @@ bool TripCsvDecoder::Feed(std::string_view bytes) {
     std::string head = std::move(s.head);
     std::string_view first = head;
     if (!s.Start(first)) return !(s.failed = true);
-    if (!FeedStream(s.stream, first)) s.failed = true;
-    return !s.failed;
+    return s.FeedInOrder(first);
   }
-  if (!FeedStream(s.stream, bytes)) s.failed = true;
+  if (!s.inWindows) return s.FeedInOrder(bytes);
+  s.window.append(bytes);
+  if (s.window.size() >= s.windowBytes) s.ReadWindow();
   return !s.failed;
 }
 
@@ -496,6 +772,9 @@ TripImport TripCsvDecoder::Finish() {
     std::string_view first = head;
     if (!s.Start(first) || !FeedStream(s.stream, first)) s.failed = true;
   }
+  // The last bytes of the windows, which may end without a line end, in order.
+  if (s.inWindows) s.ReadRestInOrder(std::exchange(s.window, {}));
+  s.EndGiving();
   bool whole = !s.failed ? (s.started ? FinishStream(s.stream) : true) : s.stream.error.empty();
   StopStream(s.stream);
   TripImport out = std::move(s.out);

@@ -100,7 +100,13 @@ TripImport DecodeTripsCsv(std::string_view text);
 class TripCsvDecoder {
  public:
   using Sink = std::function<bool(const app::TripRecord& trip, long line)>;
-  explicit TripCsvDecoder(Sink sink);
+  // The rows after the header are gathered into windows of `parallelBytes`
+  // and read on several threads (the sink is called from another thread
+  // than Feed's, one call at a time, in the file's order); 0 reads them all
+  // in order on the caller's thread. Either way gives the same rows, lines
+  // and reasons.
+  static constexpr std::size_t PARALLEL_BYTES = 4u << 20;
+  explicit TripCsvDecoder(Sink sink, std::size_t parallelBytes = PARALLEL_BYTES);
   ~TripCsvDecoder();
   TripCsvDecoder(const TripCsvDecoder&) = delete;
   TripCsvDecoder& operator=(const TripCsvDecoder&) = delete;

@@ -14,9 +14,9 @@ enum class FileStep { Open, Read, Write, Sync, Truncate, Lock, Create, Rename };
 // Asked before each step with the file it concerns (its name as opened, or as
 // /proc gives it for an open descriptor); an answer other than 0 is the error
 // number the step fails with. A failed write first writes half of its bytes,
-// as a disk that fills up in the middle of a write does. It may be asked from
-// several threads at once (the CSV export reads on a few), so it must not
-// change what it shares.
+// as a disk that fills up in the middle of a write does. Steps may come from
+// several threads (the CSV export and the sort read on a few); the layer asks
+// the fault once at a time, in no set order between the threads.
 using FileFault = std::function<int(FileStep step, const std::string& path)>;
 void SetFileFault(FileFault fault);  // an empty function ends the faults
 

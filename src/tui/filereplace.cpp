@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "fileio_internal.h"
@@ -169,6 +171,61 @@ FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStat
 FileStatus ReplaceFile(const std::string& path, std::string_view bytes, FileLock* lock) {
   return ReplaceFileWith(
       path, [&](int fd) { return WriteNext(fd, bytes.data(), bytes.size()); }, lock);
+}
+
+namespace {
+
+// Gives the unnamed file `staged` the name of a replace's new file beside
+// `target` (`temp`): through /proc, or by the descriptor itself where the
+// system allows it.
+FileStatus NameStaged(int staged, const std::string& target, std::string& temp) {
+  static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  const std::string proc = "/proc/self/fd/" + std::to_string(staged);
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = target + ".new-";
+    for (int i = 0; i < 6; ++i) temp += LETTERS[random() % (sizeof LETTERS - 1)];
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+        linkat(staged, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0)
+      return FileOk();
+    if (errno != EEXIST) return FileErrno();
+  }
+  return FileFailed(EEXIST);
+}
+
+}  // namespace
+
+FileStatus ReplaceFileWithStaged(const std::string& path, int staged, FileLock* lock) {
+  const std::string target = ReplaceTarget(path);
+  if (FileStatus s = CheckLinks(target); !s) return s;
+  if (lock && lock->fd >= 0) RemoveLeftNewFiles(target);
+  if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
+  std::string temp;
+  if (FileStatus s = NameStaged(staged, target, temp); !s) return s;
+  SetPending(temp.c_str());
+  CopyMode(staged, target);
+  FileStatus s = SyncFile(staged);
+  // The lock goes with a descriptor of its own, so that the caller's stays
+  // the caller's to close.
+  int fd = -1;
+  if (s && lock) {
+    fd = fcntl(staged, F_DUPFD_CLOEXEC, 0);
+    s = fd < 0 ? FileErrno() : LockNew(fd);
+  }
+  if (s) s = Rename(temp, target);
+  if (!s) {
+    if (fd >= 0) flock(fd, LOCK_UN), close(fd);
+    unlink(temp.c_str());
+    SetPending(nullptr);
+    return s;
+  }
+  SetPending(nullptr);
+  if (lock) {
+    UnlockFile(*lock);
+    lock->fd = fd;
+  }
+  SyncDirectoryOf(target);
+  return FileOk();
 }
 
 const char* ReplaceInProgress() { return pendingName; }

@@ -162,6 +162,13 @@ std::string ReplaceTarget(const std::string& path);
 FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStatus(int fd)>& fill,
                            FileLock* lock = nullptr);
 FileStatus ReplaceFile(const std::string& path, std::string_view bytes, FileLock* lock = nullptr);
+// The same with new contents already written to `staged`, a file without a
+// name (OpenScratchFile) on the target's file system: it is given the new
+// file's name beside the target, flushed and renamed over it, so that its
+// data are not written again. Fails as a replace would, and also where the
+// file cannot be named (another file system, no such file); the caller's
+// descriptor stays open and the caller's to close.
+FileStatus ReplaceFileWithStaged(const std::string& path, int staged, FileLock* lock = nullptr);
 
 // The new file a replace is writing now ("" when none), for the handler of a
 // signal that ends the program: it removes the file rather than leave it.

@@ -10,6 +10,11 @@ source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/creelbox.sh"
 e2e_init "$1"
 
+# The sanitizer's shadow memory does not fit under an address-space limit.
+if grep -qa __asan_init "$bin"; then
+  echo "a sanitizer build: end-to-end check skipped"
+  exit 0
+fi
 book="$dir/DBFV3.OVL"
 truncate -s $((183 * 46942241)) "$book" 2>/dev/null || {
   echo "no sparse file of 8 GB here: end-to-end check skipped"

@@ -4,6 +4,7 @@
 #include "records/tripcsv.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -133,6 +134,50 @@ TEST(TripCsv, RoundTripThroughFilesIntoAnEmptyLog) {
             records::AppendTripsResult::Ok)
       << error;
   EXPECT_EQ(testing_support::ReadBytes("INTO.DBF"), testing_support::ReadBytes("FROM.DBF"));
+}
+
+TEST(TripCsv, AnImportIntoAnEmptyLogMakesTheStagedTripsTheLog) {
+  // The staged file itself becomes the log (its trips are not copied): the
+  // log's permissions stay, a link to the log stays a link, nothing is left
+  // beside it.
+  testing_support::TempDir dir;
+  auto trips = Fixture();
+  testing_support::WriteLog("FROM.DBF", trips);
+  std::string csv;
+  long count = 0;
+  ASSERT_TRUE(records::TripLogCsv("FROM.DBF", csv, count));
+  { std::ofstream("TRIPS.CSV", std::ios::binary) << csv; }
+  std::filesystem::create_directory("real");
+  struct Case {
+    const char* log;
+    const char* file;  // what holds the log's bytes
+  } cases[] = {{"EMPTY.DBF", "EMPTY.DBF"}, {"LINK.DBF", "real/LAKE.DBF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    { std::ofstream(c.file, std::ios::binary); }
+    std::filesystem::permissions(c.file, std::filesystem::perms(0640));
+    if (std::string(c.log) != c.file) std::filesystem::create_symlink(c.file, c.log);
+    records::ImportScan scan = records::ScanCsvForImport("TRIPS.CSV", c.log, nullptr);
+    ASSERT_EQ(scan.Plan.TripCount, 2);
+    std::string error, kept;
+    ASSERT_EQ(records::AppendScannedTrips(c.log, scan, error, kept), records::AppendTripsResult::Ok)
+        << error;
+    EXPECT_EQ(testing_support::ReadBytes(c.file), testing_support::ReadBytes("FROM.DBF"));
+    struct stat staged {
+    }, log{};
+    ASSERT_EQ(fstat(scan.Scratch, &staged), 0);
+    ASSERT_EQ(stat(c.file, &log), 0);
+    EXPECT_EQ(log.st_ino, staged.st_ino) << "the staged file is the log";
+    EXPECT_EQ(std::filesystem::status(c.file).permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::is_symlink(c.log), std::string(c.log) != c.file);
+  }
+  std::vector<std::string> names;
+  for (const char* folder : {".", "real"})
+    for (auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"EMPTY.DBF", "FROM.DBF", "LAKE.DBF", "LINK.DBF",
+                                             "TRIPS.CSV", "real"}));
 }
 
 TEST(TripCsv, RowsAreQuotedWhereNeededWithTheFormsNumbers) {
@@ -464,6 +509,77 @@ TEST(TripCsvDecoder, AFileCutIntoBlocksAnywhereReadsAsAWhole) {
     for (std::size_t i = 0; i < cut.Refused.size(); ++i) {
       EXPECT_EQ(cut.Refused[i].Line, whole.Refused[i].Line);
       EXPECT_EQ(cut.Refused[i].Reason, whole.Refused[i].Reason);
+    }
+  }
+}
+
+// What a decoder with windows of `window` bytes, fed `block` bytes at a
+// time, makes of `csv`: the import and the rows its sink got.
+struct Decoded {
+  TripImport plan;
+  std::vector<TripRecord> trips;
+  std::vector<long> lines;
+};
+Decoded DecodeIn(const std::string& csv, std::size_t window, std::size_t block) {
+  Decoded d;
+  records::TripCsvDecoder decoder(
+      [&](const TripRecord& t, long line) {
+        d.trips.push_back(t);
+        d.lines.push_back(line);
+        return true;
+      },
+      window);
+  for (std::size_t at = 0; at < csv.size(); at += block)
+    if (!decoder.Feed(std::string_view(csv).substr(at, block))) break;
+  d.plan = decoder.Finish();
+  return d;
+}
+
+TEST(TripCsvDecoder, RowsReadOnSeveralThreadsAreTheRowsReadInOrder) {
+  // Thousands of rows of every kind (quoted line breaks, CR LF, lone CR and
+  // LF, blank lines, refused rows, extra cells) read through windows small
+  // enough to be cut into many stretches anywhere: the same trips, lines,
+  // refusals and count as one reading in order, also when broken quotes
+  // (a stray quote mid-file, a quote never closed) stop the reading.
+  const std::vector<std::string> kinds = {
+      records::TripCsvRow(Fixture()[0]),
+      records::TripCsvRow(Fixture()[1]),
+      "06-21-1990,\"A\r\nB, \"\"C\"\"\",,,,,,,,,,,,,,,,,,,,,,,,,,,\r",
+      "06-22-1990,Lake\n",
+      "\r\n\n",
+      "13-45-1990,Lake\r\n",
+      "06-23-1990,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,x\r\n",
+      "06-24-1990,\"Point\"\"s\nend\",,,,12x\n",
+  };
+  std::string body;
+  std::uint32_t seed = 2803;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    body += kinds[(seed >> 16) % kinds.size()];
+  }
+  const std::string head = records::TripCsvHeader();
+  const std::string stray = "06-25-1990,ab\"c\r\n";
+  const std::string files[] = {
+      head + body, head + body + "06-26-1990,\"never closed\r\n",
+      head + body.substr(0, body.size() / 2) + stray + body.substr(body.size() / 2)};
+  for (const std::string& csv : files) {
+    const Decoded inOrder = DecodeIn(csv, 0, 1 << 20);
+    ASSERT_GT(inOrder.trips.size(), 500u);
+    ASSERT_GT(inOrder.plan.Refused.size(), 100u);
+    for (std::size_t window : {512, 4096, 65536}) {
+      for (std::size_t block : {1000, 4096, 100000}) {
+        SCOPED_TRACE(testing::Message() << "window " << window << " block " << block);
+        const Decoded d = DecodeIn(csv, window, block);
+        EXPECT_EQ(d.plan.TripCount, inOrder.plan.TripCount);
+        EXPECT_EQ(d.lines, inOrder.lines);
+        EXPECT_TRUE(d.trips == inOrder.trips);
+        ASSERT_EQ(d.plan.Refused.size(), inOrder.plan.Refused.size());
+        for (std::size_t i = 0; i < d.plan.Refused.size(); ++i) {
+          EXPECT_EQ(d.plan.Refused[i].Line, inOrder.plan.Refused[i].Line);
+          EXPECT_EQ(d.plan.Refused[i].Reason, inOrder.plan.Refused[i].Reason);
+        }
+        EXPECT_EQ(d.plan.Error, inOrder.plan.Error);
+      }
     }
   }
 }
