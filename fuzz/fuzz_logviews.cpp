@@ -1,5 +1,5 @@
-// What worked and the CSV export over any trip log, whole and over the trips
-// at a set of places (as Find trips hands them on).
+// What worked, the CSV export and the catch summary over any trip log, whole
+// and over the trips at a set of places (as Find trips hands them on).
 //
 // The first byte chooses: bit 0 a location (the moon's table), bits 1-2 in
 // how many parts the log is counted side by side (1 to 3). The next byte
@@ -8,8 +8,9 @@
 // whole trip, keeps at most ten rows a table with the most fish a trip
 // first, and gives the same tables however the log is split; the export
 // reads back as the header and one row a trip of as many cells. Over the
-// places, both give what they give for a log holding just those trips.
+// places, all three give what they give for a log holding just those trips.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/triprecord.h"
 #include "fuzz_util.h"
 #include "records/csvcommands.h"
+#include "records/summary.h"
 #include "records/tripcsv.h"
 #include "records/whatworked.h"
 
@@ -47,6 +49,29 @@ void CheckWorked(const records::WhatWorked& w, std::size_t count, bool moon) {
       if (i > 0 && t.Top[i].FishPerTrip() > t.Top[i - 1].FishPerTrip()) FUZZ_FAIL();
     }
   }
+}
+
+bool SameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void Same(const records::SummaryTotals& a, const records::SummaryTotals& b) {
+  const std::int64_t ai[] = {a.TripCount,       a.TotalFish,      a.AvgFishWeightLbs,
+                             a.MaxWeightLbs,    a.MaxWeightOz,    a.AvgLargestLbs,
+                             a.TotalCatchLbs,   a.TotalCatchOz,   a.TotalPlacePoints,
+                             a.TotalBonusLbs,   a.TotalBonusOz,   a.TotalBonusPoints,
+                             a.TotalPenaltyLbs, a.TotalPenaltyOz, a.TotalPenaltyPoints,
+                             a.NetWeightLbs,    a.NetWeightOz,    a.NetPoints};
+  const std::int64_t bi[] = {b.TripCount,       b.TotalFish,      b.AvgFishWeightLbs,
+                             b.MaxWeightLbs,    b.MaxWeightOz,    b.AvgLargestLbs,
+                             b.TotalCatchLbs,   b.TotalCatchOz,   b.TotalPlacePoints,
+                             b.TotalBonusLbs,   b.TotalBonusOz,   b.TotalBonusPoints,
+                             b.TotalPenaltyLbs, b.TotalPenaltyOz, b.TotalPenaltyPoints,
+                             b.NetWeightLbs,    b.NetWeightOz,    b.NetPoints};
+  if (!std::equal(std::begin(ai), std::end(ai), std::begin(bi)) || a.ReadError != b.ReadError)
+    FUZZ_FAIL();
+  if (!SameNumber(a.AvgFishPerTrip, b.AvgFishPerTrip) ||
+      !SameNumber(a.AvgFishWeightOz, b.AvgFishWeightOz) || !SameNumber(a.MaxSize, b.MaxSize) ||
+      !SameNumber(a.AvgLargestOz, b.AvgLargestOz) || !SameNumber(a.AvgSize, b.AvgSize))
+    FUZZ_FAIL();
 }
 
 void CheckCsv(const std::string& csv, std::size_t count) {
@@ -94,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Same(whole, records::ComputeWhatWorkedInRanges(logPath, age, parts));
   Same(records::ComputeWhatWorked(logPath, age, &places),
        records::ComputeWhatWorked(foundPath, age));
+
+  if (!found.empty())
+    Same(records::ComputeSummary(logPath, &places), records::ComputeSummary(foundPath));
 
   std::string csv, foundCsv, placesCsv;
   long trips = -1, foundTrips = -1, placesTrips = -1;

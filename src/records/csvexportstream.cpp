@@ -60,7 +60,8 @@ bool ReadTrips(const TripSource& src, std::size_t first, std::size_t count, std:
 }
 
 struct Piece {
-  std::string csv;
+  std::string csv;  // its first `used` bytes; the rest is room for more rows
+  std::size_t used = 0;
   std::size_t trips = 0;
   bool made = false;
   bool readFailed = false;
@@ -72,11 +73,10 @@ void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
   piece.failure = nullptr;
   piece.readFailed = false;
   try {
-    piece.csv.clear();
+    piece.used = 0;
     const std::size_t first = index * PIECE_TRIPS;
     piece.trips = std::min(PIECE_TRIPS, src.Total() - first);
     buffer.resize(READ_TRIPS * RECORD);
-    app::TripRecord rec;
     for (std::size_t done = 0; done < piece.trips; done += READ_TRIPS) {
       const std::size_t count = std::min(READ_TRIPS, piece.trips - done);
       if (!ReadTrips(src, first + done, count, buffer.data())) {
@@ -84,8 +84,10 @@ void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
         return;
       }
       for (std::size_t i = 0; i < count; ++i) {
-        std::copy_n(buffer.data() + i * RECORD, RECORD, rec.Bytes.begin());
-        AppendTripCsvRow(piece.csv, rec);
+        if (piece.csv.size() - piece.used < TRIP_CSV_ROW_MOST)
+          piece.csv.resize(std::max(2 * piece.csv.size(), piece.used + TRIP_CSV_ROW_MOST));
+        char* at = piece.csv.data() + piece.used;
+        piece.used += std::size_t(PutTripCsvRow(at, buffer.data() + i * RECORD) - at);
       }
     }
   } catch (...) {
@@ -233,7 +235,7 @@ tui::FileStatus StreamPieces(const TripSource& src, int fd, long& trips, bool& l
       logRead = false;
       return tui::FileFailed(EIO);
     }
-    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.data(), piece.csv.size()); !s) return s;
+    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.data(), piece.used); !s) return s;
     trips += long(piece.trips);
     ring.Done();
     if (progress) progress((long long)trips * (long long)RECORD, totalBytes);

@@ -38,8 +38,20 @@ constexpr int COMMENT_LINE_WIDTH = 74;
 std::string TripCsvHeader();
 // One trip's row, ended by CR LF.
 std::string TripCsvRow(const app::TripRecord& rec);
-// The same row appended to `row`, for a writer that reuses one buffer.
+// The same row appended to `row`, for a writer that reuses one buffer; also
+// straight from a record's bytes where they lie (TRIP_RECORD_SIZE of them).
 void AppendTripCsvRow(std::string& row, const app::TripRecord& rec);
+void AppendTripCsvRow(std::string& row, const std::uint8_t* record);
+// The most bytes a row takes: every text at three UTF-8 bytes a byte with
+// its quotes and ', every number at 64, the commas and the line end.
+constexpr std::size_t TRIP_CSV_ROW_MOST = [] {
+  std::size_t most = 2;
+  for (const app::TripFieldInfo& f : app::TRIP_FIELDS)
+    most += 1 + (f.Type == app::FieldType::Text ? 3 * std::size_t(f.Width) + 3 : 64);
+  return most;
+}();
+// The row written at `out`, which has room for TRIP_CSV_ROW_MOST bytes; its end.
+char* PutTripCsvRow(char* out, const std::uint8_t* record);
 
 // Whether a cell is ' before a text that starts like a formula: what the
 // export makes of such a text, and the import takes off.

@@ -1,15 +1,20 @@
-// The CSV rows of trips: each field as a spreadsheet cell, appended in place
-// to the row being built, so that a log of a million trips is written as a
-// stream with no string made per cell.
+// The CSV rows of trips: each field as a spreadsheet cell, written in place
+// into the caller's buffer (room for the longest row is made once, so no cell
+// checks for room), so that a log of a million trips is written as a stream
+// with no string made per row or cell.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records/tripcsv.h"
 #include "tui/tui.h"
+#include "tui/tui_bytes.h"
 
 namespace records {
 namespace {
@@ -47,59 +52,55 @@ bool SameBits(T a, T b) {
 // the power stays under a half), so the text is the one to_chars gives,
 // without its cost. False when it does not apply.
 template <typename T>
-bool AppendFixedQuickly(std::string& row, T value, int decimals) {
+char* PutFixedQuickly(char* out, T value, int decimals) {
   constexpr T LIMIT = sizeof(T) == 4 ? T(80000) : T(1e12);
   constexpr std::int64_t POWERS[] = {1, 10, 100};
-  if (decimals < 0 || decimals > 2 || !(value > -LIMIT && value < LIMIT)) return false;
+  if (decimals < 0 || decimals > 2 || !(value > -LIMIT && value < LIMIT)) return nullptr;
   const std::int64_t power = POWERS[decimals];
   const std::int64_t k = std::llround(value * T(power));
-  if (!SameBits(T(k) / T(power), value)) return false;
-  char buf[32];
-  char* end = buf;
-  if (value < 0) *end++ = '-';
+  if (!SameBits(T(k) / T(power), value)) return nullptr;
+  if (value < 0) *out++ = '-';
   const std::uint64_t units = std::uint64_t(k < 0 ? -k : k);
-  end = std::to_chars(end, buf + sizeof buf, units / std::uint64_t(power)).ptr;
+  out = std::to_chars(out, out + 24, units / std::uint64_t(power)).ptr;
   if (decimals > 0) {
-    *end++ = '.';
+    *out++ = '.';
     std::uint64_t part = units % std::uint64_t(power);
-    for (int i = decimals - 1; i >= 0; --i, part /= 10) end[i] = char('0' + part % 10);
-    end += decimals;
+    for (int i = decimals - 1; i >= 0; --i, part /= 10) out[i] = char('0' + part % 10);
+    out += decimals;
   }
-  row.append(buf, end);
-  return true;
+  return out;
 }
+
+// Room for the text of any number.
+constexpr std::size_t NUMBER_MOST = 64;
 
 // The value with the form's decimals, or the shortest text that reads back
 // as the same value when those decimals would change it.
 template <typename T>
-void AppendNumber(std::string& row, T value, int decimals) {
+char* PutNumber(char* out, T value, int decimals) {
   if (SameBits(value, T(0))) {  // most numbers of most trips: nothing given
-    row += '0';
-    if (decimals > 0) row.append(1, '.').append(std::size_t(decimals), '0');
-    return;
+    *out++ = '0';
+    if (decimals > 0) {
+      *out++ = '.';
+      out = std::fill_n(out, decimals, '0');
+    }
+    return out;
   }
-  if (AppendFixedQuickly(row, value, decimals)) return;
-  char buf[64];
+  if (char* end = PutFixedQuickly(out, value, decimals)) return end;
+  char buf[NUMBER_MOST];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
   // (Text of 64 characters or more, a value near 1e60 and beyond, goes as
   // the shortest form, as it always has.)
   if (ec == std::errc() && end < buf + sizeof buf) {
     T back{};
     auto [stop, bad] = std::from_chars(buf, end, back);
-    if (bad == std::errc() && stop == end && SameBits(back, value)) {
-      row.append(buf, end);
-      return;
-    }
+    if (bad == std::errc() && stop == end && SameBits(back, value)) return std::copy(buf, end, out);
   }
   auto [last, err] = std::to_chars(buf, buf + sizeof buf, value);
-  if (err == std::errc())
-    row.append(buf, last);
-  else
-    row += '0';
+  if (err == std::errc()) return std::copy(buf, last, out);
+  *out++ = '0';
+  return out;
 }
-
-// The longest text field of a record (the comments).
-constexpr std::size_t TRIP_TEXT_MOST = 456;
 
 // Each code-page-437 byte as UTF-8 (at most 3 bytes), worked out once.
 struct Utf8Byte {
@@ -126,13 +127,50 @@ const std::array<Utf8Byte, 256>& Utf8Table() {
   return table;
 }
 
-// Whether every byte is printable ASCII (blank to tilde), eight at a time:
-// a byte below the blank or above the tilde sets its high bit (exact for
-// whether any does).
+// The scans over a cell's bytes below go 16 bytes at a time where the
+// processor has SSE2 (every x86-64), then 8 at a time in a word: most of a
+// row's time went into them.
+
+// The width of a text without its trailing blanks (or zero bytes): most of
+// a field is its padding.
+std::size_t TextWidth(const std::uint8_t* p, std::size_t width) {
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), zero = _mm_setzero_si128();
+  while (width >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + width - 16));
+    const unsigned pad = unsigned(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, zero))));
+    if (pad != 0xFFFF) return width - 16 + unsigned(31 - __builtin_clz(~pad & 0xFFFF)) + 1;
+    width -= 16;
+  }
+#endif
+  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
+  while (width >= 8) {
+    std::uint64_t last;
+    std::memcpy(&last, p + width - 8, 8);
+    if (last != BLANKS && last != 0) break;
+    width -= 8;
+  }
+  while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
+  return width;
+}
+
+// Whether every byte is printable ASCII (blank to tilde).
 bool PrintableAscii(const std::uint8_t* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // As signed bytes: above 0x1F and below 0x7F (the high ones are negative).
+  const __m128i low = _mm_set1_epi8(0x1F), high = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high));
+    if (_mm_movemask_epi8(in) != 0xFFFF) return false;
+  }
+#endif
+  // A byte below the blank or above the tilde sets its high bit (exact for
+  // whether any does).
   constexpr std::uint64_t ONES = 0x0101010101010101ull, HIGH = 0x8080808080808080ull;
   std::uint64_t other = 0;
-  std::size_t i = 0;
   for (; i + 8 <= n; i += 8) {
     std::uint64_t w;
     std::memcpy(&w, p + i, 8);
@@ -144,33 +182,21 @@ bool PrintableAscii(const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
-// A record's text as UTF-8 at the end of `out`: zero bytes read as blanks,
-// trailing blanks go.
-void AppendText(std::string& out, const std::uint8_t* p, std::size_t width) {
-  // Eight blanks (or zero bytes) at a time off the end first: most of a
-  // field is its padding.
-  constexpr std::uint64_t BLANKS = 0x2020202020202020ull;
-  while (width >= 8) {
-    std::uint64_t last;
-    std::memcpy(&last, p + width - 8, 8);
-    if (last != BLANKS && last != 0) break;
-    width -= 8;
-  }
-  while (width > 0 && (p[width - 1] == ' ' || p[width - 1] == 0)) --width;
+// A record's text as UTF-8 at `out` (at most three bytes a byte): zero
+// bytes read as blanks, trailing blanks go.
+char* PutText(char* out, const std::uint8_t* p, std::size_t width) {
+  width = TextWidth(p, width);
   if (PrintableAscii(p, width)) {  // the usual text: itself in UTF-8
-    out.append(reinterpret_cast<const char*>(p), width);
-    return;
+    std::memcpy(out, p, width);
+    return out + width;
   }
   const auto& table = Utf8Table();
-  char buf[3 * TRIP_TEXT_MOST];
-  std::size_t n = 0;
   for (std::size_t i = 0; i < width; ++i) {
     const Utf8Byte& u = table[p[i]];
-    std::memcpy(buf + n, u.bytes, 3);
-    n += u.length;
-    if (n > sizeof buf - 3) out.append(buf, n), n = 0;
+    std::memcpy(out, u.bytes, 3);
+    out += u.length;
   }
-  out.append(buf, n);
+  return out;
 }
 
 bool StartsLikeAFormula(std::string_view cell) {
@@ -189,103 +215,115 @@ std::uint64_t BytesEqual(std::uint64_t word, char c) {
   return ~(((t & LOW7) + LOW7) | t | LOW7);
 }
 
-// The quotes of a cell, and whether it holds a comma or a line break: eight
-// bytes at a time, as cells are mostly long texts without either.
+// The quotes of a cell, and whether it holds a comma or a line break.
 struct CellBytes {
   std::size_t quotes = 0;
   bool special = false;
 };
 CellBytes ScanCell(std::string_view cell) {
   CellBytes found;
-  std::uint64_t special = 0;
+  std::uint64_t any = 0;  // a comma or line break
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'),
+                lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= cell.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.data() + i));
+    any |= unsigned(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(v, comma), _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)))));
+    for (unsigned q = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))); q; q &= q - 1)
+      ++found.quotes;  // quotes are few
+  }
+#endif
   for (; i + 8 <= cell.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, cell.data() + i, 8);
     // The high bits summed into the top byte: the count of quotes.
     found.quotes += std::size_t(((BytesEqual(word, '"') >> 7) * 0x0101010101010101ull) >> 56);
-    special |= BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+    any |= BytesEqual(word, ',') | BytesEqual(word, '\r') | BytesEqual(word, '\n');
   }
   for (; i < cell.size(); ++i) {
     const char c = cell[i];
     found.quotes += c == '"';
-    special |= c == ',' || c == '\r' || c == '\n';
+    any |= c == ',' || c == '\r' || c == '\n';
   }
-  found.special = special != 0;
+  found.special = any != 0;
   return found;
 }
 
-// Turns the cell from `start` to the row's end into what the CSV holds:
-// quoted where a comma, quote, line break or an outer blank needs it, and
-// with a leading ' where a spreadsheet would take the text for a formula.
-void FinishCell(std::string& row, std::size_t start) {
-  std::string_view cell(row.data() + start, row.size() - start);
+// Turns the cell from `start` to `end` into what the CSV holds, in place
+// (room for its quotes is after it): quoted where a comma, quote, line break
+// or an outer blank needs it, and with a leading ' where a spreadsheet would
+// take the text for a formula. The cell's new end.
+char* FinishCell(char* start, char* end) {
+  const std::string_view cell(start, std::size_t(end - start));
   const CellBytes found = ScanCell(cell);
   const std::size_t quotes = found.quotes;
   const bool defuse = StartsLikeAFormula(cell);
   const bool quote =
       found.special || quotes > 0 || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' '));
-  if (!defuse && !quote) return;
+  if (!defuse && !quote) return end;
+  const std::size_t lead = (quote ? 1 : 0) + (defuse ? 1 : 0);
   if (quotes == 0) {  // the text moves up as a whole
-    row.insert(start, quote ? (defuse ? "\"'" : "\"") : "'");
-    if (quote) row += '"';
-    return;
+    std::memmove(start + lead, start, cell.size());
+    if (quote) *start++ = '"';
+    if (defuse) *start = '\'';
+    end += lead;
+    if (quote) *end++ = '"';
+    return end;
   }
   // Widened in place, from the end a stretch between quotes at a time: each
   // quote doubled, the quotes around and the ' in front added.
-  std::size_t from = row.size(), lead = 1 + (defuse ? 1 : 0);
-  row.resize(from + quotes + lead + 1);
-  char* d = row.data();
-  std::size_t to = row.size();
-  d[--to] = '"';
+  char* const newEnd = end + quotes + lead + 1;
+  char* to = newEnd;
+  char* from = end;
+  *--to = '"';
   while (from > start) {
-    const void* q = memrchr(d + start, '"', from - start);
-    const std::size_t stretch = q ? std::size_t(static_cast<const char*>(q) - d) + 1 : start;
+    const void* q = memrchr(start, '"', std::size_t(from - start));
+    char* stretch = q ? static_cast<char*>(const_cast<void*>(q)) + 1 : start;
     to -= from - stretch;
-    std::memmove(d + to, d + stretch, from - stretch);
+    std::memmove(to, stretch, std::size_t(from - stretch));
     from = stretch;
     if (q) {
-      d[--to] = '"';
-      d[--to] = '"';
+      *--to = '"';
+      *--to = '"';
       --from;
     }
   }
-  if (defuse) d[--to] = '\'';
-  d[--to] = '"';
+  if (defuse) *--to = '\'';
+  *--to = '"';
+  return newEnd;
 }
 
-// The comments as the comments box shows their lines, in place at the end of
-// `row` from `start`: the blank at which each line of `width` ends becomes a
+// The comments as the comments box shows their lines, in place from
+// `start` to `end`: the blank at which each line of `width` ends becomes a
 // line break (a word longer than a line is not broken).
-void BreakCommentLines(std::string& row, std::size_t start, std::size_t width) {
-  std::size_t pos = start;
-  while (row.size() - pos > width) {
-    std::size_t b = row.rfind(' ', pos + width);
-    if (b == std::string::npos || b <= pos) {
-      b = row.find(' ', pos + 1);  // a word longer than the line stays whole
-      if (b == std::string::npos) break;
-    }
-    row[b] = '\n';
-    pos = b + 1;
+void BreakCommentLines(char* start, char* end, std::size_t width) {
+  char* pos = start;
+  while (std::size_t(end - pos) > width) {
+    // The last blank of the line (after its first character) ...
+    void* b = memrchr(pos + 1, ' ', width);
+    // ... or, for a word longer than the line, the blank after it.
+    if (!b) b = std::memchr(pos + 1, ' ', std::size_t(end - pos - 1));
+    if (!b) break;
+    pos = static_cast<char*>(b);
+    *pos++ = '\n';
   }
 }
 
-void AppendTextField(std::string& row, const app::TripRecord& rec, TripField f) {
+char* PutTextField(char* out, const std::uint8_t* rec, TripField f) {
   const app::TripFieldInfo& info = app::FieldInfo(f);
-  const std::uint8_t* p = rec.data() + info.Offset;
-  const std::size_t start = row.size();
+  const std::uint8_t* p = rec + info.Offset;
+  char* end = PutText(out, p, std::size_t(info.Width));
   if (f == TripField::Comments) {
-    AppendText(row, p, std::size_t(info.Width));
-    BreakCommentLines(row, start, COMMENT_LINE_WIDTH);
-  } else {
-    AppendText(row, p, std::size_t(info.Width));
+    BreakCommentLines(out, end, COMMENT_LINE_WIDTH);
+  } else if (end == out && std::any_of(p, p + info.Width, [](std::uint8_t b) { return b; })) {
     // Blanks typed over a field and a field never typed into read the same,
     // but the log keeps them apart (blanks or zero bytes): one blank stands
     // for the first, an empty cell for the second.
-    if (row.size() == start && std::any_of(p, p + info.Width, [](std::uint8_t b) { return b; }))
-      row += ' ';
+    *end++ = ' ';
   }
-  FinishCell(row, start);
+  return FinishCell(out, end);
 }
 
 }  // namespace
@@ -298,7 +336,7 @@ std::string CommentLines(std::string_view comments, int width) {
   std::string text(comments);
   std::replace(text.begin(), text.end(), '\0', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  BreakCommentLines(text, 0, std::size_t(std::max(width, 1)));
+  BreakCommentLines(text.data(), text.data() + text.size(), std::size_t(std::max(width, 1)));
   return text;
 }
 
@@ -311,29 +349,38 @@ std::string TripCsvHeader() {
   return row + "\r\n";
 }
 
-void AppendTripCsvRow(std::string& row, const app::TripRecord& rec) {
+char* PutTripCsvRow(char* out, const std::uint8_t* rec) {
   for (std::size_t i = 0; i < app::TRIP_FIELDS.size(); ++i) {
-    TripField f = TripField(i);
-    if (i) row += ',';
+    const TripField f = TripField(i);
+    const std::uint8_t* at = rec + app::TRIP_FIELDS[i].Offset;
+    if (i) *out++ = ',';
     switch (app::TRIP_FIELDS[i].Type) {
       case FieldType::Text:
-        AppendTextField(row, rec, f);
+        out = PutTextField(out, rec, f);
         break;
-      case FieldType::Int16: {
-        char buf[8];
-        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rec.Int(f));
-        row.append(buf, end);
+      case FieldType::Int16:
+        out = std::to_chars(out, out + NUMBER_MOST, tui::GetInt16LE(at)).ptr;
         break;
-      }
       case FieldType::Single:
-        AppendNumber(row, rec.Single(f), FormDecimals(f));
+        out = PutNumber(out, tui::GetSingleLE(at), FormDecimals(f));
         break;
       case FieldType::Double:
-        AppendNumber(row, rec.Double(f), FormDecimals(f));
+        out = PutNumber(out, tui::GetDoubleLE(at), FormDecimals(f));
         break;
     }
   }
-  row += "\r\n";
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
+}
+
+void AppendTripCsvRow(std::string& row, const std::uint8_t* rec) {
+  char buf[TRIP_CSV_ROW_MOST];
+  row.append(buf, PutTripCsvRow(buf, rec));
+}
+
+void AppendTripCsvRow(std::string& row, const app::TripRecord& rec) {
+  AppendTripCsvRow(row, rec.data());
 }
 
 std::string TripCsvRow(const app::TripRecord& rec) {

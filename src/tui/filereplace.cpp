@@ -3,6 +3,7 @@
 // flushed and renamed over it.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +91,22 @@ FileStatus CheckLinks(const std::string& target) {
   return FileOk();
 }
 
+// Makes the new file from the template in `name` and notes its name for the
+// signal handlers. No signal is taken in between: a handler that ran there
+// would end the program with the file made and nobody knowing its name.
+// (Replaces make their new file before any thread of theirs starts.)
+int MakeNewFile(std::vector<char>& name) {
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int made = errno;
+  if (fd >= 0) SetPending(name.data());
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = made;
+  return fd;
+}
+
 FileStatus Rename(const std::string& from, const std::string& to) {
   if (int e = InjectedFault(FileStep::Rename, to)) return FileFailed(e);
   return rename(from.c_str(), to.c_str()) == 0 ? FileOk() : FileErrno();
@@ -132,9 +149,8 @@ FileStatus ReplaceFileWith(const std::string& path, const std::function<FileStat
   std::string temp = target + ".new-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
-  int fd = mkostemp(name.data(), O_CLOEXEC);
+  int fd = MakeNewFile(name);
   if (fd < 0) return FileErrno();
-  SetPending(name.data());
   temp = name.data();
   CopyMode(fd, target);
   FileStatus s;

@@ -58,7 +58,11 @@ std::string TerminalSafeText(std::string_view text) {
     // A whole UTF-8 sequence passes unless it encodes a C1 control (U+0080 to
     // U+009F, which some terminals obey); a stray byte, which an 8-bit
     // terminal could take for a control, does not.
-    std::size_t len = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    // 0xF5 to 0xFF begin no sequence: the bytes after one stay stray bytes.
+    std::size_t len = b >= 0xF0 && b < 0xF5   ? 4
+                      : b >= 0xE0 && b < 0xF0 ? 3
+                      : b >= 0xC2 && b < 0xE0 ? 2
+                                              : 0;
     bool whole = len > 0 && i + len <= text.size();
     for (std::size_t k = 1; whole && k < len; ++k)
       whole = (std::uint8_t(text[i + k]) & 0xC0) == 0x80;

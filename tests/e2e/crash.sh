@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Killing Creelbox with SIGKILL at random moments while it saves, in the real
-# program in tmux (80 x 25). Each kind of save below is run for a number of
-# rounds: the program is started, brought to the key that saves, the key is
-# sent, and after a random pause of up to that kind's window the program is
-# killed. Then every file it was changing holds its old contents or its new
-# ones, whole: a log a whole number of trips, each one that was written; the
-# settings the old or the new bytes; an edited trip the old or the new one;
-# the telephone directory its old entries or its new ones.
+# Killing Creelbox at random moments while it saves, in the real program in
+# tmux (80 x 25). Each kind of save below is run for a number of rounds: the
+# program is started, brought to the key that saves, the key is sent, and
+# after a random pause of up to that kind's window the program is sent
+# SIGKILL, SIGTERM, SIGHUP, SIGINT or SIGQUIT (in turn over the rounds). Then
+# every file it was changing holds its old contents or its new ones, whole: a
+# log a whole number of trips, each one that was written; the settings the
+# old or the new bytes; an edited trip the old or the new one; the telephone
+# directory its old entries or its new ones. After each signal the program
+# can catch, the terminal is as before the program (tty modes, screen, mouse,
+# bracketed paste, cursor) and no new file of a replace is left; after
+# SIGKILL, which cannot be caught, only the files are checked.
 #   tests/e2e/crash.sh path/to/creelbox
 # CREELBOX_KILL_ROUNDS sets the rounds of each kind (3 by default);
 # CREELBOX_KILL_SEED the seed of the pauses (printed at the start).
@@ -14,8 +18,9 @@
 # A kind of save is four functions: NAME_setup (once), NAME_prepare (the
 # program is on the main screen: bring it to the saving key and keep the old
 # contents), NAME_go (the saving key) and NAME_check (after the kill: "old"
-# or "new", or fail). Add a kind by writing them and naming it in KINDS with
-# its kill window in milliseconds.
+# or "new", or fail; KILLED_BY names the signal). Add a kind by writing them
+# and naming it in KINDS with its kill window in milliseconds; NAME_cwd, when
+# set, is the folder its rounds start the program in.
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/creelbox.sh"

@@ -3,9 +3,10 @@
 # under a file-size limit (ulimit -f) a trip that would pass it is not saved
 # and the program says so, the log keeps its whole trips, and a sort that
 # cannot write its new file leaves nothing behind; signals that end the
-# program (SIGUSR1, SIGALRM, SIGXCPU, ...) give the terminal back as SIGTERM
-# does (the tty modes, screen, mouse, paste and cursor as before the program); SIGTERM, SIGHUP or SIGINT in the middle of a sort remove the new file
-# it was writing.
+# program (SIGUSR1, SIGALRM, SIGXCPU, SIGHUP, ...) give the terminal back as
+# SIGTERM does (the tty modes, screen, mouse, paste and cursor as before the
+# program); SIGTERM, SIGHUP, SIGINT or SIGQUIT in the middle of a sort remove
+# the new file it was writing.
 #   tests/e2e/limits.sh path/to/creelbox
 set -u
 source "$(dirname "$0")/lib/tmux.sh"
@@ -63,9 +64,9 @@ for sig in USR1 USR2 ALRM VTALRM PROF XCPU TERM HUP INT QUIT; do
   t kill-server 2>/dev/null; sleep 0.3
 done
 
-# ---- SIGTERM, SIGHUP and SIGINT in the middle of a sort remove its new file
+# ---- SIGTERM, SIGHUP, SIGINT and SIGQUIT in the middle of a sort remove its new file
 perl -e 'my $r = pack("A10 A47", "06-01-2024", "Trip") . "\0" x 713; print $r x 150000' >"$log"
-for sig in TERM HUP INT; do
+for sig in TERM HUP INT QUIT; do
   start_shell
   start_watched
   open_log BASS.DBF

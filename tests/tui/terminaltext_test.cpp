@@ -27,6 +27,12 @@ TEST(TerminalSafeText, ControlsFromOutsideCannotReachTheTerminal) {
        "2J",
        "a?2J"},
       {"cut sequence at the end", "a\xe2\x96", "a??"},
+      // No UTF-8 sequence starts with 0xF5-0xFF: the 8-bit DCS and APC
+      // bytes after 0xFF are stray bytes, not its continuation.
+      {"no lead byte",
+       "a\xff\x90\x9f"
+       "b\xf5\x80\x80\x80",
+       "a???b????"},
   };
   for (const auto& c : cases) EXPECT_EQ(tui::screen::TerminalSafeText(c.in), c.out) << c.name;
 }

@@ -70,7 +70,6 @@ watched() {
   "$1"
   echo $? >"$0.status"
   stty -g >"$0.after"
-  echo "PROGRAM ENDED"
   # Keys sent before the program died and not read by it come first.
   while read -r line; do
     case $line in *PASTED*) break ;; esac
@@ -94,7 +93,8 @@ watched_pid() { pgrep -n -P "$(program_pid)"; }
 # bracketed paste off, the cursor shown. $1 names the case in a failure.
 terminal_restored() {
   local tty="$dir/tty" line i
-  wait_for "PROGRAM ENDED" 5 || fail "$1: the shell did not go on after the program"
+  for ((i = 0; i < 50; i++)); do [ -s "$tty.after" ] && break; sleep 0.1; done
+  [ -s "$tty.after" ] || fail "$1: the shell did not go on after the program"
   [ "$(cat "$tty.status")" = $((128 + $(kill -l "$2"))) ] ||
     fail "$1: the exit status is $(cat "$tty.status"), not death by SIG$2"
   cmp -s "$tty.before" "$tty.after" || fail "$1: the tty modes are $(cat "$tty.after"), not $(cat "$tty.before")"
