@@ -91,19 +91,35 @@ FileStatus CheckLinks(const std::string& target) {
   return FileOk();
 }
 
-// Makes the new file from the template in `name` and notes its name for the
-// signal handlers. No signal is taken in between: a handler that ran there
-// would end the program with the file made and nobody knowing its name.
-// (Replaces make their new file before any thread of theirs starts.)
+// Holds back every signal for its lifetime: a replace makes and names its
+// new file and notes the name for the signal handlers under it, because a
+// handler that ran in between would end the program with the file made and
+// nobody knowing its name. (Replaces make their new file before any thread
+// of theirs starts.)
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old_);
+  }
+  ~SignalsHeld() {
+    const int saved = errno;
+    sigprocmask(SIG_SETMASK, &old_, nullptr);
+    errno = saved;
+  }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+// Makes the new file from the template in `name` and notes its name.
 int MakeNewFile(std::vector<char>& name) {
-  sigset_t all, old;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &old);
+  SignalsHeld held;
   int fd = mkostemp(name.data(), O_CLOEXEC);
-  const int made = errno;
   if (fd >= 0) SetPending(name.data());
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  errno = made;
   return fd;
 }
 
@@ -217,8 +233,12 @@ FileStatus ReplaceFileWithStaged(const std::string& path, int staged, FileLock* 
   if (lock && lock->fd >= 0) RemoveLeftNewFiles(target);
   if (int e = InjectedFault(FileStep::Create, path)) return FileFailed(e);
   std::string temp;
-  if (FileStatus s = NameStaged(staged, target, temp); !s) return s;
-  SetPending(temp.c_str());
+  {
+    SignalsHeld held;
+    FileStatus named = NameStaged(staged, target, temp);
+    if (!named) return named;
+    SetPending(temp.c_str());
+  }
   CopyMode(staged, target);
   FileStatus s = SyncFile(staged);
   // The lock goes with a descriptor of its own, so that the caller's stays
