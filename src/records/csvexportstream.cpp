@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/triprecord.h"
+#include "app/workers.h"
 #include "records/csvcommands.h"
 #include "records/tripcsv.h"
 #include "tui/tui_file.h"
@@ -137,7 +138,10 @@ class PieceRing {
     depth_ = ring_.size();
     try {
       threads_.reserve(threads);
-      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+      // Started as workers that leave the signals ending the program to this
+      // thread, the one writing the new file.
+      for (unsigned i = 0; i < threads; ++i)
+        threads_.push_back(app::StartWorker([this] { Work(); }));
     } catch (...) {
       // Fewer threads, or none (no memory or no threads to spare): the rows
       // are the same.
