@@ -9,21 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "app/dialogs.h"
 #include "app/logsort_job.h"
 #include "app/sortfile.h"
 #include "app/triprecord.h"
+#include "app/workers.h"
 #include "tui/tui_bytes.h"
 #include "tui/tui_file.h"
 
@@ -31,29 +29,7 @@ namespace app {
 
 namespace logsort {
 
-unsigned Workers() { return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_WORKERS); }
-
-void RunTogether(unsigned n, const std::function<void(unsigned part)>& work) {
-  std::atomic<bool> outOfMemory{false};
-  auto run = [&](unsigned part) {
-    try {
-      work(part);
-    } catch (const std::bad_alloc&) {
-      outOfMemory = true;
-    }
-  };
-  std::vector<std::thread> threads;
-  unsigned started = 1;
-  try {
-    for (; started < n; ++started) threads.emplace_back(run, started);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  run(0);
-  for (unsigned part = started; part < n; ++part) run(part);
-  for (std::thread& t : threads) t.join();
-  if (outOfMemory) throw std::bad_alloc();
-}
+unsigned Workers() { return WorkerCount(MOST_WORKERS); }
 
 bool ReadLogAt(int fd, std::uint8_t* to, std::size_t want, std::int64_t at, std::string& error) {
   tui::FileStatus s = tui::ReadExactly(fd, at, to, want);
@@ -175,7 +151,7 @@ bool BuildSortedStretches(int fd, SortJob& job, logsort::BlockPool& pool, unsign
   bounds.back() = job.count;
   std::mutex lock;
   bool failed = false;
-  logsort::RunTogether(parts, [&](unsigned part) {
+  RunTogether(parts, [&](unsigned part) {
     std::uint8_t* block = pool[part]->bytes;
     std::string why;
     for (std::size_t b = firstBlock(part); b < firstBlock(part + 1); ++b) {
@@ -205,7 +181,7 @@ void MergeStretches(SortJob& job, std::vector<std::size_t> bounds) {
   Image* images = job.images.get();
   while (bounds.size() > 2) {
     const unsigned merges = unsigned(bounds.size() - 1) / 2;
-    logsort::RunTogether(merges, [&](unsigned m) {
+    RunTogether(merges, [&](unsigned m) {
       std::inplace_merge(images + bounds[2 * m], images + bounds[2 * m + 1],
                          images + bounds[2 * m + 2], order);
     });

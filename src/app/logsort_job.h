@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,11 +61,6 @@ using BlockPool = std::vector<std::unique_ptr<AlignedBlock>>;
 
 // How many workers a sort uses on this machine (1 to MOST_WORKERS).
 unsigned Workers();
-// Runs work(0) ... work(n - 1) at the same time, work(0) on the calling
-// thread; a part for which no thread can be had runs there too, after it.
-// A part's std::bad_alloc is thrown again once all have ended.
-void RunTogether(unsigned n, const std::function<void(unsigned part)>& work);
-
 // Reads `want` bytes of the log at `at`; false with the reason.
 bool ReadLogAt(int fd, std::uint8_t* to, std::size_t want, std::int64_t at, std::string& error);
 

@@ -17,6 +17,7 @@
 
 #include "app/directfile.h"
 #include "app/logsort_job.h"
+#include "app/workers.h"
 #include "tui/tui_file.h"
 
 namespace app::logsort {
@@ -153,7 +154,8 @@ bool GatherAndWrite(const LogRecords& source, const SortJob& job, DirectFile& ou
   std::vector<std::thread> threads;
   try {
     const unsigned workers = std::min<unsigned>(Workers(), unsigned(pool.size()) - 1);
-    for (unsigned i = 0; i < workers; ++i) threads.emplace_back([&ring] { ring.Worker(); });
+    for (unsigned i = 0; i < workers; ++i)
+      threads.push_back(StartWorker([&ring] { ring.Worker(); }));
   } catch (const std::system_error&) {
   }
   started = !threads.empty();

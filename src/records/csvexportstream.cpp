@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,13 +62,28 @@ bool ReadTrips(const TripSource& src, std::size_t first, std::size_t count, std:
 }
 
 struct Piece {
-  std::string csv;  // its first `used` bytes; the rest is room for more rows
+  std::unique_ptr<char[]> csv;  // the rows: `used` of `room` bytes
+  std::size_t room = 0;
   std::size_t used = 0;
   std::size_t trips = 0;
   bool made = false;
   bool readFailed = false;
   std::exception_ptr failure;  // out of memory while making it
 };
+
+// Room for the longest row after the piece's rows: at first for a piece of
+// the usual rows at once, then half as much again each time (uninitialised:
+// rows are written into it before it is read).
+void MakeRoomForARow(Piece& piece) {
+  constexpr std::size_t USUAL_ROW = 320;
+  if (piece.room - piece.used >= TRIP_CSV_ROW_MOST) return;
+  const std::size_t room = std::max(
+      {piece.room + piece.room / 2, PIECE_TRIPS * USUAL_ROW, piece.used + TRIP_CSV_ROW_MOST});
+  auto grown = std::make_unique_for_overwrite<char[]>(room);
+  if (piece.used > 0) std::memcpy(grown.get(), piece.csv.get(), piece.used);
+  piece.csv = std::move(grown);
+  piece.room = room;
+}
 
 void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
                std::vector<std::uint8_t>& buffer) {
@@ -84,9 +101,8 @@ void MakePiece(const TripSource& src, std::size_t index, Piece& piece,
         return;
       }
       for (std::size_t i = 0; i < count; ++i) {
-        if (piece.csv.size() - piece.used < TRIP_CSV_ROW_MOST)
-          piece.csv.resize(std::max(2 * piece.csv.size(), piece.used + TRIP_CSV_ROW_MOST));
-        char* at = piece.csv.data() + piece.used;
+        MakeRoomForARow(piece);
+        char* at = piece.csv.get() + piece.used;
         piece.used += std::size_t(PutTripCsvRow(at, buffer.data() + i * RECORD) - at);
       }
     }
@@ -108,6 +124,8 @@ unsigned MakersWanted() {
 // thread is woken once half the ring is free, and each thread that wakes
 // wakes the next while room is left. Before the writer waits for pieces it
 // wakes every sleeping thread that has one to make, so no wait is endless.
+// Pieces of unusually long rows are fewer at a time in flight, and their
+// buffers go once written, so the memory stays a few megabytes.
 // With no threads (none could be started) Next makes each piece itself.
 class PieceRing {
  public:
@@ -116,6 +134,7 @@ class PieceRing {
     if (pieces_ < 2) threads = 0;
     ring_.resize(
         std::max<std::size_t>(1, std::min<std::size_t>(pieces_, RING_PER_THREAD * threads)));
+    depth_ = ring_.size();
     try {
       threads_.reserve(threads);
       for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
@@ -149,9 +168,9 @@ class PieceRing {
     }
     std::unique_lock<std::mutex> hold(mutex_);
     if (ready_ > given_) return piece;
-    wanted_ = std::min(pieces_, given_ + std::max<std::size_t>(1, ring_.size() / 2));
+    wanted_ = std::min(pieces_, given_ + std::max<std::size_t>(1, depth_ / 2));
     if (idle_ > 0 && Claimable()) room_.notify_all();
-    made_.wait(hold, [&] { return ready_ >= wanted_; });
+    made_.wait(hold, [&] { return ReadyAsWanted(); });
     wanted_ = NONE;
     return piece;
   }
@@ -160,13 +179,17 @@ class PieceRing {
   void Done() {
     Piece& piece = ring_[given_ % ring_.size()];
     ++given_;
+    if (piece.room > BYTES_IN_FLIGHT / ring_.size()) {
+      piece.csv.reset();
+      piece.room = 0;
+    }
     if (threads_.empty()) return;
     bool wake = false;
     {
       std::lock_guard<std::mutex> hold(mutex_);
       piece.made = false;
       written_ = given_;
-      wake = idle_ > 0 && !waking_ && claimed_ - written_ <= ring_.size() / 2;
+      wake = idle_ > 0 && !waking_ && claimed_ - written_ <= depth_ / 2;
       waking_ = waking_ || wake;
     }
     if (wake) room_.notify_one();
@@ -178,7 +201,13 @@ class PieceRing {
   // takes it off its processor now and then): some 8 MB of CSV with 8.
   static constexpr std::size_t RING_PER_THREAD = 4;
 
-  bool Claimable() const { return claimed_ < pieces_ && claimed_ < written_ + ring_.size(); }
+  // Rows of texts that all take three bytes in UTF-8 make pieces of a few
+  // megabytes: then fewer are in flight, so the memory stays bounded.
+  static constexpr std::size_t BYTES_IN_FLIGHT = 16 << 20;
+
+  bool Claimable() const { return claimed_ < pieces_ && claimed_ < written_ + depth_; }
+  // What Next waits for, or as much of it as may be in flight now.
+  bool ReadyAsWanted() const { return ready_ >= std::min(wanted_, written_ + depth_); }
 
   void Work() {
     std::vector<std::uint8_t> buffer;
@@ -200,8 +229,12 @@ class PieceRing {
       MakePiece(src_, index, piece, buffer);
       hold.lock();
       piece.made = true;
+      if (piece.used > largest_) {
+        largest_ = piece.used;
+        depth_ = std::clamp<std::size_t>(BYTES_IN_FLIGHT / largest_, 2, ring_.size());
+      }
       while (ready_ < claimed_ && ring_[ready_ % ring_.size()].made) ++ready_;
-      if (wanted_ != NONE && ready_ >= wanted_) made_.notify_one();
+      if (wanted_ != NONE && ReadyAsWanted()) made_.notify_one();
     }
   }
 
@@ -216,8 +249,10 @@ class PieceRing {
   // Pieces taken by the threads, written, and made without a gap from the
   // first; the made ones Next waits for.
   std::size_t claimed_ = 0, written_ = 0, ready_ = 0, wanted_ = NONE;
-  std::size_t idle_ = 0;  // threads asleep for want of room
-  bool waking_ = false;   // one of them is being woken
+  std::size_t depth_ = 0;    // pieces that may be in flight
+  std::size_t largest_ = 0;  // bytes of the largest piece so far
+  std::size_t idle_ = 0;     // threads asleep for want of room
+  bool waking_ = false;      // one of them is being woken
   bool stop_ = false;
   std::vector<std::thread> threads_;  // last: they go before the ring
 };
@@ -235,7 +270,7 @@ tui::FileStatus StreamPieces(const TripSource& src, int fd, long& trips, bool& l
       logRead = false;
       return tui::FileFailed(EIO);
     }
-    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.data(), piece.used); !s) return s;
+    if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.get(), piece.used); !s) return s;
     trips += long(piece.trips);
     ring.Done();
     if (progress) progress((long long)trips * (long long)RECORD, totalBytes);

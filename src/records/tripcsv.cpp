@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/dates.h"
+#include "app/workers.h"
 #include "records/validate.h"
 #include "tui/tui.h"
 
@@ -545,21 +546,7 @@ std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end, u
   return bounds;
 }
 
-// Runs work(0) ... work(n - 1) at the same time, work(0) here; a part
-// without a thread runs here after it.
-void Together(unsigned n, const std::function<void(unsigned)>& work) {
-  std::vector<std::thread> threads;
-  unsigned started = 1;
-  try {
-    for (; started < n; ++started) threads.emplace_back(work, started);
-  } catch (const std::system_error&) {
-  }
-  work(0);
-  for (unsigned part = started; part < n; ++part) work(part);
-  for (std::thread& t : threads) t.join();
-}
-
-unsigned Readers() { return std::clamp(std::thread::hardware_concurrency(), 1u, MOST_READERS); }
+unsigned Readers() { return app::WorkerCount(MOST_READERS); }
 
 }  // namespace
 
@@ -670,7 +657,7 @@ void TripCsvDecoder::State::ReadWindow() {
     rows.lineEnds = rows.lastRowEnd = 0;
     rows.clean = false;
   }
-  Together(parts, [&](unsigned p) {
+  app::RunTogether(parts, [&](unsigned p) {
     ReadStretch(std::string_view(window).substr(bounds[p], bounds[p + 1] - bounds[p]), fieldOf,
                 reading[p]);
   });
@@ -686,7 +673,7 @@ void TripCsvDecoder::State::ReadWindow() {
     stream.line += rows.lineEnds;
   }
   try {
-    giver = std::thread([this] {
+    giver = app::StartWorker([this] {
       try {
         GiveOut();
       } catch (...) {

@@ -184,4 +184,27 @@ TEST_F(CsvStream, ALogThatEndsBeforeItsTripsWritesNothing) {
   EXPECT_EQ(FileText("OUT.CSV"), "keep me");
 }
 
+// Every text of box drawing, three bytes a character in UTF-8: pieces of
+// megabytes, of which the stream keeps fewer in flight.
+TEST(CsvStreamWide, TheWidestRowsGoOutWholeAndInOrder) {
+  testing_support::TempDir dir;
+  std::vector<TripRecord> log(12000);
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    for (const app::TripFieldInfo& f : app::TRIP_FIELDS)
+      if (f.Type == FieldType::Text)
+        std::memset(log[i].data() + f.Offset, 0xB3 + int(i % 3), std::size_t(f.Width));
+    log[i].SetInt(app::TripField::FishCaught, std::int16_t(i));  // each row its own
+  }
+  testing_support::WriteLog("LOG.DBF", log);
+  long trips = 0;
+  bool read = false;
+  ASSERT_TRUE(Export(trips, nullptr, read));
+  EXPECT_EQ(trips, long(log.size()));
+  std::string whole;
+  ASSERT_TRUE(records::TripLogCsv("LOG.DBF", whole, trips));
+  const std::string csv = FileText("OUT.CSV");
+  EXPECT_GT(csv.size(), log.size() * 2000);
+  EXPECT_TRUE(whole == csv) << "the string form and the stream differ";
+}
+
 }  // namespace
