@@ -33,6 +33,9 @@ case "${1:-run}" in
     # The look in a real terminal: xterm under a virtual X server, keys sent
     # through it, and pictures of its window.
     need_packages xvfb xterm xdotool imagemagick x11-utils
+    # A signal at the exact moment the terminal is switched (strace holds
+    # the program there); setpriv (util-linux) runs a check as nobody.
+    need_packages strace util-linux
     # An independent ephemeris the sun-and-moon tests compare against.
     need_packages libnova-dev
     # The zones' clocks the tests read, and zdump, which they compare with.

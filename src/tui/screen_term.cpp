@@ -248,6 +248,10 @@ void BuildModeStrings(const term::TermInfo& info) {
 }
 
 void EnterTerminal() {
+  // A signal handler gives the terminal back from before the first change
+  // (giving back what was not yet changed does no harm), so a signal at any
+  // moment of the switch leaves it as it was.
+  signalRestore = 1;
   termios raw = tb.saved;
   raw.c_iflag &=
       ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -260,7 +264,6 @@ void EnterTerminal() {
   tcsetattr(IN, TCSADRAIN, &raw);
   Send(tb.setup);
   tb.active = true;
-  signalRestore = 1;
   tb.state.Invalidate();
   tb.clearFirst = true;
   tb.noticeShown = false;
@@ -270,9 +273,12 @@ void EnterTerminal() {
 
 void LeaveTerminal() {
   if (!tb.active) return;
-  signalRestore = 0;
+  // Until the modes are back a signal handler still gives the terminal back
+  // itself: the mode call waits for the output to drain, and a signal may
+  // cut that short.
   Send(tb.restore);
   tcsetattr(IN, TCSADRAIN, &tb.saved);
+  signalRestore = 0;
   tb.active = false;
 }
 
