@@ -66,4 +66,64 @@ void RunTogether(unsigned n, const std::function<void(unsigned part)>& work) {
   if (outOfMemory) throw std::bad_alloc();
 }
 
+WorkerPool::WorkerPool(unsigned threads) {
+  try {
+    for (unsigned i = 0; i < threads; ++i) threads_.push_back(StartWorker([this] { Serve(); }));
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> held(lock_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+// Runs the next part of the work in hand, if any is left; false if not.
+bool WorkerPool::TakePart(std::unique_lock<std::mutex>& held) {
+  if (!work_ || next_ >= parts_) return false;
+  const unsigned part = next_++;
+  ++running_;
+  const std::function<void(unsigned)>& work = *work_;
+  held.unlock();
+  bool failed = false;
+  try {
+    work(part);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
+  held.lock();
+  outOfMemory_ = outOfMemory_ || failed;
+  if (--running_ == 0 && next_ >= parts_) ended_.notify_all();
+  return true;
+}
+
+void WorkerPool::Serve() {
+  std::unique_lock<std::mutex> held(lock_);
+  for (;;) {
+    wake_.wait(held, [this] { return quit_ || (work_ && next_ < parts_); });
+    if (quit_) return;
+    while (TakePart(held)) {
+    }
+  }
+}
+
+void WorkerPool::Run(unsigned n, const std::function<void(unsigned part)>& work) {
+  std::unique_lock<std::mutex> held(lock_);
+  work_ = &work;
+  parts_ = n;
+  next_ = 0;
+  outOfMemory_ = false;
+  wake_.notify_all();
+  while (TakePart(held)) {
+  }
+  ended_.wait(held, [this] { return running_ == 0; });
+  work_ = nullptr;
+  if (outOfMemory_) throw std::bad_alloc();
+}
+
 }  // namespace app

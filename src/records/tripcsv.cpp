@@ -570,7 +570,8 @@ struct TripCsvDecoder::State {
   // The rows read, given out in order (sink, refusals) on a thread of their
   // own while the next window is read.
   std::vector<StretchRows> reading, givingOut;
-  std::vector<long> givingOutLines;  // the first line of each
+  std::vector<long> givingOutLines;          // the first line of each
+  std::unique_ptr<app::WorkerPool> readers;  // made for the first window
   std::thread giver;
   bool sinkStopped = false;
   std::exception_ptr giverError;  // what the giving out threw
@@ -657,7 +658,8 @@ void TripCsvDecoder::State::ReadWindow() {
     rows.lineEnds = rows.lastRowEnd = 0;
     rows.clean = false;
   }
-  app::RunTogether(parts, [&](unsigned p) {
+  if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
+  readers->Run(parts, [&](unsigned p) {
     ReadStretch(std::string_view(window).substr(bounds[p], bounds[p + 1] - bounds[p]), fieldOf,
                 reading[p]);
   });

@@ -117,7 +117,7 @@ class TripCsvDecoder {
   // than Feed's, one call at a time, in the file's order); 0 reads them all
   // in order on the caller's thread. Either way gives the same rows, lines
   // and reasons.
-  static constexpr std::size_t PARALLEL_BYTES = 4u << 20;
+  static constexpr std::size_t PARALLEL_BYTES = 2u << 20;
   explicit TripCsvDecoder(Sink sink, std::size_t parallelBytes = PARALLEL_BYTES);
   ~TripCsvDecoder();
   TripCsvDecoder(const TripCsvDecoder&) = delete;
