@@ -514,9 +514,8 @@ std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
 }
 
 // The last line end outside quotes in `text` (0: none), so that the rows
-// before it are whole.
-std::size_t LastRowEnd(std::string_view text) {
-  std::size_t quotes = Quotes(text, 0, text.size());
+// before it are whole; `quotes`: the quotes in all of it.
+std::size_t LastRowEnd(std::string_view text, std::size_t quotes) {
   for (std::size_t i = text.size(); i-- > 0;) {
     const char c = text[i];
     if (c == '"') {
@@ -529,16 +528,16 @@ std::size_t LastRowEnd(std::string_view text) {
   return 0;
 }
 
-// Where `parts` stretches of whole rows of text[0, end) begin (and `end`):
-// at the first row end after each equal share.
-std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end, unsigned parts) {
+// Where the stretches of whole rows of text[0, end) begin (and `end`): at
+// the first row end in each piece from piece[p], before which the text holds
+// before[p] quotes.
+std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end,
+                                       const std::vector<std::size_t>& piece,
+                                       const std::vector<std::size_t>& before) {
   std::vector<std::size_t> bounds{0};
-  std::size_t quotes = 0, counted = 0;
-  for (unsigned p = 1; p < parts; ++p) {
-    const std::size_t from = std::max(end * p / parts, bounds.back());
-    quotes += Quotes(text, counted, from);
-    counted = from;
-    const std::size_t at = NextRowEnd(text, from, end, quotes);
+  for (std::size_t p = 1; p + 1 < piece.size() && piece[p] < end; ++p) {
+    if (piece[p] < bounds.back()) continue;  // a long row runs past it
+    const std::size_t at = NextRowEnd(text, piece[p], end, before[p]);
     if (at == 0 || at >= end) break;
     bounds.push_back(at);
   }
@@ -643,13 +642,20 @@ bool TripCsvDecoder::State::FeedInOrder(std::string_view bytes) {
 // where a row ends, or holds broken quotes, and everything after it, is read
 // in order instead, and so is the rest of the file.
 void TripCsvDecoder::State::ReadWindow() {
-  const std::size_t end = LastRowEnd(window);
+  if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
+  // The quotes of equal pieces of the window, counted at the same time.
+  const unsigned pieces = Readers();
+  std::vector<std::size_t> piece(pieces + 1), before(pieces + 1, 0), quotes(pieces);
+  for (unsigned p = 0; p <= pieces; ++p) piece[p] = window.size() * p / pieces;
+  readers->Run(pieces, [&](unsigned p) { quotes[p] = Quotes(window, piece[p], piece[p + 1]); });
+  for (unsigned p = 0; p < pieces; ++p) before[p + 1] = before[p] + quotes[p];
+  const std::size_t end = LastRowEnd(window, before[pieces]);
   if (end == 0) {
     if (window.size() > 4 * windowBytes)
       inOrderOnly = true, ReadRestInOrder(std::exchange(window, {}));
     return;
   }
-  const std::vector<std::size_t> bounds = StretchBounds(window, end, Readers());
+  const std::vector<std::size_t> bounds = StretchBounds(window, end, piece, before);
   const unsigned parts = unsigned(bounds.size() - 1);
   reading.resize(parts);
   for (StretchRows& rows : reading) {
@@ -658,7 +664,6 @@ void TripCsvDecoder::State::ReadWindow() {
     rows.lineEnds = rows.lastRowEnd = 0;
     rows.clean = false;
   }
-  if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
   readers->Run(parts, [&](unsigned p) {
     ReadStretch(std::string_view(window).substr(bounds[p], bounds[p + 1] - bounds[p]), fieldOf,
                 reading[p]);
