@@ -37,8 +37,14 @@ void CheckCommandLine(const std::vector<std::string>& args) {
   using Action = app::CommandLine::Action;
   const app::CommandLine cl = app::ParseCommandLine(args);
   bool asked = false;
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--") break;
+    // --dir takes the next argument as its directory, even "--" or "-h".
+    if (a == "--dir") {
+      ++i;
+      continue;
+    }
     asked |= a == "--help" || a == "-h" || a == "--version";
   }
   switch (cl.action) {

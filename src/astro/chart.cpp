@@ -82,14 +82,6 @@ void DrawChartPicture() {
     if (!rows[r].empty()) tui::PrintCentred(r + 1, CHART_ATTR, rows[r]);
 }
 
-// The numeric value a piece of text begins with, blanks skipped: 0 without
-// digits.
-double NumberAt(const std::string& text, std::size_t from, std::size_t length) {
-  if (text.size() <= from) return 0;
-  std::string piece = text.substr(from, length);
-  return std::strtod(piece.c_str(), nullptr);
-}
-
 // The bar text at every column of the copies, clipped to the virtual window.
 void PrintBar(int row, std::initializer_list<int> columns, tui::Attr attr, const std::string& bar) {
   for (int col : columns) tui::PrintAt(row, col, attr, bar);
@@ -189,8 +181,8 @@ SunMoonResult DayFigures(Chart& c, double latitude, double longitude) {
 void Compute(Chart& c) {
   c.dateText = Julian2Date(c.today, c.month, c.day, c.year);
   DrawInformation(c, nullptr);
-  double latitude = NumberAt(c.location, 32, 6);
-  double longitude = NumberAt(c.location, 47, 6);
+  double latitude = LocationLatitude(c.location);
+  double longitude = LocationLongitude(c.location);
   SunMoonResult r = DayFigures(c, latitude, longitude);
   DrawInformation(c, &r);
   DrawBars(c, r, latitude);

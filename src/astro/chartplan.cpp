@@ -29,14 +29,6 @@ std::string Trim(const std::string& s) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// The numeric value a piece of text begins with, blanks skipped: 0 without
-// digits (as the chart reads the location text).
-double NumberAt(const std::string& text, std::size_t from, std::size_t length) {
-  if (text.size() <= from) return 0;
-  std::string piece = text.substr(from, length);
-  return std::strtod(piece.c_str(), nullptr);
-}
-
 // "11:15 - 14:00", with a word when the period begins on the day before or
 // after the one shown (the chart draws it left of the first midnight or right
 // of the second).
@@ -105,8 +97,8 @@ bool ChooseCalendarFile(std::string& path) {
 
 FeedingPlace PlaceOfLocation(const std::string& locationText) {
   FeedingPlace p;
-  p.Latitude = NumberAt(locationText, 32, 6);
-  p.Longitude = NumberAt(locationText, 47, 6);
+  p.Latitude = LocationLatitude(locationText);
+  p.Longitude = LocationLongitude(locationText);
   p.Region = locationText.size() > 20 ? locationText.substr(20, 2) : std::string();
   const std::string name = Trim(locationText.substr(0, 20));
   const std::string region = Trim(p.Region);

@@ -30,9 +30,40 @@ std::string Key(std::string_view location) {
   return key;
 }
 
+// The plain decimal number a coordinate field begins with, blanks skipped; 0
+// for a blank field, false for a word. Exponents, hex, "inf" and "nan" are not
+// coordinates: from a hand-edited list they would put a place at no real
+// position.
+bool PlainNumberAt(const std::string& text, std::size_t from, std::size_t length, double& value) {
+  value = 0;
+  if (text.size() <= from) return true;
+  std::string_view field = std::string_view(text).substr(from, length);
+  std::size_t i = 0;
+  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  if (i == field.size()) return true;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
+  const std::size_t first = i;
+  bool point = false, digits = false;
+  for (; i < field.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(field[i])))
+      digits = true;
+    else if (field[i] == '.' && !point)
+      point = true;
+    else
+      break;
+  }
+  if (!digits) return false;
+  value = std::strtod(std::string(field.substr(first, i - first)).c_str(), nullptr);
+  if (negative) value = -value;
+  return true;
+}
+
+// As the chart reads a location text: 0 without digits.
 double NumberAt(const std::string& text, std::size_t from, std::size_t length) {
-  if (text.size() <= from) return 0;
-  return std::strtod(text.substr(from, length).c_str(), nullptr);
+  double value;
+  PlainNumberAt(text, from, length, value);
+  return value;
 }
 
 }  // namespace
@@ -99,15 +130,16 @@ int NearestPlace(const PlaceZones& places, double latitude, double longitude) {
   int best = -1;
   double bestDistance = 0;
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
-    const double lat = LocationLatitude(places.Places[i]);
-    const double lon = LocationLongitude(places.Places[i]);
+    double lat, lon;
+    // A place whose coordinates are words ("nan", "inf") has no distance: it
+    // must not stand nearest to every point.
+    if (!PlainNumberAt(places.Places[i], 32, 6, lat) ||
+        !PlainNumberAt(places.Places[i], 47, 6, lon))
+      continue;
     // The angle between the points on the sphere (haversine).
     const double a = std::pow(std::sin((lat - latitude) * DEGREE / 2), 2) +
                      std::cos(lat * DEGREE) * std::cos(latitude * DEGREE) *
                          std::pow(std::sin((lon - longitude) * DEGREE / 2), 2);
-    // A place whose coordinates do not read as numbers ("nan", "inf") has no
-    // distance: it must not stand nearest to every point.
-    if (std::isnan(a)) continue;
     if (best < 0 || a < bestDistance) {
       best = int(i);
       bestDistance = a;

@@ -79,6 +79,29 @@ TEST(PlaceZone, APlaceWithoutNumbersForCoordinatesIsNearestToNothing) {
   EXPECT_EQ(astro::NearestPlace(places, 46.0, 84.0), -1);
 }
 
+TEST(PlaceZone, ACoordinateIsThePlainNumberItsFieldBeginsWith) {
+  // A hand-edited list may hold anything in the fields; an exponent, hex,
+  // "inf" or "nan" read by strtod put the chart at no real position (an
+  // infinite latitude made its feeding bars undefined).
+  const struct {
+    const char* field;
+    double value;
+  } cases[] = {{" 41.85", 41.85}, {"-87.65", -87.65}, {"+46.5 ", 46.5}, {"  12ab", 12},
+               {"1e9999", 1},     {"inf   ", 0},      {"nan   ", 0},    {"0x1p99", 0},
+               {"-.5   ", -0.5},  {"      ", 0},      {"abc   ", 0},    {"4.5.6 ", 4.5}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(astro::LocationLatitude(Line("Spot", "MI", c.field, "84.00")), c.value)
+        << c.field;
+    EXPECT_DOUBLE_EQ(astro::LocationLongitude(Line("Spot", "MI", "46.00", c.field)), c.value)
+        << c.field;
+  }
+  // A field without digits is no position for the nearest place either.
+  astro::PlaceZones places;
+  places.Places = {Line("Blank", "MI", "abc", "84.00"), Line("Exponent", "MI", "1e9999", "84.00")};
+  places.Zones = {"America/Blank", "America/Exponent"};
+  EXPECT_EQ(astro::NearestPlace(places, 0.0, 84.0), 1);
+}
+
 TEST(PlaceZone, TheZoneTableIsReadByNameAndState) {
   const auto lines = astro::ParseZoneTable(
       "Chicago             ILAmerica/Chicago\r\n"
