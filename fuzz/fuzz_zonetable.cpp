@@ -76,7 +76,7 @@ void CheckPlaces(std::string_view table) {
     const int near = astro::NearestPlace(places, lat, lon);
     if (near < -1 || near >= int(places.Places.size())) FUZZ_FAIL();
     // A place is at no distance from itself: the nearest one stands there too.
-    if (std::fabs(lat) < 89 && std::fabs(lon) <= 180) {
+    if (astro::LocationHasCoordinates(place) && std::fabs(lat) < 89 && std::fabs(lon) <= 180) {
       if (near < 0) FUZZ_FAIL();
       const std::string& at = places.Places[std::size_t(near)];
       if (!Near(astro::LocationLatitude(at), lat) || !Near(astro::LocationLongitude(at), lon))

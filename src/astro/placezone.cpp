@@ -109,6 +109,11 @@ void ReadPlaceZones(const std::string& zoneFile, PlaceZones& places) {
 double LocationLatitude(const std::string& location) { return NumberAt(location, 32, 6); }
 double LocationLongitude(const std::string& location) { return NumberAt(location, 47, 6); }
 
+bool LocationHasCoordinates(const std::string& location) {
+  double value;
+  return PlainNumberAt(location, 32, 6, value) && PlainNumberAt(location, 47, 6, value);
+}
+
 bool IsOwnSpot(std::string_view location) {
   return location.size() >= OWN_SPOT_MARK_AT + OWN_SPOT_MARK.size() &&
          location.substr(OWN_SPOT_MARK_AT, OWN_SPOT_MARK.size()) == OWN_SPOT_MARK;
@@ -130,12 +135,11 @@ int NearestPlace(const PlaceZones& places, double latitude, double longitude) {
   int best = -1;
   double bestDistance = 0;
   for (std::size_t i = 0; i < places.Places.size(); ++i) {
-    double lat, lon;
     // A place whose coordinates are words ("nan", "inf") has no distance: it
     // must not stand nearest to every point.
-    if (!PlainNumberAt(places.Places[i], 32, 6, lat) ||
-        !PlainNumberAt(places.Places[i], 47, 6, lon))
-      continue;
+    if (!LocationHasCoordinates(places.Places[i])) continue;
+    const double lat = LocationLatitude(places.Places[i]);
+    const double lon = LocationLongitude(places.Places[i]);
     // The angle between the points on the sphere (haversine).
     const double a = std::pow(std::sin((lat - latitude) * DEGREE / 2), 2) +
                      std::cos(lat * DEGREE) * std::cos(latitude * DEGREE) *

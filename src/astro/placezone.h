@@ -46,6 +46,9 @@ bool LoadPlaceZones(const std::string& locationFile, const std::string& zoneFile
 // The latitude (characters 33-38) and longitude (48-53) of a location text.
 double LocationLatitude(const std::string& location);
 double LocationLongitude(const std::string& location);
+// False when a coordinate field of a location text holds a word ("nan",
+// "inf", "abc") instead of a number or blanks: such a place stands nowhere.
+bool LocationHasCoordinates(const std::string& location);
 
 bool IsOwnSpot(std::string_view location);
 
