@@ -6,6 +6,7 @@
 // Only the calling thread writes the file and shows the progress.
 #include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "app/triprecord.h"
+#include "app/workers.h"
 #include "records/csvcommands.h"
 #include "records/tripcsv.h"
 #include "tui/tui_file.h"
@@ -26,7 +28,7 @@ namespace records {
 namespace {
 
 constexpr std::size_t RECORD = app::TRIP_RECORD_SIZE;
-// Trips of a piece: some 260 KB of CSV, a millisecond of work.
+// Trips of a piece: some 260 KB of CSV, a quarter of a millisecond of work.
 constexpr std::size_t PIECE_TRIPS = 1024;
 // Trips read at a time while making a piece: 48 KB, which stay in the cache
 // while their rows are made.
@@ -137,7 +139,10 @@ class PieceRing {
     depth_ = ring_.size();
     try {
       threads_.reserve(threads);
-      for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+      // Started as workers that leave the signals ending the program to this
+      // thread, the one writing the new file.
+      for (unsigned i = 0; i < threads; ++i)
+        threads_.push_back(app::StartWorker([this] { Work(); }));
     } catch (...) {
       // Fewer threads, or none (no memory or no threads to spare): the rows
       // are the same.
@@ -257,11 +262,32 @@ class PieceRing {
   std::vector<std::thread> threads_;  // last: they go before the ring
 };
 
+// The system is asked to start writing each 8 MB of the new file to the disk
+// as soon as they are written, so that they are on their way while the rest
+// is made and the sync of the replace has little left to wait for. Only a
+// hint: that sync still makes them sure.
+class EarlyWriteback {
+ public:
+  explicit EarlyWriteback(int fd) : fd_(fd), from_(lseek(fd, 0, SEEK_CUR)), to_(from_) {}
+  void Wrote(std::size_t bytes) {
+    to_ += off_t(bytes);
+    if (from_ < 0 || to_ - from_ < STRETCH) return;
+    sync_file_range(fd_, from_, to_ - from_, SYNC_FILE_RANGE_WRITE);
+    from_ = to_;
+  }
+
+ private:
+  static constexpr off_t STRETCH = 8 << 20;
+  int fd_;
+  off_t from_, to_;
+};
+
 // Writes every piece in order; the first failure stops it (`logRead` false
 // for the log's).
 tui::FileStatus StreamPieces(const TripSource& src, int fd, long& trips, bool& logRead,
                              const std::function<void(long long done, long long total)>& progress) {
   const long long totalBytes = (long long)(src.Total() * RECORD);
+  EarlyWriteback writeback(fd);
   PieceRing ring(src, MakersWanted());
   for (std::size_t i = 0; i < ring.Pieces(); ++i) {
     Piece& piece = ring.Next();
@@ -271,6 +297,7 @@ tui::FileStatus StreamPieces(const TripSource& src, int fd, long& trips, bool& l
       return tui::FileFailed(EIO);
     }
     if (tui::FileStatus s = tui::WriteNext(fd, piece.csv.get(), piece.used); !s) return s;
+    writeback.Wrote(piece.used);
     trips += long(piece.trips);
     ring.Done();
     if (progress) progress((long long)trips * (long long)RECORD, totalBytes);

@@ -6,13 +6,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/datafile.h"
 #include "app/dialogs.h"
 #include "app/directfile.h"
+#include "app/workers.h"
 #include "records/csvcommands.h"
 #include "records/listwindow.h"
 #include "records/progress.h"
@@ -55,26 +60,86 @@ constexpr std::size_t CSV_BLOCK = 1 << 20;
 constexpr std::size_t STAGE_RECORDS = 4096;  // about 3 MB a write
 
 // The good trips staged past the page cache in aligned blocks (the staged
-// file is synced once and, into an empty log, becomes the log itself).
-struct StagedTrips {
-  app::DirectFile file;
-  app::AlignedBlock block{STAGE_RECORDS * app::TRIP_RECORD_SIZE};
-  std::size_t used = 0;  // bytes in the block
-  std::int64_t at = 0;   // where the block goes
-  tui::FileStatus status;
-  explicit StagedTrips(int fd) : file(fd) {}
+// file is synced once and, into an empty log, becomes the log itself): one
+// block is filled while the other is written by a thread of its own.
+class StagedTrips {
+ public:
+  explicit StagedTrips(int fd) : file_(fd) {
+    try {
+      writer_ = app::StartWorker([this] { Write(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~StagedTrips() {
+    {
+      std::lock_guard<std::mutex> held(lock_);
+      quit_ = true;
+    }
+    changed_.notify_all();
+    if (writer_.joinable()) writer_.join();
+  }
+  StagedTrips(const StagedTrips&) = delete;
+  StagedTrips& operator=(const StagedTrips&) = delete;
   bool Put(const app::TripRecord& trip) {
-    if (used == block.size && !Flush()) return false;
-    std::memcpy(block.bytes + used, trip.data(), app::TRIP_RECORD_SIZE);
-    used += app::TRIP_RECORD_SIZE;
+    if (used_ == BLOCK_BYTES && !Hand()) return false;
+    std::memcpy(blocks_[filling_].bytes + used_, trip.data(), app::TRIP_RECORD_SIZE);
+    used_ += app::TRIP_RECORD_SIZE;
     return true;
   }
-  bool Flush() {
-    if (status && used > 0) status = file.Write(block.bytes, used, at);
-    at += std::int64_t(used);
-    used = 0;
-    return bool(status);
+  // Writes what is left and ends the direct writes; the first failure.
+  tui::FileStatus Finish() {
+    Hand();
+    std::unique_lock<std::mutex> held(lock_);
+    changed_.wait(held, [this] { return !pending_; });
+    file_.EndDirect();
+    return status_;
   }
+
+ private:
+  static constexpr std::size_t BLOCK_BYTES = STAGE_RECORDS * app::TRIP_RECORD_SIZE;
+  // The block filled goes to the writer (or is written here without one).
+  bool Hand() {
+    std::unique_lock<std::mutex> held(lock_);
+    changed_.wait(held, [this] { return !pending_; });
+    if (!status_ || used_ == 0) return bool(status_);
+    pendingBlock_ = filling_, pendingSize_ = used_, pendingAt_ = at_;
+    at_ += std::int64_t(used_);
+    used_ = 0;
+    filling_ ^= 1;
+    if (!writer_.joinable()) {
+      status_ = file_.Write(blocks_[pendingBlock_].bytes, pendingSize_, pendingAt_);
+      return bool(status_);
+    }
+    pending_ = true;
+    changed_.notify_all();
+    return true;
+  }
+  void Write() {
+    std::unique_lock<std::mutex> held(lock_);
+    for (;;) {
+      changed_.wait(held, [this] { return quit_ || pending_; });
+      if (!pending_) return;
+      held.unlock();
+      tui::FileStatus s = file_.Write(blocks_[pendingBlock_].bytes, pendingSize_, pendingAt_);
+      held.lock();
+      if (!s) status_ = s;
+      pending_ = false;
+      changed_.notify_all();
+    }
+  }
+  app::DirectFile file_;
+  app::AlignedBlock blocks_[2] = {app::AlignedBlock(BLOCK_BYTES), app::AlignedBlock(BLOCK_BYTES)};
+  int filling_ = 0;
+  std::size_t used_ = 0;  // bytes in the block being filled
+  std::int64_t at_ = 0;   // where it goes
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool pending_ = false, quit_ = false;
+  int pendingBlock_ = 0;
+  std::size_t pendingSize_ = 0;
+  std::int64_t pendingAt_ = 0;
+  tui::FileStatus status_;
+  std::thread writer_;  // last: it starts once the rest is made
 };
 
 long long FileBytes(const std::string& path) {
@@ -222,9 +287,7 @@ ImportScan ScanCsvForImport(const std::string& csvPath, const std::string& logPa
   }
   tui::CloseFile(csv);
   scan.Plan = decoder.Finish();
-  staged.Flush();
-  staged.file.EndDirect();
-  if (!staged.status) scan.WriteError = staged.status.Why();
+  if (tui::FileStatus s = staged.Finish(); !s) scan.WriteError = s.Why();
   return scan;
 }
 

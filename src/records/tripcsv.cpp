@@ -305,6 +305,14 @@ bool FeedPart(CsvStream& r, const char* p, std::size_t len) {
   return !r.stopped;
 }
 
+// Where the first CR or LF of p[0, n) is (n: none), found with memchr.
+std::size_t LineBreak(const char* p, std::size_t n) {
+  const void* lf = std::memchr(p, '\n', n);
+  const std::size_t limit = lf ? std::size_t(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p, '\r', limit);
+  return cr ? std::size_t(static_cast<const char*>(cr) - p) : limit;
+}
+
 // Whether the parser stands at the start of a row (libcsv's ROW_NOT_BEGUN
 // state is 0) with no line end half seen.
 bool AtRowStart(const CsvStream& r) { return r.parser.pstate == 0 && !r.afterCr; }
@@ -326,8 +334,7 @@ bool FeedStream(CsvStream& r, std::string_view text, const std::function<bool()>
       *used = at;
       return true;
     }
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::size_t end = at + LineBreak(text.data() + at, text.size() - at);
     bool lineEnd = end < text.size();
     if (lineEnd) {
       if (text[end] == '\r' && end + 1 == text.size()) r.afterCr = true;
@@ -452,14 +459,15 @@ void ReadStretchRows(std::string_view bytes, const std::vector<int>& fieldOf, St
     CsvStream& r;
     ~Stop() { StopStream(r); }
   } stop{r};
-  app::TripRecord rec;
   std::string reason;
   r.onRow = [&](const CsvRow& row, std::size_t cells) {
     if (AllBlank(row, 0, cells)) return true;
-    if (ReadTrip(row, cells, fieldOf, rec, reason)) {
-      out.trips.push_back(rec);
+    // Read in place at the end of the trips, and taken back if refused.
+    out.trips.emplace_back();
+    if (ReadTrip(row, cells, fieldOf, out.trips.back(), reason)) {
       out.tripLines.push_back(row.Line);
     } else {
+      out.trips.pop_back();
       out.refused.push_back({row.Line, reason});
     }
     return true;
@@ -497,8 +505,8 @@ std::size_t NextRowEnd(std::string_view text, std::size_t from, std::size_t limi
 }
 
 // The quotes in text[from, to), eight bytes at a time: a quote is a zero
-// byte of the word xor 0x22 in every byte, and the zero bytes are counted
-// exactly (no carry between bytes).
+// byte of the word xor 0x22 in every byte, found exactly (no carry between
+// bytes) and summed by a multiply.
 std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
   constexpr std::uint64_t QUOTES = 0x2222222222222222ull, LOW7 = 0x7F7F7F7F7F7F7F7Full;
   std::size_t n = 0, i = from;
@@ -506,17 +514,16 @@ std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, 8);
     w ^= QUOTES;
-    const std::uint64_t zero = ~(((w & LOW7) + LOW7) | w | LOW7);
-    n += std::size_t(std::popcount(zero));
+    const std::uint64_t zero = ~(((w & LOW7) + LOW7) | w | LOW7);   // 0x80 a quote
+    n += std::size_t(((zero >> 7) * 0x0101010101010101ull) >> 56);  // their sum
   }
   for (; i < to; ++i) n += text[i] == '"';
   return n;
 }
 
 // The last line end outside quotes in `text` (0: none), so that the rows
-// before it are whole.
-std::size_t LastRowEnd(std::string_view text) {
-  std::size_t quotes = Quotes(text, 0, text.size());
+// before it are whole; `quotes`: the quotes in all of it.
+std::size_t LastRowEnd(std::string_view text, std::size_t quotes) {
   for (std::size_t i = text.size(); i-- > 0;) {
     const char c = text[i];
     if (c == '"') {
@@ -529,16 +536,16 @@ std::size_t LastRowEnd(std::string_view text) {
   return 0;
 }
 
-// Where `parts` stretches of whole rows of text[0, end) begin (and `end`):
-// at the first row end after each equal share.
-std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end, unsigned parts) {
+// Where the stretches of whole rows of text[0, end) begin (and `end`): at
+// the first row end in each piece from piece[p], before which the text holds
+// before[p] quotes.
+std::vector<std::size_t> StretchBounds(std::string_view text, std::size_t end,
+                                       const std::vector<std::size_t>& piece,
+                                       const std::vector<std::size_t>& before) {
   std::vector<std::size_t> bounds{0};
-  std::size_t quotes = 0, counted = 0;
-  for (unsigned p = 1; p < parts; ++p) {
-    const std::size_t from = std::max(end * p / parts, bounds.back());
-    quotes += Quotes(text, counted, from);
-    counted = from;
-    const std::size_t at = NextRowEnd(text, from, end, quotes);
+  for (std::size_t p = 1; p + 1 < piece.size() && piece[p] < end; ++p) {
+    if (piece[p] < bounds.back()) continue;  // a long row runs past it
+    const std::size_t at = NextRowEnd(text, piece[p], end, before[p]);
     if (at == 0 || at >= end) break;
     bounds.push_back(at);
   }
@@ -643,13 +650,20 @@ bool TripCsvDecoder::State::FeedInOrder(std::string_view bytes) {
 // where a row ends, or holds broken quotes, and everything after it, is read
 // in order instead, and so is the rest of the file.
 void TripCsvDecoder::State::ReadWindow() {
-  const std::size_t end = LastRowEnd(window);
+  if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
+  // The quotes of equal pieces of the window, counted at the same time.
+  const unsigned pieces = Readers();
+  std::vector<std::size_t> piece(pieces + 1), before(pieces + 1, 0), quotes(pieces);
+  for (unsigned p = 0; p <= pieces; ++p) piece[p] = window.size() * p / pieces;
+  readers->Run(pieces, [&](unsigned p) { quotes[p] = Quotes(window, piece[p], piece[p + 1]); });
+  for (unsigned p = 0; p < pieces; ++p) before[p + 1] = before[p] + quotes[p];
+  const std::size_t end = LastRowEnd(window, before[pieces]);
   if (end == 0) {
     if (window.size() > 4 * windowBytes)
       inOrderOnly = true, ReadRestInOrder(std::exchange(window, {}));
     return;
   }
-  const std::vector<std::size_t> bounds = StretchBounds(window, end, Readers());
+  const std::vector<std::size_t> bounds = StretchBounds(window, end, piece, before);
   const unsigned parts = unsigned(bounds.size() - 1);
   reading.resize(parts);
   for (StretchRows& rows : reading) {
@@ -658,7 +672,6 @@ void TripCsvDecoder::State::ReadWindow() {
     rows.lineEnds = rows.lastRowEnd = 0;
     rows.clean = false;
   }
-  if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
   readers->Run(parts, [&](unsigned p) {
     ReadStretch(std::string_view(window).substr(bounds[p], bounds[p + 1] - bounds[p]), fieldOf,
                 reading[p]);

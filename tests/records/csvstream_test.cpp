@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -182,6 +183,48 @@ TEST_F(CsvStream, ALogThatEndsBeforeItsTripsWritesNothing) {
   EXPECT_FALSE(Export(trips, &places, read));
   EXPECT_FALSE(read);
   EXPECT_EQ(FileText("OUT.CSV"), "keep me");
+}
+
+// Trips as the trip form takes them (texts of any printable character,
+// blank padded; dates and numbers within the form's ranges): exported on all
+// threads and imported into an empty log, every byte comes back.
+TEST(CsvStreamRoundTrip, ALogOfManyPiecesComesBackByteForByte) {
+  testing_support::TempDir dir;
+  std::mt19937_64 rng{1990};
+  const std::string printable = " !\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az{|}~";
+  auto text = [&](std::size_t most) {
+    std::string t(rng() % (most + 1), ' ');
+    for (char& c : t) c = printable[rng() % printable.size()];
+    return t;
+  };
+  std::vector<TripRecord> log(30000);
+  for (TripRecord& t : log) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02u-%02u-%04u", unsigned(1 + rng() % 12),
+                  unsigned(1 + rng() % 28), unsigned(1980 + rng() % 45));
+    t = app::NewTripRecord(date);
+    for (app::TripField f :
+         {app::TripField::Location, app::TripField::TournamentName, app::TripField::FishingPartners,
+          app::TripField::BestLure, app::TripField::Species, app::TripField::Comments})
+      t.SetText(f, text(std::size_t(app::FieldInfo(f).Width)));
+    t.SetInt(app::TripField::FishCaught, std::int16_t(rng() % 100));
+    t.SetSingle(app::TripField::WaterPh, float(rng() % 140) / 10.0f);
+    t.SetDouble(app::TripField::LargestSize, double(rng() % 3000) / 7.0);
+  }
+  testing_support::WriteLog("FROM.DBF", log);
+  long trips = 0;
+  bool read = false;
+  ASSERT_TRUE(tui::ReplaceFileWith("OUT.CSV", [&](int fd) {
+    return records::WriteTripLogCsv("FROM.DBF", fd, trips, nullptr, read);
+  }));
+  records::ImportScan scan = records::ScanCsvForImport("OUT.CSV", "INTO.DBF", nullptr);
+  ASSERT_EQ(scan.Plan.TripCount, long(log.size()))
+      << (scan.Plan.Refused.empty() ? scan.ReadError : scan.Plan.Refused[0].Reason);
+  std::string error, kept;
+  ASSERT_EQ(records::AppendScannedTrips("INTO.DBF", scan, error, kept),
+            records::AppendTripsResult::Ok)
+      << error;
+  EXPECT_TRUE(testing_support::ReadBytes("INTO.DBF") == testing_support::ReadBytes("FROM.DBF"));
 }
 
 // Every text of box drawing, three bytes a character in UTF-8: pieces of
