@@ -28,7 +28,7 @@ namespace records {
 namespace {
 
 constexpr std::size_t RECORD = app::TRIP_RECORD_SIZE;
-// Trips of a piece: some 260 KB of CSV, a millisecond of work.
+// Trips of a piece: some 260 KB of CSV, a quarter of a millisecond of work.
 constexpr std::size_t PIECE_TRIPS = 1024;
 // Trips read at a time while making a piece: 48 KB, which stay in the cache
 // while their rows are made.

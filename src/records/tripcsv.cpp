@@ -305,6 +305,14 @@ bool FeedPart(CsvStream& r, const char* p, std::size_t len) {
   return !r.stopped;
 }
 
+// Where the first CR or LF of p[0, n) is (n: none), found with memchr.
+std::size_t LineBreak(const char* p, std::size_t n) {
+  const void* lf = std::memchr(p, '\n', n);
+  const std::size_t limit = lf ? std::size_t(static_cast<const char*>(lf) - p) : n;
+  const void* cr = std::memchr(p, '\r', limit);
+  return cr ? std::size_t(static_cast<const char*>(cr) - p) : limit;
+}
+
 // Whether the parser stands at the start of a row (libcsv's ROW_NOT_BEGUN
 // state is 0) with no line end half seen.
 bool AtRowStart(const CsvStream& r) { return r.parser.pstate == 0 && !r.afterCr; }
@@ -326,8 +334,7 @@ bool FeedStream(CsvStream& r, std::string_view text, const std::function<bool()>
       *used = at;
       return true;
     }
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    std::size_t end = at + LineBreak(text.data() + at, text.size() - at);
     bool lineEnd = end < text.size();
     if (lineEnd) {
       if (text[end] == '\r' && end + 1 == text.size()) r.afterCr = true;
@@ -452,14 +459,15 @@ void ReadStretchRows(std::string_view bytes, const std::vector<int>& fieldOf, St
     CsvStream& r;
     ~Stop() { StopStream(r); }
   } stop{r};
-  app::TripRecord rec;
   std::string reason;
   r.onRow = [&](const CsvRow& row, std::size_t cells) {
     if (AllBlank(row, 0, cells)) return true;
-    if (ReadTrip(row, cells, fieldOf, rec, reason)) {
-      out.trips.push_back(rec);
+    // Read in place at the end of the trips, and taken back if refused.
+    out.trips.emplace_back();
+    if (ReadTrip(row, cells, fieldOf, out.trips.back(), reason)) {
       out.tripLines.push_back(row.Line);
     } else {
+      out.trips.pop_back();
       out.refused.push_back({row.Line, reason});
     }
     return true;
@@ -497,8 +505,8 @@ std::size_t NextRowEnd(std::string_view text, std::size_t from, std::size_t limi
 }
 
 // The quotes in text[from, to), eight bytes at a time: a quote is a zero
-// byte of the word xor 0x22 in every byte, and the zero bytes are counted
-// exactly (no carry between bytes).
+// byte of the word xor 0x22 in every byte, found exactly (no carry between
+// bytes) and summed by a multiply.
 std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
   constexpr std::uint64_t QUOTES = 0x2222222222222222ull, LOW7 = 0x7F7F7F7F7F7F7F7Full;
   std::size_t n = 0, i = from;
@@ -506,8 +514,8 @@ std::size_t Quotes(std::string_view text, std::size_t from, std::size_t to) {
     std::uint64_t w;
     std::memcpy(&w, text.data() + i, 8);
     w ^= QUOTES;
-    const std::uint64_t zero = ~(((w & LOW7) + LOW7) | w | LOW7);
-    n += std::size_t(std::popcount(zero));
+    const std::uint64_t zero = ~(((w & LOW7) + LOW7) | w | LOW7);   // 0x80 a quote
+    n += std::size_t(((zero >> 7) * 0x0101010101010101ull) >> 56);  // their sum
   }
   for (; i < to; ++i) n += text[i] == '"';
   return n;
