@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace fuzz {
@@ -20,11 +22,21 @@ namespace fuzz {
 }
 #define FUZZ_FAIL() ::fuzz::Fail(__FILE__, __LINE__)
 
-// A new directory of this run (memory-backed when the machine has one).
+// A new directory of this run (memory-backed when the machine has one),
+// removed with what it holds when the run ends: a campaign in fork mode
+// starts a new run every minute or two, and each would leave its files in
+// memory.
 inline std::string ScratchDir(const char* target) {
+  static std::vector<std::string> made;
   std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   dir += std::string("/creelbox-") + target + "-XXXXXX";
   if (!mkdtemp(dir.data())) std::abort();
+  if (made.empty())
+    std::atexit([] {
+      std::error_code ignored;
+      for (const std::string& d : made) std::filesystem::remove_all(d, ignored);
+    });
+  made.push_back(dir);
   return dir;
 }
 
