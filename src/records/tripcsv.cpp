@@ -651,8 +651,10 @@ bool TripCsvDecoder::State::FeedInOrder(std::string_view bytes) {
 // in order instead, and so is the rest of the file.
 void TripCsvDecoder::State::ReadWindow() {
   if (!readers) readers = std::make_unique<app::WorkerPool>(Readers() - 1);
-  // The quotes of equal pieces of the window, counted at the same time.
-  const unsigned pieces = Readers();
+  // The quotes of equal pieces of the window, counted at the same time;
+  // twice as many pieces as threads, so that a thread held up by the rest of
+  // the machine holds up little of the window.
+  const unsigned pieces = 2 * Readers();
   std::vector<std::size_t> piece(pieces + 1), before(pieces + 1, 0), quotes(pieces);
   for (unsigned p = 0; p <= pieces; ++p) piece[p] = window.size() * p / pieces;
   readers->Run(pieces, [&](unsigned p) { quotes[p] = Quotes(window, piece[p], piece[p + 1]); });
