@@ -70,6 +70,9 @@ watched() {
   "$1"
   echo $? >"$0.status"
   stty -g >"$0.after"
+  # tmux reads what the program wrote in order: once this line shows, the
+  # modes it switched off on its way out have been taken.
+  echo "WATCHED-OVER"
   # Keys sent before the program died and not read by it come first.
   while read -r line; do
     case $line in *PASTED*) break ;; esac
@@ -95,6 +98,7 @@ terminal_restored() {
   local tty="$dir/tty" line i
   for ((i = 0; i < 50; i++)); do [ -s "$tty.after" ] && break; sleep 0.1; done
   [ -s "$tty.after" ] || fail "$1: the shell did not go on after the program"
+  wait_for "WATCHED-OVER" 5 || fail "$1: the shell's line after the program did not show"
   [ "$(cat "$tty.status")" = $((128 + $(kill -l "$2"))) ] ||
     fail "$1: the exit status is $(cat "$tty.status"), not death by SIG$2"
   cmp -s "$tty.before" "$tty.after" || fail "$1: the tty modes are $(cat "$tty.after"), not $(cat "$tty.before")"
